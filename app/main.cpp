@@ -1,0 +1,6 @@
+#include "backend/Backend.h"
+
+int main() {
+  backend::Current();
+  return 0;
+}

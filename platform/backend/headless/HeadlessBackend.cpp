@@ -1,0 +1,317 @@
+#include "backend/headless/HeadlessBackend.h"
+
+#include <algorithm>
+
+#include "gdi/Png.h"
+#include "gdi/Region.h"
+
+namespace backend {
+
+std::unique_ptr<Backend> CreateHeadless() { return std::make_unique<HeadlessBackend>(); }
+
+HeadlessBackend* Headless() {
+  if (!HasCurrent()) return nullptr;
+  return dynamic_cast<HeadlessBackend*>(&Current());
+}
+
+HeadlessBackend::HeadlessBackend() { overlay_.Resize(screen_.cx, screen_.cy); }
+
+void HeadlessBackend::SetScreenSize(int width, int height) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  screen_ = SIZE{width, height};
+  overlay_.Resize(width, height);
+}
+
+void HeadlessBackend::AdvanceClock(DWORD ms) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  clock_ += ms;
+}
+
+void HeadlessBackend::Script(const Event& ev) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  script_.push_back(ev);
+}
+
+void HeadlessBackend::ScriptRun(std::function<void()> action) {
+  Event ev;
+  ev.type = EventType::Run;
+  ev.run = std::move(action);
+  Script(ev);
+}
+
+void HeadlessBackend::ScriptAdvance(DWORD ms) {
+  ScriptRun([this, ms] { AdvanceClock(ms); });
+}
+
+size_t HeadlessBackend::ScriptPending() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return script_.size();
+}
+
+void HeadlessBackend::ClearScript() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  script_.clear();
+}
+
+void HeadlessBackend::Inject(const Event& ev) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(ev);
+  }
+  Wake();
+}
+
+SIZE HeadlessBackend::ScreenSize() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return screen_;
+}
+
+DWORD HeadlessBackend::Now() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return clock_;
+}
+
+void HeadlessBackend::Wait(DWORD timeoutMs, const char* waiter) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (woken_ || !queue_.empty()) {
+    woken_ = false;
+    return;
+  }
+  if (!script_.empty()) {
+    Event ev = std::move(script_.front());
+    script_.pop_front();
+    if (ev.time == 0) ev.time = clock_;
+    if (ev.type == EventType::MouseMove || ev.type == EventType::ButtonDown ||
+        ev.type == EventType::ButtonUp || ev.type == EventType::Wheel)
+      cursorPos_ = ev.pt;
+    queue_.push_back(std::move(ev));
+    return;
+  }
+  if (timeoutMs == 0) return;
+  // Another thread may still post or send; listen for it a little in real time.
+  DWORD limit = std::min(timeoutMs, grace_);
+  cv_.wait_for(lock, std::chrono::milliseconds(limit), [this] { return woken_ || !queue_.empty(); });
+  if (woken_ || !queue_.empty()) {
+    woken_ = false;
+    return;
+  }
+  throw ScriptExhausted(waiter ? waiter : "a loop");
+}
+
+bool HeadlessBackend::NextEvent(Event& ev) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (queue_.empty()) return false;
+  ev = std::move(queue_.front());
+  queue_.pop_front();
+  return true;
+}
+
+void HeadlessBackend::Wake() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    woken_ = true;
+  }
+  cv_.notify_all();
+}
+
+void HeadlessBackend::CreateNativeWindow(const NativeWindowParams& p) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  NativeWindow& w = windows_[p.hwnd];
+  w.rect = p.rect;
+  w.popup = p.popup;
+  w.toolWindow = p.toolWindow;
+  w.topmost = p.topmost;
+  w.owner = p.owner;
+  w.title = p.title;
+  stacking_.push_back(p.hwnd);
+}
+
+void HeadlessBackend::DestroyNativeWindow(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  windows_.erase(hwnd);
+  stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), hwnd), stacking_.end());
+  if (focused_ == hwnd) focused_ = nullptr;
+  if (grab_ == hwnd) grab_ = nullptr;
+}
+
+void HeadlessBackend::SetNativeRect(HWND hwnd, const RECT& r) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(hwnd);
+  if (it != windows_.end()) it->second.rect = r;
+}
+
+void HeadlessBackend::Raise(HWND hwnd) {
+  stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), hwnd), stacking_.end());
+  stacking_.push_back(hwnd);
+}
+
+void HeadlessBackend::ShowNativeWindow(HWND hwnd, bool visible, bool activate) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(hwnd);
+  if (it == windows_.end()) return;
+  it->second.visible = visible;
+  if (visible) {
+    it->second.iconic = false;
+    if (activate || it->second.popup) Raise(hwnd);
+    if (activate) focused_ = hwnd;
+  } else if (focused_ == hwnd) {
+    focused_ = nullptr;
+  }
+}
+
+void HeadlessBackend::SetNativeTitle(HWND hwnd, const std::string& utf8) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(hwnd);
+  if (it != windows_.end()) it->second.title = utf8;
+}
+
+void HeadlessBackend::SetNativeTopmost(HWND hwnd, bool topmost) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(hwnd);
+  if (it != windows_.end()) it->second.topmost = topmost;
+}
+
+void HeadlessBackend::IconifyNativeWindow(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(hwnd);
+  if (it != windows_.end()) it->second.iconic = true;
+  if (focused_ == hwnd) focused_ = nullptr;
+}
+
+void HeadlessBackend::FocusNativeWindow(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (windows_.count(hwnd)) {
+    focused_ = hwnd;
+    Raise(hwnd);
+  }
+}
+
+void HeadlessBackend::Present(HWND hwnd, const gfx::Surface& pixels, const RECT* rects, int count) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(hwnd);
+  if (it == windows_.end()) return;
+  gfx::Surface& dst = it->second.pixels;
+  if (dst.Width() != pixels.Width() || dst.Height() != pixels.Height()) {
+    dst = pixels;
+    return;
+  }
+  RECT all{0, 0, pixels.Width(), pixels.Height()};
+  for (int i = 0; i < count; ++i) {
+    RECT r = gfx::RectIntersect(rects[i], all);
+    for (int y = r.top; y < r.bottom; ++y)
+      std::copy(pixels.Row(y) + r.left, pixels.Row(y) + r.right, dst.Row(y) + r.left);
+  }
+}
+
+void HeadlessBackend::SetCursorShape(HWND, const CursorShape& shape) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  cursor_ = shape;
+}
+
+POINT HeadlessBackend::CursorPos() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return cursorPos_;
+}
+
+void HeadlessBackend::SetCursorPos(POINT pt) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  cursorPos_ = pt;
+}
+
+void HeadlessBackend::GrabPointer(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  grab_ = hwnd;
+}
+
+gfx::Surface& HeadlessBackend::DesktopOverlay() { return overlay_; }
+
+void HeadlessBackend::DesktopOverlayChanged(const RECT&) {}
+
+bool HeadlessBackend::GetClipboardText(std::string& utf8) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!clipboardHasText_) return false;
+  utf8 = clipboard_;
+  return true;
+}
+
+bool HeadlessBackend::SetClipboardText(const std::string& utf8) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  clipboard_ = utf8;
+  clipboardHasText_ = true;
+  return true;
+}
+
+void HeadlessBackend::SetClipboardFromOutside(const std::string& utf8) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clipboard_ = utf8;
+    clipboardHasText_ = true;
+  }
+  Event ev;
+  ev.type = EventType::ClipboardChanged;
+  ev.text = utf8;
+  ev.hasText = true;
+  ev.time = Now();
+  Inject(ev);
+}
+
+void HeadlessBackend::ClearClipboardFromOutside() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clipboard_.clear();
+    clipboardHasText_ = false;
+  }
+  Event ev;
+  ev.type = EventType::ClipboardChanged;
+  ev.time = Now();
+  Inject(ev);
+}
+
+const HeadlessBackend::NativeWindow* HeadlessBackend::Native(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(hwnd);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+std::vector<HWND> HeadlessBackend::Stacking() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<HWND> order;
+  // Topmost windows and popups stay above the others.
+  for (HWND h : stacking_)
+    if (!windows_[h].topmost && !windows_[h].popup) order.push_back(h);
+  for (HWND h : stacking_)
+    if (windows_[h].topmost && !windows_[h].popup) order.push_back(h);
+  for (HWND h : stacking_)
+    if (windows_[h].popup) order.push_back(h);
+  return order;
+}
+
+gfx::Surface HeadlessBackend::ComposeScreen() {
+  std::vector<HWND> order = Stacking();
+  std::lock_guard<std::mutex> lock(mutex_);
+  gfx::Surface screen(screen_.cx, screen_.cy, 0x008080);
+  for (HWND h : order) {
+    const NativeWindow& w = windows_[h];
+    if (!w.visible || w.iconic) continue;
+    for (int y = 0; y < w.pixels.Height(); ++y)
+      for (int x = 0; x < w.pixels.Width(); ++x)
+        screen.Set(w.rect.left + x, w.rect.top + y, w.pixels.Row(y)[x]);
+  }
+  for (int y = 0; y < screen.Height() && y < overlay_.Height(); ++y)
+    for (int x = 0; x < screen.Width() && x < overlay_.Width(); ++x)
+      screen.Row(y)[x] ^= overlay_.Row(y)[x];
+  return screen;
+}
+
+bool HeadlessBackend::SaveScreenshot(const std::string& path) {
+  return gfx::WritePng(ComposeScreen(), path);
+}
+
+bool HeadlessBackend::SaveWindowShot(HWND hwnd, const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = windows_.find(hwnd);
+  if (it == windows_.end()) return false;
+  return gfx::WritePng(it->second.pixels, path);
+}
+
+}  // namespace backend

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the tests need, when any is
+# missing. Usage: deps.sh build|run|test
+set -euo pipefail
+want=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+      libpng-dev libx11-dev libxext-dev libxfixes-dev libfreetype-dev libfontconfig-dev
+      fonts-ipafont-gothic)
+case "${1:-build}" in
+  run) want+=(xdg-utils) ;;
+  test) want+=(xvfb xdotool xclip xsel imagemagick openbox x11-utils) ;;
+esac
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update
+  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
