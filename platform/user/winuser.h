@@ -844,3 +844,5 @@ typedef struct tagPAINTSTRUCT {
 #define ICON_BIG 1
 
 #include "user/userapi.h"
+#include "user/inputapi.h"
+#include "user/metricsapi.h"

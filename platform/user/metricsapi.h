@@ -1,0 +1,4 @@
+#pragma once
+
+#include "base/wintypes.h"
+#include "gdi/wingdi.h"
