@@ -29,8 +29,9 @@ constexpr Key Named(BYTE scan, bool extended, BYTE vk, const char* name, short p
 }
 
 constexpr Key Letter(BYTE scan, char upper) {
-  return Key{scan,  false, static_cast<BYTE>(upper), nullptr, static_cast<short>(upper - 'A' + 'a'),
-             upper, static_cast<short>(upper - 'A' + 1), kNone};
+  const short lower = upper - 'A' + 'a';
+  const short control = upper - 'A' + 1;
+  return Key{scan, false, static_cast<BYTE>(upper), nullptr, lower, upper, control, kNone};
 }
 
 constexpr Key Symbol(BYTE scan, BYTE vk, char plain, char shifted, short ctrl = kNone,

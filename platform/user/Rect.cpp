@@ -34,8 +34,7 @@ BOOL IsRectEmpty(const RECT* r) {
 
 BOOL EqualRect(const RECT* a, const RECT* b) {
   if (!a || !b) return FALSE;
-  return a->left == b->left && a->top == b->top && a->right == b->right &&
-         a->bottom == b->bottom;
+  return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }
 
 BOOL PtInRect(const RECT* r, POINT pt) {
@@ -85,8 +84,8 @@ BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b) {
   } else if (emptyB) {
     *dst = *a;
   } else {
-    *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top),
-                std::max(a->right, b->right), std::max(a->bottom, b->bottom)};
+    *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                std::max(a->bottom, b->bottom)};
   }
   return TRUE;
 }

@@ -29,11 +29,10 @@ TEST(UserRect, PtInRectExcludesRightAndBottomEdges) {
     POINT pt;
     BOOL in;
   } cases[] = {
-      {{10, 20}, TRUE},  {{29, 39}, TRUE},  {{30, 20}, FALSE}, {{10, 40}, FALSE},
-      {{9, 25}, FALSE},  {{15, 19}, FALSE}, {{29, 40}, FALSE}, {{30, 39}, FALSE},
+      {{10, 20}, TRUE}, {{29, 39}, TRUE},  {{30, 20}, FALSE}, {{10, 40}, FALSE},
+      {{9, 25}, FALSE}, {{15, 19}, FALSE}, {{29, 40}, FALSE}, {{30, 39}, FALSE},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(PtInRect(&r, c.pt), c.in) << c.pt.x << "," << c.pt.y;
+  for (const Case& c : cases) EXPECT_EQ(PtInRect(&r, c.pt), c.in) << c.pt.x << "," << c.pt.y;
   RECT empty{5, 5, 5, 10};
   EXPECT_FALSE(PtInRect(&empty, POINT{5, 5}));
   EXPECT_FALSE(PtInRect(nullptr, POINT{0, 0}));
@@ -44,8 +43,8 @@ TEST(UserRect, EmptinessCountsZeroAndInvertedSizes) {
     RECT r;
     BOOL empty;
   } cases[] = {
-      {{0, 0, 1, 1}, FALSE}, {{0, 0, 0, 5}, TRUE},    {{0, 0, 5, 0}, TRUE},
-      {{5, 0, 0, 5}, TRUE},  {{0, 5, 5, 0}, TRUE},    {{-3, -3, -1, -1}, FALSE},
+      {{0, 0, 1, 1}, FALSE}, {{0, 0, 0, 5}, TRUE}, {{0, 0, 5, 0}, TRUE},
+      {{5, 0, 0, 5}, TRUE},  {{0, 5, 5, 0}, TRUE}, {{-3, -3, -1, -1}, FALSE},
   };
   for (const Case& c : cases) EXPECT_EQ(IsRectEmpty(&c.r), c.empty) << Show(c.r);
   EXPECT_TRUE(IsRectEmpty(nullptr));
@@ -139,16 +138,16 @@ TEST(UserRect, SubtractOnlyCutsWholeSides) {
     BOOL ok;
     RECT result;
   } cases[] = {
-      {{-10, -10, 30, 60}, TRUE, {30, 0, 100, 50}},    // left side
-      {{70, 0, 100, 50}, TRUE, {0, 0, 70, 50}},        // right side, exact edges
-      {{-5, -5, 105, 20}, TRUE, {0, 20, 100, 50}},     // top
-      {{0, 40, 100, 90}, TRUE, {0, 0, 100, 40}},       // bottom
-      {{40, -1, 60, 51}, TRUE, {0, 0, 100, 50}},       // a vertical band through the middle
-      {{-1, 10, 30, 20}, TRUE, {0, 0, 100, 50}},       // a notch in the left side
-      {{10, 10, 20, 20}, TRUE, {0, 0, 100, 50}},       // a hole
-      {{200, 200, 300, 300}, TRUE, {0, 0, 100, 50}},   // apart
-      {{0, 0, 0, 0}, TRUE, {0, 0, 100, 50}},           // empty
-      {{-1, -1, 101, 51}, FALSE, {0, 0, 0, 0}},        // everything
+      {{-10, -10, 30, 60}, TRUE, {30, 0, 100, 50}},   // left side
+      {{70, 0, 100, 50}, TRUE, {0, 0, 70, 50}},       // right side, exact edges
+      {{-5, -5, 105, 20}, TRUE, {0, 20, 100, 50}},    // top
+      {{0, 40, 100, 90}, TRUE, {0, 0, 100, 40}},      // bottom
+      {{40, -1, 60, 51}, TRUE, {0, 0, 100, 50}},      // a vertical band through the middle
+      {{-1, 10, 30, 20}, TRUE, {0, 0, 100, 50}},      // a notch in the left side
+      {{10, 10, 20, 20}, TRUE, {0, 0, 100, 50}},      // a hole
+      {{200, 200, 300, 300}, TRUE, {0, 0, 100, 50}},  // apart
+      {{0, 0, 0, 0}, TRUE, {0, 0, 100, 50}},          // empty
+      {{-1, -1, 101, 51}, FALSE, {0, 0, 0, 0}},       // everything
       {{0, 0, 100, 50}, FALSE, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
