@@ -8,8 +8,6 @@
 #include "backend/Backend.h"
 #include "base/wintypes.h"
 
-// userapi.h names PDWORD_PTR before anything declares it.
-typedef DWORD_PTR* PDWORD_PTR;
 #include "user/winuser.h"
 
 namespace {

@@ -6,8 +6,6 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "base/wintypes.h"
 
-// userapi.h names PDWORD_PTR before anything declares it.
-typedef DWORD_PTR* PDWORD_PTR;
 #include "user/Metrics.h"
 #include "user/winuser.h"
 
