@@ -885,3 +885,5 @@ typedef struct tagPAINTSTRUCT {
 #include "user/userapi.h"
 #include "user/inputapi.h"
 #include "user/metricsapi.h"
+#include "user/menuapi.h"
+#include "user/dialogapi.h"
