@@ -16,6 +16,8 @@
 
 namespace user {
 
+struct ScrollBars;  // the scroll-bar code's record of a window's bars
+
 struct WindowClass {
   std::string name;
   ATOM atom = 0;
@@ -76,6 +78,8 @@ struct Window {
   int pressedButton = 0;  // caption button held down (a hit-test code), 0 for none
   HICON iconBig = nullptr;
   HICON iconSmall = nullptr;
+
+  std::shared_ptr<ScrollBars> scrollBars;  // made by the scroll-bar code on first use
 };
 
 typedef std::shared_ptr<Window> WindowRef;
@@ -207,5 +211,9 @@ extern LRESULT (*g_menuSysCommand)(HWND hwnd, WPARAM command, LPARAM lParam);
 extern void (*g_clipboardChanged)(const backend::Event& ev);
 // The scroll-bar code draws a window's scroll bars after its frame.
 extern void (*g_paintScrollBars)(HWND hwnd, HDC hdc);
+// ... and runs the tracking loop of a press on one (hit HTVSCROLL or HTHSCROLL).
+extern void (*g_trackScrollBar)(HWND hwnd, int hit, POINT screen);
+// Where a window scroll bar lies, in window coordinates; empty when it takes no room.
+RECT ScrollBarRect(Window* w, bool vertical);
 
 }  // namespace user
