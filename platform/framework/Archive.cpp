@@ -144,7 +144,7 @@ UINT CArchive::Read(void* lpBuf, UINT nMax) {
   BYTE* pDest = static_cast<BYTE*>(lpBuf);
   UINT nRead = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
   if (nRead > nMax) nRead = nMax;
-  std::memcpy(pDest, m_lpBufCur, nRead);
+  if (nRead > 0) std::memcpy(pDest, m_lpBufCur, nRead);
   m_lpBufCur += nRead;
   while (nRead < nMax) {
     UINT nLeft = nMax - nRead;
@@ -342,20 +342,22 @@ DWORD CArchive::ReadStringLength(BOOL bAllowWideMark, BOOL* pbWide) {
 
 void CArchive::ReadBytesInto(CString& string, unsigned long long nBytes) {
   CheckAvailable(nBytes);
-  if (nBytes > INT_MAX - 64) AfxThrowMemoryException();
-  UINT nCount = static_cast<UINT>(nBytes);
   if (m_nFileLeft >= 0) {
+    if (nBytes > INT_MAX - 64) AfxThrowMemoryException();
+    UINT nCount = static_cast<UINT>(nBytes);
     ReadExact(string.GetBufferSetLength(static_cast<int>(nCount)), nCount);
     return;
   }
   // A file that cannot tell its length: grow the string as the bytes arrive, so a
   // length the data does not back fails at the end of the data.
   string.Empty();
-  for (UINT nDone = 0; nDone < nCount;) {
-    UINT nChunk = nDone < 65536 ? 65536 : nDone;
-    if (nChunk > nCount - nDone) nChunk = nCount - nDone;
+  for (unsigned long long nDone = 0; nDone < nBytes;) {
+    unsigned long long nChunk = nDone < 65536 ? 65536 : nDone;
+    if (nChunk > nBytes - nDone) nChunk = nBytes - nDone;
+    if (nDone + nChunk > INT_MAX - 64) AfxThrowMemoryException();
     LPTSTR p = string.GetBufferSetLength(static_cast<int>(nDone + nChunk));
-    if (Read(p + nDone, nChunk) != nChunk) ThrowArchive(CArchiveException::endOfFile);
+    if (Read(p + nDone, static_cast<UINT>(nChunk)) != nChunk)
+      ThrowArchive(CArchiveException::endOfFile);
     nDone += nChunk;
   }
 }

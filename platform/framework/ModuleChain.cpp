@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "base/Module.h"
 #include "base/winbase.h"
 #include "framework/RuntimeClass.h"
 
@@ -30,10 +31,6 @@ ClassChain& Chain() {
   return chain;
 }
 
-// The module a class belongs to. Until modules can be told apart by the addresses of
-// their data, every class joins one list owned by the process.
-HMODULE ModuleOfClass(const CRuntimeClass*) { return nullptr; }
-
 ClassList* ListOfModule(ClassChain& chain, HMODULE hModule) {
   ClassList** ppLink = &chain.pFirst;
   for (; *ppLink != nullptr; ppLink = &(*ppLink)->pNext)
@@ -56,10 +53,32 @@ HINSTANCE AfxFindResourceHandle(LPCTSTR, LPCTSTR) { return AfxGetResourceHandle(
 void AfxClassInit(CRuntimeClass* pNewClass) {
   ClassChain& chain = Chain();
   std::lock_guard<std::mutex> guard(chain.lock);
-  ClassList* pList = ListOfModule(chain, ModuleOfClass(pNewClass));
+  ClassList* pList = ListOfModule(chain, AfxModuleOfClass(pNewClass));
   pNewClass->m_pNextClass = pList->pFirstClass;
   pList->pFirstClass = pNewClass;
 }
+
+void AfxClassTerm(CRuntimeClass* pOldClass) {
+  ClassChain& chain = Chain();
+  std::lock_guard<std::mutex> guard(chain.lock);
+  for (ClassList** ppList = &chain.pFirst; *ppList != nullptr; ppList = &(*ppList)->pNext) {
+    ClassList* pList = *ppList;
+    for (CRuntimeClass** ppClass = &pList->pFirstClass; *ppClass != nullptr;
+         ppClass = &(*ppClass)->m_pNextClass) {
+      if (*ppClass != pOldClass) continue;
+      *ppClass = pOldClass->m_pNextClass;
+      pOldClass->m_pNextClass = nullptr;
+      // The module's last class leaving means the module is going: drop its list.
+      if (pList->pFirstClass == nullptr) {
+        *ppList = pList->pNext;
+        delete pList;
+      }
+      return;
+    }
+  }
+}
+
+HMODULE AfxModuleOfClass(const CRuntimeClass* pClass) { return base::ModuleFromAddress(pClass); }
 
 CRuntimeClass* AfxFindRuntimeClass(LPCSTR lpszClassName) {
   if (lpszClassName == nullptr) return nullptr;

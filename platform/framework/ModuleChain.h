@@ -15,8 +15,11 @@ void AfxSetResourceHandle(HINSTANCE hInstResource);
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 
 // Adds a class to the list of the module that implements it (the IMPLEMENT_* macros
-// call this while the module initialises).
+// call this while the module initialises), and takes it out again when the module goes.
 void AfxClassInit(CRuntimeClass* pNewClass);
+void AfxClassTerm(CRuntimeClass* pOldClass);
+// The module whose list holds the class.
+HMODULE AfxModuleOfClass(const CRuntimeClass* pClass);
 // The first class registered under the name, searching the modules' lists in the order
 // they joined the chain; NULL when there is none.
 CRuntimeClass* AfxFindRuntimeClass(LPCSTR lpszClassName);

@@ -7,7 +7,11 @@
 #include "framework/Object.h"
 #include "framework/String.h"
 
-AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) { AfxClassInit(pNewClass); }
+AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) : m_pClass(pNewClass) {
+  AfxClassInit(pNewClass);
+}
+
+AFX_CLASSINIT::~AFX_CLASSINIT() { AfxClassTerm(m_pClass); }
 
 CObject* CRuntimeClass::CreateObject() {
   if (m_pfnCreateObject == nullptr) return nullptr;

@@ -33,9 +33,15 @@ struct CRuntimeClass {
   CRuntimeClass* m_pNextClass;
 };
 
-// Registers a class in its module's list at static-initialisation time.
+// Registers a class in its module's list at static-initialisation time, and removes it
+// when the module's statics are destroyed (the module is unloaded or the process ends).
 struct AFX_CLASSINIT {
   explicit AFX_CLASSINIT(CRuntimeClass* pNewClass);
+  ~AFX_CLASSINIT();
+  AFX_CLASSINIT(const AFX_CLASSINIT&) = delete;
+  AFX_CLASSINIT& operator=(const AFX_CLASSINIT&) = delete;
+
+  CRuntimeClass* m_pClass;
 };
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
