@@ -46,10 +46,12 @@ CString FullPath(LPCTSTR lpszFileName) {
   return n > 0 && n < sizeof szFull ? CString(szFull) : CString(lpszFileName);
 }
 
-BYTE AttributesOf(const struct stat& st, const std::string& nativePath) {
+// Read-only is a property of the file, as on the window system's file systems: the
+// owner may not write it.
+BYTE AttributesOf(const struct stat& st) {
   BYTE attribute = CFile::normal;
   if (S_ISDIR(st.st_mode)) attribute |= CFile::directory;
-  if (access(nativePath.c_str(), W_OK) != 0 && errno != ENOENT) attribute |= CFile::readOnly;
+  if (!(st.st_mode & S_IWUSR)) attribute |= CFile::readOnly;
   return attribute;
 }
 
@@ -150,9 +152,7 @@ BOOL CFile::GetStatus(CFileStatus& rStatus) const {
   struct stat st;
   if (m_hFile == hFileNull || fstat(static_cast<int>(m_hFile), &st) != 0) return FALSE;
   FillStatus(st, rStatus);
-  rStatus.m_attribute = S_ISDIR(st.st_mode) ? directory : normal;
-  if (!m_strFileName.IsEmpty())
-    rStatus.m_attribute = AttributesOf(st, NativePath(m_strFileName));
+  rStatus.m_attribute = AttributesOf(st);
   CopyName(m_strFileName, rStatus);
   return TRUE;
 }
@@ -276,7 +276,7 @@ BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus) {
   struct stat st;
   if (lpszFileName == nullptr || stat(path.c_str(), &st) != 0) return FALSE;
   FillStatus(st, rStatus);
-  rStatus.m_attribute = AttributesOf(st, path);
+  rStatus.m_attribute = AttributesOf(st);
   CopyName(FullPath(lpszFileName), rStatus);
   return TRUE;
 }

@@ -50,10 +50,11 @@ void AfxSetResourceHandle(HINSTANCE hInstResource) { g_hResource.store(hInstReso
 
 HINSTANCE AfxFindResourceHandle(LPCTSTR, LPCTSTR) { return AfxGetResourceHandle(); }
 
-void AfxClassInit(CRuntimeClass* pNewClass) {
+void AfxClassInit(CRuntimeClass* pNewClass, const void* pInModule) {
+  HMODULE hModule = base::ModuleFromAddress(pInModule);
   ClassChain& chain = Chain();
   std::lock_guard<std::mutex> guard(chain.lock);
-  ClassList* pList = ListOfModule(chain, AfxModuleOfClass(pNewClass));
+  ClassList* pList = ListOfModule(chain, hModule);
   pNewClass->m_pNextClass = pList->pFirstClass;
   pList->pFirstClass = pNewClass;
 }
@@ -78,7 +79,14 @@ void AfxClassTerm(CRuntimeClass* pOldClass) {
   }
 }
 
-HMODULE AfxModuleOfClass(const CRuntimeClass* pClass) { return base::ModuleFromAddress(pClass); }
+HMODULE AfxModuleOfClass(const CRuntimeClass* pClass) {
+  ClassChain& chain = Chain();
+  std::lock_guard<std::mutex> guard(chain.lock);
+  for (ClassList* pList = chain.pFirst; pList != nullptr; pList = pList->pNext)
+    for (CRuntimeClass* p = pList->pFirstClass; p != nullptr; p = p->m_pNextClass)
+      if (p == pClass) return pList->hModule;
+  return nullptr;
+}
 
 CRuntimeClass* AfxFindRuntimeClass(LPCSTR lpszClassName) {
   if (lpszClassName == nullptr) return nullptr;

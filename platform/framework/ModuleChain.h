@@ -16,9 +16,11 @@ HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 
 // Adds a class to the list of the module that implements it (the IMPLEMENT_* macros
 // call this while the module initialises), and takes it out again when the module goes.
-void AfxClassInit(CRuntimeClass* pNewClass);
+// The module is the one holding pInModule, any address of the module's own (the class
+// record is not one: a program using the record gets its own copy of it).
+void AfxClassInit(CRuntimeClass* pNewClass, const void* pInModule);
 void AfxClassTerm(CRuntimeClass* pOldClass);
-// The module whose list holds the class.
+// The module whose list holds the class; NULL when it is in none.
 HMODULE AfxModuleOfClass(const CRuntimeClass* pClass);
 // The first class registered under the name, searching the modules' lists in the order
 // they joined the chain; NULL when there is none.

@@ -8,7 +8,7 @@
 #include "framework/String.h"
 
 AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) : m_pClass(pNewClass) {
-  AfxClassInit(pNewClass);
+  AfxClassInit(pNewClass, this);
 }
 
 AFX_CLASSINIT::~AFX_CLASSINIT() { AfxClassTerm(m_pClass); }
