@@ -105,6 +105,9 @@ class CRect : public tagRECT {
   CRect operator-(POINT point) const;
   CRect operator-(SIZE size) const;
   CRect operator-(LPCRECT lpRect) const;
+  // Without it, rect - &other would be as good a match for the subtraction of two
+  // pointers (a CRect converts to LPRECT).
+  CRect operator-(LPRECT lpRect) const { return *this - static_cast<LPCRECT>(lpRect); }
   CRect operator&(const RECT& rect2) const;
   CRect operator|(const RECT& rect2) const;
 };
