@@ -31,17 +31,24 @@ const CStringList& History() {
   return *pHistory;
 }
 
-const std::string& TempDir() {
-  static std::string dir = [] {
+// A folder of its own for the file, removed when the program ends.
+struct TempFolder {
+  TempFolder() {
     char szDir[] = "/tmp/fwbenchXXXXXX";
-    return std::string(mkdtemp(szDir) != nullptr ? szDir : "/tmp");
-  }();
-  return dir;
-}
+    if (mkdtemp(szDir) != nullptr) dir = szDir;
+    path = dir + "/history.dat";
+  }
+  ~TempFolder() {
+    unlink(path.c_str());
+    rmdir(dir.c_str());
+  }
+  std::string dir = "/tmp";
+  std::string path;
+};
 
 const std::string& TempPath() {
-  static std::string path = TempDir() + "/history.dat";
-  return path;
+  static TempFolder folder;
+  return folder.path;
 }
 
 void StoreHistory(const CStringList& history) {
@@ -78,8 +85,6 @@ void BM_ArchiveLoadHistory(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * status.m_size);
-  unlink(TempPath().c_str());
-  rmdir(TempDir().c_str());
 }
 BENCHMARK(BM_ArchiveLoadHistory)->Unit(benchmark::kMillisecond);
 
