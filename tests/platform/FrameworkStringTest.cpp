@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Module.h"
@@ -55,6 +56,26 @@ TEST(FrameworkStringTest, CopiesShareOneBufferUntilOneIsWritten) {
     EXPECT_STREQ(original, "shared text");
     EXPECT_STRNE(copy, "shared text");
   }
+}
+
+TEST(FrameworkStringTest, CopiesOnManyThreadsShareSafely) {
+  const CString shared("text every thread copies");
+  std::vector<std::thread> threads;
+  std::vector<int> nGood(8, 0);
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&shared, &nGood, t] {
+      for (int i = 0; i < 20000; ++i) {
+        CString copy = shared;
+        CString again;
+        again = copy;
+        if (i % 2 == 0) again.MakeUpper();
+        if (copy == shared && (i % 2 == 1 || again == "TEXT EVERY THREAD COPIES")) ++nGood[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int n : nGood) EXPECT_EQ(n, 20000);
+  EXPECT_STREQ(shared, "text every thread copies");
 }
 
 TEST(FrameworkStringTest, LockedBufferIsNeverShared) {
