@@ -1,13 +1,13 @@
 // Storing and loading a history of 100000 strings (about 50 MB) through an archive on a
 // file; each should take well under a second.
-#include <benchmark/benchmark.h>
+#include "framework/Archive.h"
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "framework/Archive.h"
 #include "framework/File.h"
 #include "framework/StringList.h"
 

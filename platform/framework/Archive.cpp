@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,16 @@ const WORD wBigObjectTag = 0x7FFF;
 const DWORD nMaxMapCount = 0x3FFFFFFE;
 
 const UINT nBufSizeMin = 128;
+
+// The index maps allocate as they grow; running out is the framework's memory exception.
+template <class Op>
+void Remember(Op op) {
+  try {
+    op();
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
+}
 
 }  // namespace
 
@@ -65,8 +76,8 @@ UINT CArchive::GetObjectSchema() {
 }
 
 void CArchive::ThrowArchive(int cause) {
-  AfxThrowArchiveException(cause, m_pFile != nullptr ? static_cast<LPCTSTR>(m_pFile->GetFilePath())
-                                                     : nullptr);
+  AfxThrowArchiveException(
+      cause, m_pFile != nullptr ? static_cast<LPCTSTR>(m_pFile->GetFilePath()) : nullptr);
 }
 
 void CArchive::CheckLoading() {
@@ -80,7 +91,7 @@ void CArchive::CheckStoring() {
 }
 
 CArchive::ObjectMaps& CArchive::Maps() {
-  if (m_pMaps == nullptr) m_pMaps = new ObjectMaps;
+  if (m_pMaps == nullptr) Remember([this] { m_pMaps = new ObjectMaps; });
   return *m_pMaps;
 }
 
@@ -377,14 +388,15 @@ CArchive& operator>>(CArchive& ar, CString& string) {
     string = std::move(bytes);
     return ar;
   }
-  std::vector<WCHAR> text(nLength);
+  std::vector<WCHAR> text;
+  Remember([&] { text.resize(nLength); });
   if (nLength > 0) std::memcpy(text.data(), static_cast<LPCTSTR>(bytes), 2ULL * nLength);
   int nSrc = static_cast<int>(nLength);
   int nAnsi = WideCharToMultiByte(CP_ACP, 0, text.data(), nSrc, nullptr, 0, nullptr, nullptr);
   CString converted;
   if (nAnsi > 0) {
-    int nDone = WideCharToMultiByte(CP_ACP, 0, text.data(), nSrc, converted.GetBuffer(nAnsi),
-                                    nAnsi, nullptr, nullptr);
+    int nDone = WideCharToMultiByte(CP_ACP, 0, text.data(), nSrc, converted.GetBuffer(nAnsi), nAnsi,
+                                    nullptr, nullptr);
     converted.ReleaseBuffer(nDone > 0 ? nDone : 0);
   }
   string = std::move(converted);
@@ -404,8 +416,8 @@ BOOL CArchive::ReadString(CString& rString) {
       if (n == 0) break;
       m_lpBufMax = m_lpBufStart + n;
     }
-    BYTE* pNewLine =
-        static_cast<BYTE*>(std::memchr(m_lpBufCur, '\n', static_cast<size_t>(m_lpBufMax - m_lpBufCur)));
+    BYTE* pNewLine = static_cast<BYTE*>(
+        std::memchr(m_lpBufCur, '\n', static_cast<size_t>(m_lpBufMax - m_lpBufCur)));
     BYTE* pEnd = pNewLine != nullptr ? pNewLine : m_lpBufMax;
     strLine += CString(reinterpret_cast<LPCSTR>(m_lpBufCur), static_cast<int>(pEnd - m_lpBufCur));
     bAny = TRUE;
@@ -444,7 +456,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef) {
   *this << wNewClassTag;
   pClassRef->Store(*this);
   if (maps.stored.size() >= nMaxMapCount) ThrowArchive(CArchiveException::badIndex);
-  maps.stored.emplace(pClassRef, static_cast<DWORD>(maps.stored.size() + 1));
+  Remember([&] { maps.stored.emplace(pClassRef, static_cast<DWORD>(maps.stored.size() + 1)); });
 }
 
 void CArchive::WriteObject(const CObject* pOb) {
@@ -466,7 +478,7 @@ void CArchive::WriteObject(const CObject* pOb) {
   WriteClass(pOb->GetRuntimeClass());
   if (maps.stored.size() >= nMaxMapCount) ThrowArchive(CArchiveException::badIndex);
   // Indexed before its data, so that pointers back to it inside are written as indices.
-  maps.stored.emplace(pOb, static_cast<DWORD>(maps.stored.size() + 1));
+  Remember([&] { maps.stored.emplace(pOb, static_cast<DWORD>(maps.stored.size() + 1)); });
   const_cast<CObject*>(pOb)->Serialize(*this);
 }
 
@@ -496,7 +508,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
     if (!(pClassRef->m_wSchema & VERSIONABLE_SCHEMA) && pClassRef->m_wSchema != nSchema)
       ThrowArchive(CArchiveException::badSchema);
     if (maps.loaded.size() > nMaxMapCount) ThrowArchive(CArchiveException::badIndex);
-    maps.loaded.push_back({pClassRef, true, nSchema});
+    Remember([&] { maps.loaded.push_back({pClassRef, true, nSchema}); });
   } else {
     DWORD nClassIndex = obTag & ~dwBigClassTag;
     if (nClassIndex == 0 || nClassIndex >= maps.loaded.size() || !maps.loaded[nClassIndex].bClass)
@@ -528,7 +540,12 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested) {
   CObject* pOb = pClassRef->CreateObject();
   if (pOb == nullptr) AfxThrowMemoryException();
   size_t nIndex = maps.loaded.size();
-  maps.loaded.push_back({pOb, false, nSchema});
+  try {
+    maps.loaded.push_back({pOb, false, nSchema});
+  } catch (const std::bad_alloc&) {
+    delete pOb;
+    AfxThrowMemoryException();
+  }
   UINT nSchemaSave = m_nObjectSchema;
   m_nObjectSchema = nSchema;
   try {
@@ -553,8 +570,8 @@ void CArchive::MapObject(const CObject* pOb) {
   ObjectMaps& maps = Maps();
   if (IsStoring()) {
     if (maps.stored.size() >= nMaxMapCount) ThrowArchive(CArchiveException::badIndex);
-    maps.stored.emplace(pOb, static_cast<DWORD>(maps.stored.size() + 1));
+    Remember([&] { maps.stored.emplace(pOb, static_cast<DWORD>(maps.stored.size() + 1)); });
   } else {
-    maps.loaded.push_back({const_cast<CObject*>(pOb), false, 0});
+    Remember([&] { maps.loaded.push_back({const_cast<CObject*>(pOb), false, 0}); });
   }
 }

@@ -66,7 +66,7 @@ class CArchive {
 
   CArchive& operator<<(BYTE by);
   CArchive& operator<<(WORD w);
-  CArchive& operator<<(LONG l);  // also int
+  CArchive& operator<<(LONG l);    // also int
   CArchive& operator<<(DWORD dw);  // also UINT
   CArchive& operator<<(float f);
   CArchive& operator<<(double d);

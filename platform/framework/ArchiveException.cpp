@@ -5,8 +5,7 @@ IMPLEMENT_DYNAMIC(CArchiveException, CException)
 CArchiveException::CArchiveException(int cause, LPCTSTR lpszArchiveName)
     : m_cause(cause), m_strFileName(lpszArchiveName) {}
 
-BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError,
-                                        UINT* pnHelpContext) {
+BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) {
   static const char* const kMessages[] = {
       "エラーは発生していません。",
       "%1 へのアクセス中に予期しないエラーが発生しました。",

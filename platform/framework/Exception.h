@@ -48,9 +48,9 @@ class AfxExceptionGuard {
 };
 
 #define TRY try {
-#define CATCH(class_name, e)     \
-  }                              \
-  catch (class_name * e) {       \
+#define CATCH(class_name, e) \
+  }                          \
+  catch (class_name * e) {   \
     AfxExceptionGuard afxExceptionGuard(e);
 #define AND_CATCH(class_name, e) \
   }                              \

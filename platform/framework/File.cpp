@@ -1,14 +1,14 @@
 #include "framework/File.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "base/mbstring.h"
 #include "base/winbase.h"
@@ -124,9 +124,8 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
       pError->m_cause = CFileException::OsErrorToException(nError);
       // A missing file in a missing folder is a bad path.
       if (nError == ENOENT) {
-        std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos
-                                             ? 0
-                                             : path.find_last_of('/'));
+        std::string dir = path.substr(
+            0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
         struct stat st;
         if (!dir.empty() && stat(dir.c_str(), &st) != 0) pError->m_cause = CFileException::badPath;
       }
@@ -174,9 +173,9 @@ LONG CFile::Seek(LONG lOff, UINT nFrom) {
   off_t pos = lseek(static_cast<int>(m_hFile), lOff, whence);
   if (pos < 0) {
     int nError = errno;
-    AfxThrowFileException(nError == EINVAL ? CFileException::badSeek
-                                           : CFileException::OsErrorToException(nError),
-                          nError, m_strFileName);
+    AfxThrowFileException(
+        nError == EINVAL ? CFileException::badSeek : CFileException::OsErrorToException(nError),
+        nError, m_strFileName);
   }
   return static_cast<LONG>(pos);
 }
@@ -190,7 +189,8 @@ DWORD CFile::GetLength() const {
   // Like the position, the length is only defined for a file that can seek.
   GetPosition();
   struct stat st;
-  if (fstat(static_cast<int>(m_hFile), &st) != 0) CFileException::ThrowOsError(errno, m_strFileName);
+  if (fstat(static_cast<int>(m_hFile), &st) != 0)
+    CFileException::ThrowOsError(errno, m_strFileName);
   return static_cast<DWORD>(st.st_size);
 }
 

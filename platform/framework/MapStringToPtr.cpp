@@ -2,4 +2,5 @@
 
 IMPLEMENT_DYNAMIC(CMapStringToPtr, CObject)
 
-CMapStringToPtr::CMapStringToPtr(int nBlockSize) : CMap<CString, LPCTSTR, void*, void*>(nBlockSize) {}
+CMapStringToPtr::CMapStringToPtr(int nBlockSize)
+    : CMap<CString, LPCTSTR, void*, void*>(nBlockSize) {}

@@ -107,7 +107,8 @@ void CMemFile::Write(const void* lpBuf, UINT nCount) {
   if (nEnd > 0xFFFFFFFFULL) AfxThrowFileException(CFileException::diskFull, -1, m_strFileName);
   if (nEnd > m_nBufferSize) GrowFile(static_cast<DWORD>(nEnd));
   // Writing past the end leaves zeros in the gap.
-  if (m_nPosition > m_nFileSize) std::memset(m_lpBuffer + m_nFileSize, 0, m_nPosition - m_nFileSize);
+  if (m_nPosition > m_nFileSize)
+    std::memset(m_lpBuffer + m_nFileSize, 0, m_nPosition - m_nFileSize);
   Memcpy(m_lpBuffer + m_nPosition, static_cast<const BYTE*>(lpBuf), nCount);
   m_nPosition = static_cast<DWORD>(nEnd);
   if (m_nPosition > m_nFileSize) m_nFileSize = m_nPosition;

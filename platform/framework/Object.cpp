@@ -5,8 +5,8 @@
 #include "framework/DumpContext.h"
 #include "framework/MemoryException.h"
 
-CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF, nullptr, nullptr,
-                                       nullptr};
+CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF,
+                                       nullptr,   nullptr,         nullptr};
 static AFX_CLASSINIT afxClassInitCObject(RUNTIME_CLASS(CObject));
 
 CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(CObject); }

@@ -13,7 +13,8 @@ class CPoint : public tagPOINT {
   CPoint(POINT initPt) : tagPOINT(initPt) {}
   CPoint(SIZE initSize) : tagPOINT{initSize.cx, initSize.cy} {}
   // x in the low word, y in the high word, both signed (as in a mouse message).
-  CPoint(DWORD dwPoint) : tagPOINT{static_cast<SHORT>(LOWORD(dwPoint)), static_cast<SHORT>(HIWORD(dwPoint))} {}
+  CPoint(DWORD dwPoint)
+      : tagPOINT{static_cast<SHORT>(LOWORD(dwPoint)), static_cast<SHORT>(HIWORD(dwPoint))} {}
 
   void Offset(int xOffset, int yOffset) {
     x += xOffset;

@@ -4,8 +4,7 @@ IMPLEMENT_DYNAMIC(CResourceException, CException)
 
 CResourceException::CResourceException(BOOL bAutoDelete) : CException(bAutoDelete) {}
 
-BOOL CResourceException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError,
-                                         UINT* pnHelpContext) {
+BOOL CResourceException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) {
   if (pnHelpContext != nullptr) *pnHelpContext = 0;
   return CopyErrorMessage("リソースを読み込めません。", lpszError, nMaxError);
 }

@@ -46,9 +46,9 @@ struct AFX_CLASSINIT {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)           \
- public:                                      \
-  static CRuntimeClass class##class_name;     \
+#define DECLARE_DYNAMIC(class_name)       \
+ public:                                  \
+  static CRuntimeClass class##class_name; \
   CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
@@ -59,24 +59,23 @@ struct AFX_CLASSINIT {
   DECLARE_DYNCREATE(class_name)    \
   friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
 
-#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)               \
-  CRuntimeClass class_name::class##class_name = {#class_name,          sizeof(class_name), \
-                                                 wSchema,              pfnNew,             \
-                                                 RUNTIME_CLASS(base_class_name), nullptr}; \
-  CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); } \
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                      \
+  CRuntimeClass class_name::class##class_name = {                                                 \
+      #class_name, sizeof(class_name), wSchema, pfnNew, RUNTIME_CLASS(base_class_name), nullptr}; \
+  CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }        \
   static AFX_CLASSINIT afxClassInit##class_name(RUNTIME_CLASS(class_name));
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
   IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                         \
-  CObject* class_name::CreateObject() { return new class_name; }                 \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)         \
+  CObject* class_name::CreateObject() { return new class_name; } \
   IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                       \
-  CObject* class_name::CreateObject() { return new class_name; }                     \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                           \
+  CObject* class_name::CreateObject() { return new class_name; }                         \
   IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
-  CArchive& operator>>(CArchive& ar, class_name*& pOb) {                             \
-    pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));        \
-    return ar;                                                                       \
+  CArchive& operator>>(CArchive& ar, class_name*& pOb) {                                 \
+    pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));            \
+    return ar;                                                                           \
   }

@@ -13,7 +13,8 @@ class CSize : public tagSIZE {
   CSize(SIZE initSize) : tagSIZE(initSize) {}
   CSize(POINT initPt) : tagSIZE{initPt.x, initPt.y} {}
   // cx in the low word, cy in the high word, both signed.
-  CSize(DWORD dwSize) : tagSIZE{static_cast<SHORT>(LOWORD(dwSize)), static_cast<SHORT>(HIWORD(dwSize))} {}
+  CSize(DWORD dwSize)
+      : tagSIZE{static_cast<SHORT>(LOWORD(dwSize)), static_cast<SHORT>(HIWORD(dwSize))} {}
 
   BOOL operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
   BOOL operator!=(SIZE size) const { return !(*this == size); }

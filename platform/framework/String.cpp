@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <utility>
 
 #include "base/mbstring.h"
@@ -129,8 +128,7 @@ void CString::AssignCopy(int nSrcLen, LPCTSTR lpszSrcData) {
   m_pchData[nSrcLen] = '\0';
 }
 
-void CString::ConcatCopy(int nSrc1Len, LPCTSTR lpszSrc1Data, int nSrc2Len,
-                         LPCTSTR lpszSrc2Data) {
+void CString::ConcatCopy(int nSrc1Len, LPCTSTR lpszSrc1Data, int nSrc2Len, LPCTSTR lpszSrc2Data) {
   long long nNewLen = static_cast<long long>(nSrc1Len) + nSrc2Len;
   if (nNewLen > INT_MAX) AfxThrowMemoryException();
   CString fresh;
@@ -236,12 +234,12 @@ CString::CString(LPCWSTR lpsz) {
   size_t nSrc = 0;
   while (lpsz[nSrc] != 0) ++nSrc;
   if (nSrc == 0 || nSrc > INT_MAX / 2) return;
-  int nLen = WideCharToMultiByte(CP_ACP, 0, lpsz, static_cast<int>(nSrc), nullptr, 0, nullptr,
-                                 nullptr);
+  int nLen =
+      WideCharToMultiByte(CP_ACP, 0, lpsz, static_cast<int>(nSrc), nullptr, 0, nullptr, nullptr);
   if (nLen <= 0) return;
   AllocBuffer(nLen);
-  int nDone = WideCharToMultiByte(CP_ACP, 0, lpsz, static_cast<int>(nSrc), m_pchData, nLen,
-                                  nullptr, nullptr);
+  int nDone = WideCharToMultiByte(CP_ACP, 0, lpsz, static_cast<int>(nSrc), m_pchData, nLen, nullptr,
+                                  nullptr);
   ReleaseBuffer(nDone > 0 ? nDone : 0);
 }
 
@@ -356,9 +354,7 @@ CString operator+(LPCTSTR lpsz, const CString& string) {
 
 int CString::Compare(LPCTSTR lpsz) const { return _mbscmp(Bytes(m_pchData), Bytes(lpsz)); }
 
-int CString::CompareNoCase(LPCTSTR lpsz) const {
-  return _mbsicmp(Bytes(m_pchData), Bytes(lpsz));
-}
+int CString::CompareNoCase(LPCTSTR lpsz) const { return _mbsicmp(Bytes(m_pchData), Bytes(lpsz)); }
 
 // The code page's collation order is its character order.
 int CString::Collate(LPCTSTR lpsz) const { return Compare(lpsz); }
@@ -438,16 +434,15 @@ void CString::MakeReverse() {
   int nLen = GetLength();
   if (nLen < 2) return;
   CopyBeforeWrite();
-  std::string reversed(static_cast<size_t>(nLen), '\0');
-  const char* pEnd = m_pchData + nLen;
-  size_t nOut = static_cast<size_t>(nLen);
-  for (const char* p = m_pchData; p < pEnd;) {
+  // Turn each double-byte character round, then the whole string: the characters end
+  // up reversed with their bytes back in order.
+  char* pEnd = m_pchData + nLen;
+  for (char* p = m_pchData; p < pEnd;) {
     size_t n = CharLen(p, pEnd);
-    nOut -= n;
-    std::memcpy(&reversed[nOut], p, n);
+    if (n == 2) std::swap(p[0], p[1]);
     p += n;
   }
-  std::memcpy(m_pchData, reversed.data(), nLen);
+  std::reverse(m_pchData, pEnd);
 }
 
 // ---- Editing ----
@@ -474,8 +469,8 @@ int CString::Replace(LPCTSTR lpszOld, LPCTSTR lpszNew) {
   int nNewLen = LengthOf(lpszNew);
   int nLen = GetLength();
   int nCount = 0;
-  for (ptrdiff_t nPos = 0;
-       (nPos = mbcs::Find(m_pchData, nLen, lpszOld, nOldLen, nPos)) >= 0; nPos += nOldLen)
+  for (ptrdiff_t nPos = 0; (nPos = mbcs::Find(m_pchData, nLen, lpszOld, nOldLen, nPos)) >= 0;
+       nPos += nOldLen)
     ++nCount;
   if (nCount == 0) return 0;
   long long nResultLen = nLen + static_cast<long long>(nCount) * (nNewLen - nOldLen);
@@ -521,9 +516,7 @@ int CString::Remove(TCHAR chRemove) {
 
 int CString::Insert(int nIndex, TCHAR ch) { return InsertBytes(nIndex, &ch, 1); }
 
-int CString::Insert(int nIndex, LPCTSTR pstr) {
-  return InsertBytes(nIndex, pstr, LengthOf(pstr));
-}
+int CString::Insert(int nIndex, LPCTSTR pstr) { return InsertBytes(nIndex, pstr, LengthOf(pstr)); }
 
 int CString::Delete(int nIndex, int nCount) {
   int nLen = GetLength();
@@ -549,8 +542,9 @@ void CString::TrimRight() {
 }
 
 void CString::TrimRight(TCHAR chTarget) {
-  int nKeep = LengthWithoutTrailing(
-      m_pchData, GetLength(), [chTarget](const char* p, size_t n) { return n == 1 && *p == chTarget; });
+  int nKeep = LengthWithoutTrailing(m_pchData, GetLength(), [chTarget](const char* p, size_t n) {
+    return n == 1 && *p == chTarget;
+  });
   Delete(nKeep, GetLength() - nKeep);
 }
 
@@ -649,16 +643,14 @@ void CString::FormatV(LPCTSTR lpszFormat, va_list argList) {
 
 BOOL CString::LoadString(UINT nID) {
   HINSTANCE hInst = AfxFindResourceHandle(MAKEINTRESOURCE((nID >> 4) + 1), RT_STRING);
-  std::string buffer;
+  CString buffer;
   int nLen = 0;
   // A string that fills the buffer may have been cut: retry with more room.
-  for (size_t nSize = 256;; nSize *= 2) {
-    buffer.resize(nSize + 1);
-    nLen = ::LoadStringA(hInst, nID, buffer.data(), static_cast<int>(nSize + 1));
-    if (nLen < static_cast<int>(nSize) || nSize >= 65536) break;
+  for (int nSize = 256;; nSize *= 2) {
+    nLen = ::LoadStringA(hInst, nID, buffer.GetBuffer(nSize), nSize + 1);
+    if (nLen < nSize || nSize >= 65536) break;
   }
-  if (nLen < 0) nLen = 0;
-  AssignCopy(nLen, buffer.data());
+  AssignCopy(nLen > 0 ? nLen : 0, buffer.m_pchData);
   return nLen > 0;
 }
 

@@ -2,8 +2,6 @@
 // exceptions, strings, collections, files and archives, and the geometry classes.
 #pragma once
 
-#include "win32.h"
-
 #include "framework/Archive.h"
 #include "framework/ArchiveException.h"
 #include "framework/Array.h"
@@ -40,3 +38,4 @@
 #include "framework/UIntArray.h"
 #include "framework/UserException.h"
 #include "framework/WordArray.h"
+#include "win32.h"

@@ -1,6 +1,5 @@
 // Archives: the byte layouts of counts, strings and objects, and how damaged data fails.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -129,7 +128,8 @@ TEST(FrameworkArchiveTest, StringRecordPrefixAtEachLimit) {
     Bytes bytes = Store([&](CArchive& ar) { ar << text; });
     ASSERT_EQ(bytes.size(), c.prefix.size() + c.nLength);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + c.prefix.size()), c.prefix);
-    EXPECT_EQ(std::memcmp(bytes.data() + c.prefix.size(), static_cast<LPCTSTR>(text), c.nLength), 0);
+    EXPECT_EQ(std::memcmp(bytes.data() + c.prefix.size(), static_cast<LPCTSTR>(text), c.nLength),
+              0);
 
     CString loaded("old");
     Load(bytes, [&](CArchive& ar) { ar >> loaded; });
@@ -198,7 +198,8 @@ TEST(FrameworkArchiveTest, WideTextMarkIsConvertedToTheCodePage) {
 
   // The second prefix has the long forms too: 0xFF then a 16-bit count of units.
   std::u16string many(300, u'\u3044');
-  Load(Concat({0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01}, Utf16(many)), [&](CArchive& ar) { ar >> text; });
+  Load(Concat({0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01}, Utf16(many)),
+       [&](CArchive& ar) { ar >> text; });
   EXPECT_EQ(text.GetLength(), 600);
   EXPECT_EQ(text.Left(2), CString("い"));
 
@@ -229,7 +230,8 @@ TEST(FrameworkArchiveTest, RecordCutShortFailsWithEndOfFile) {
     EXPECT_EQ(ArchiveCause(bytes, [&](CArchive& ar) { ar >> text; }), CArchiveException::endOfFile);
   }
   for (const Bytes& bytes : {Bytes{}, Bytes{0x01}, Bytes{0xFF, 0xFF, 0x01, 0x00, 0x00}}) {
-    EXPECT_EQ(ArchiveCause(bytes, [&](CArchive& ar) { ar.ReadCount(); }), CArchiveException::endOfFile);
+    EXPECT_EQ(ArchiveCause(bytes, [&](CArchive& ar) { ar.ReadCount(); }),
+              CArchiveException::endOfFile);
   }
   DWORD dw;
   EXPECT_EQ(ArchiveCause({1, 2, 3}, [&](CArchive& ar) { ar >> dw; }), CArchiveException::endOfFile);
@@ -312,9 +314,9 @@ TEST(FrameworkArchiveTest, ValuesAreLittleEndian) {
     ar << static_cast<BYTE>(0x12) << static_cast<WORD>(0x3456) << static_cast<LONG>(-2)
        << static_cast<DWORD>(0x89ABCDEF) << 7 << 1.5f << -0.25;
   });
-  Bytes expected = {0x12, 0x56, 0x34, 0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD, 0xAB, 0x89,
-                    0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00, 0x00,
-                    0x00, 0x00, 0xD0, 0xBF};
+  Bytes expected = {0x12, 0x56, 0x34, 0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD,
+                    0xAB, 0x89, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0,
+                    0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xD0, 0xBF};
   EXPECT_EQ(bytes, expected);
 
   BYTE by;
@@ -407,14 +409,15 @@ TEST(FrameworkArchiveTest, ObjectsAreWrittenOnceWithTheirClassOnce) {
   CFwArchivePart first("a", 1), second("b", 2);
   first.m_pPeer = &second;
   second.m_pPeer = &first;
-  Bytes bytes = Store([&](CArchive& ar) { ar << &first << &second << static_cast<CObject*>(nullptr); });
+  Bytes bytes =
+      Store([&](CArchive& ar) { ar << &first << &second << static_cast<CObject*>(nullptr); });
 
   const char kName[] = "CFwArchivePart";
   Bytes expected = {0xFF, 0xFF, 0x03, 0x00, 14, 0x00};
   expected.insert(expected.end(), kName, kName + 14);
   // first: its name, value, then its peer, a new object of a class already seen (index 1).
-  expected = Concat(expected, {0x01, 'a', 0x01, 0x00, 0x00, 0x00, 0x01, 0x80, 0x01, 'b', 0x02,
-                               0x00, 0x00, 0x00});
+  expected = Concat(
+      expected, {0x01, 'a', 0x01, 0x00, 0x00, 0x00, 0x01, 0x80, 0x01, 'b', 0x02, 0x00, 0x00, 0x00});
   // second's peer is first (index 2); then second itself again (index 3), then null.
   expected = Concat(expected, {0x02, 0x00, 0x03, 0x00, 0x00, 0x00});
   EXPECT_EQ(bytes, expected);
@@ -463,7 +466,8 @@ TEST(FrameworkArchiveTest, DamagedObjectRecordsFailWithTheirCause) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(ArchiveCause(c.bytes, [&](CArchive& ar) { delete ar.ReadObject(c.pRequested); }), c.nCause);
+    EXPECT_EQ(ArchiveCause(c.bytes, [&](CArchive& ar) { delete ar.ReadObject(c.pRequested); }),
+              c.nCause);
   }
 }
 

@@ -199,7 +199,8 @@ TEST(FrameworkCollectionTest, PointerMapWithManyKeys) {
     EXPECT_TRUE(seen.emplace(pKey, pValue).second);
   }
   EXPECT_EQ(seen.size(), 10000u);
-  for (size_t i = 1; i < keys.size(); i += 2) EXPECT_EQ(seen[&keys[i]], reinterpret_cast<void*>(i + 1));
+  for (size_t i = 1; i < keys.size(); i += 2)
+    EXPECT_EQ(seen[&keys[i]], reinterpret_cast<void*>(i + 1));
 
   void* pValue;
   EXPECT_FALSE(map.Lookup(&keys[0], pValue));
@@ -264,7 +265,8 @@ TEST(FrameworkCollectionTest, StringAndWordMaps) {
   EXPECT_TRUE(pointers.IsEmpty());
 
   CMapWordToPtr words;
-  for (WORD w = 0; w < 1000; ++w) words.SetAt(w, reinterpret_cast<void*>(static_cast<UINT_PTR>(w) * 3));
+  for (WORD w = 0; w < 1000; ++w)
+    words.SetAt(w, reinterpret_cast<void*>(static_cast<UINT_PTR>(w) * 3));
   EXPECT_TRUE(words.Lookup(999, p));
   EXPECT_EQ(p, reinterpret_cast<void*>(2997));
   EXPECT_FALSE(words.Lookup(1000, p));
@@ -332,7 +334,8 @@ TEST(FrameworkCollectionTest, ArraysSerializeTheCountAndTheirValues) {
   CDWordArray dwords;
   dwords.Add(0x11223344);
   dwords.Add(5);
-  EXPECT_EQ(StoreObject(dwords), (Bytes{0x02, 0x00, 0x44, 0x33, 0x22, 0x11, 0x05, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(StoreObject(dwords),
+            (Bytes{0x02, 0x00, 0x44, 0x33, 0x22, 0x11, 0x05, 0x00, 0x00, 0x00}));
   CWordArray words;
   words.Add(0xABCD);
   EXPECT_EQ(StoreObject(words), (Bytes{0x01, 0x00, 0xCD, 0xAB}));

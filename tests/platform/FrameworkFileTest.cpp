@@ -1,6 +1,5 @@
 // CFile on the file system (errors, names in the code page, seeking, status) and CMemFile.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,7 +61,8 @@ TEST_F(FrameworkFileTest, OpenFailuresReportTheirCause) {
   const Case cases[] = {
       {Path("missing.txt"), CFile::modeRead, CFileException::fileNotFound, ENOENT},
       {Path("nodir/missing.txt"), CFile::modeRead, CFileException::badPath, ENOENT},
-      {Path("nodir/new.txt"), CFile::modeCreate | CFile::modeWrite, CFileException::badPath, ENOENT},
+      {Path("nodir/new.txt"), CFile::modeCreate | CFile::modeWrite, CFileException::badPath,
+       ENOENT},
       {Path("sub"), CFile::modeRead, CFileException::accessDenied, EACCES},
   };
   for (const Case& c : cases) {
@@ -163,14 +163,16 @@ TEST_F(FrameworkFileTest, RenameAndRemove) {
   { CFile file(Path("a.txt"), CFile::modeCreate | CFile::modeWrite); }
   { CFile file(Path("b.txt"), CFile::modeCreate | CFile::modeWrite); }
   // Renaming never replaces a file.
-  EXPECT_EQ(FileCause([&] { CFile::Rename(Path("a.txt"), Path("b.txt")); }), CFileException::accessDenied);
+  EXPECT_EQ(FileCause([&] { CFile::Rename(Path("a.txt"), Path("b.txt")); }),
+            CFileException::accessDenied);
   CFile::Rename(Path("a.txt"), Path("c.txt"));
   EXPECT_FALSE(Exists(NativePath("a.txt")));
   EXPECT_TRUE(Exists(NativePath("c.txt")));
   CFile::Remove(Path("c.txt"));
   EXPECT_FALSE(Exists(NativePath("c.txt")));
   EXPECT_EQ(FileCause([&] { CFile::Remove(Path("c.txt")); }), CFileException::fileNotFound);
-  EXPECT_EQ(FileCause([&] { CFile::Rename(Path("none"), Path("d.txt")); }), CFileException::fileNotFound);
+  EXPECT_EQ(FileCause([&] { CFile::Rename(Path("none"), Path("d.txt")); }),
+            CFileException::fileNotFound);
 }
 
 TEST(FrameworkMemFileTest, GrowsAndSeeks) {

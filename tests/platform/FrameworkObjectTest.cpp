@@ -100,7 +100,7 @@ TEST(FrameworkObjectTest, EachModuleListsItsOwnClasses) {
 }
 
 TEST(FrameworkObjectTest, ClassLeavesTheChainWithItsRegistration) {
-  static CRuntimeClass classCFwTransient = {"CFwTransient", 8, 0xFFFF, nullptr,
+  static CRuntimeClass classCFwTransient = {"CFwTransient",         8,      0xFFFF, nullptr,
                                             RUNTIME_CLASS(CObject), nullptr};
   {
     AFX_CLASSINIT init(&classCFwTransient);
@@ -137,7 +137,8 @@ TEST(FrameworkObjectTest, ExceptionsAreCaughtAsPointersByTheirBase) {
       {[] { AfxThrowResourceException(); }, RUNTIME_CLASS(CResourceException)},
       {[] { AfxThrowUserException(); }, RUNTIME_CLASS(CUserException)},
       {[] { AfxThrowNotSupportedException(); }, RUNTIME_CLASS(CNotSupportedException)},
-      {[] { AfxThrowArchiveException(CArchiveException::badClass); }, RUNTIME_CLASS(CArchiveException)},
+      {[] { AfxThrowArchiveException(CArchiveException::badClass); },
+       RUNTIME_CLASS(CArchiveException)},
   };
   for (const auto& t : throwers) {
     try {
@@ -176,27 +177,17 @@ TEST(FrameworkObjectTest, MemoryExceptionIsPreallocated) {
 TEST(FrameworkObjectTest, CatchMacrosFreeTheExceptionUnlessRethrown) {
   int nDeleted = 0;
   bool bInner = false;
-  TRY {
-    THROW(new CFwCountedException(&nDeleted));
-  }
-  CATCH(CFileException, e) {
-    ADD_FAILURE() << "wrong handler";
-  }
-  AND_CATCH(CException, e) {
-    bInner = e->IsKindOf(RUNTIME_CLASS(CException));
-  }
+  TRY { THROW(new CFwCountedException(&nDeleted)); }
+  CATCH(CFileException, e) { ADD_FAILURE() << "wrong handler"; }
+  AND_CATCH(CException, e) { bInner = e->IsKindOf(RUNTIME_CLASS(CException)); }
   END_CATCH
   EXPECT_TRUE(bInner);
   EXPECT_EQ(nDeleted, 1);
 
   CException* pOuter = nullptr;
   try {
-    TRY {
-      THROW(new CFwCountedException(&nDeleted));
-    }
-    CATCH_ALL(e) {
-      THROW_LAST();
-    }
+    TRY { THROW(new CFwCountedException(&nDeleted)); }
+    CATCH_ALL(e) { THROW_LAST(); }
     END_CATCH_ALL
   } catch (CException* e) {
     pOuter = e;
@@ -224,7 +215,8 @@ TEST(FrameworkObjectTest, FileErrorsMapToCauses) {
       {ENOLCK, CFileException::lockViolation},
       {EINVAL, CFileException::generic},
   };
-  for (const auto& c : cases) EXPECT_EQ(CFileException::OsErrorToException(c.nErrno), c.nCause) << c.nErrno;
+  for (const auto& c : cases)
+    EXPECT_EQ(CFileException::OsErrorToException(c.nErrno), c.nCause) << c.nErrno;
   // No error, nothing thrown.
   CFileException::ThrowOsError(0);
   bool bThrown = false;

@@ -31,7 +31,8 @@ TEST(FrameworkRectTest, CombiningRectangles) {
       {{-10, -10, -5, -5}, {-7, -20, 0, -6}, TRUE, {-7, -10, -5, -6}, TRUE, {-10, -20, 0, -5}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.a.left << "," << c.a.top << " & " << c.b.left << "," << c.b.top);
+    SCOPED_TRACE(testing::Message()
+                 << c.a.left << "," << c.a.top << " & " << c.b.left << "," << c.b.top);
     CRect r(1, 2, 3, 4);
     EXPECT_EQ(r.IntersectRect(c.a, c.b), c.bIntersect);
     EXPECT_TRUE(r == c.intersection);
@@ -54,18 +55,19 @@ TEST(FrameworkRectTest, SubtractLeavesARectangleOnlyForFullCuts) {
     CRect result;
   };
   const Case cases[] = {
-      {{0, 0, 10, 10}, {0, 0, 10, 4}, TRUE, {0, 4, 10, 10}},      // top strip
-      {{0, 0, 10, 10}, {-5, 6, 15, 20}, TRUE, {0, 0, 10, 6}},     // bottom strip
-      {{0, 0, 10, 10}, {-1, -1, 3, 11}, TRUE, {3, 0, 10, 10}},    // left strip
-      {{0, 0, 10, 10}, {7, 0, 10, 10}, TRUE, {0, 0, 7, 10}},      // right strip
-      {{0, 0, 10, 10}, {2, 2, 5, 5}, TRUE, {0, 0, 10, 10}},       // a hole: unchanged
-      {{0, 0, 10, 10}, {0, 3, 10, 6}, TRUE, {0, 0, 10, 10}},      // a band: unchanged
-      {{0, 0, 10, 10}, {20, 20, 30, 30}, TRUE, {0, 0, 10, 10}},   // apart
-      {{0, 0, 10, 10}, {-1, -1, 11, 11}, FALSE, {}},              // covered
-      {{0, 0, 0, 10}, {20, 20, 30, 30}, FALSE, {}},               // empty to begin with
+      {{0, 0, 10, 10}, {0, 0, 10, 4}, TRUE, {0, 4, 10, 10}},     // top strip
+      {{0, 0, 10, 10}, {-5, 6, 15, 20}, TRUE, {0, 0, 10, 6}},    // bottom strip
+      {{0, 0, 10, 10}, {-1, -1, 3, 11}, TRUE, {3, 0, 10, 10}},   // left strip
+      {{0, 0, 10, 10}, {7, 0, 10, 10}, TRUE, {0, 0, 7, 10}},     // right strip
+      {{0, 0, 10, 10}, {2, 2, 5, 5}, TRUE, {0, 0, 10, 10}},      // a hole: unchanged
+      {{0, 0, 10, 10}, {0, 3, 10, 6}, TRUE, {0, 0, 10, 10}},     // a band: unchanged
+      {{0, 0, 10, 10}, {20, 20, 30, 30}, TRUE, {0, 0, 10, 10}},  // apart
+      {{0, 0, 10, 10}, {-1, -1, 11, 11}, FALSE, {}},             // covered
+      {{0, 0, 0, 10}, {20, 20, 30, 30}, FALSE, {}},              // empty to begin with
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.b.left << "," << c.b.top << "," << c.b.right << "," << c.b.bottom);
+    SCOPED_TRACE(testing::Message()
+                 << c.b.left << "," << c.b.top << "," << c.b.right << "," << c.b.bottom);
     CRect r;
     EXPECT_EQ(r.SubtractRect(c.a, c.b), c.bResult);
     EXPECT_TRUE(r == c.result);

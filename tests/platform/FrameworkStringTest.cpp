@@ -161,15 +161,18 @@ TEST(FrameworkStringTest, MidLeftRightClampToTheString) {
     int nFirst, nCount;
     const char* mid;
   };
-  const Case mids[] = {{0, 3, "abc"},  {2, 2, "cd"},    {4, 10, "ef"}, {6, 1, ""},
-                       {10, 2, ""},    {-3, 2, "ab"},   {2, -1, ""},   {0, 6, "abcdef"}};
-  for (const Case& c : mids) EXPECT_STREQ(s.Mid(c.nFirst, c.nCount), c.mid) << c.nFirst << "," << c.nCount;
+  const Case mids[] = {{0, 3, "abc"}, {2, 2, "cd"},  {4, 10, "ef"}, {6, 1, ""},
+                       {10, 2, ""},   {-3, 2, "ab"}, {2, -1, ""},   {0, 6, "abcdef"}};
+  for (const Case& c : mids)
+    EXPECT_STREQ(s.Mid(c.nFirst, c.nCount), c.mid) << c.nFirst << "," << c.nCount;
   EXPECT_STREQ(s.Mid(3), "def");
   EXPECT_STREQ(s.Mid(-1), "abcdef");
   EXPECT_STREQ(s.Mid(7), "");
-  const std::pair<int, const char*> lefts[] = {{0, ""}, {2, "ab"}, {6, "abcdef"}, {9, "abcdef"}, {-2, ""}};
+  const std::pair<int, const char*> lefts[] = {
+      {0, ""}, {2, "ab"}, {6, "abcdef"}, {9, "abcdef"}, {-2, ""}};
   for (auto [n, text] : lefts) EXPECT_STREQ(s.Left(n), text) << n;
-  const std::pair<int, const char*> rights[] = {{0, ""}, {2, "ef"}, {6, "abcdef"}, {9, "abcdef"}, {-2, ""}};
+  const std::pair<int, const char*> rights[] = {
+      {0, ""}, {2, "ef"}, {6, "abcdef"}, {9, "abcdef"}, {-2, ""}};
   for (auto [n, text] : rights) EXPECT_STREQ(s.Right(n), text) << n;
 }
 
