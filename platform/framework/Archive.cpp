@@ -49,8 +49,14 @@ struct CArchive::ObjectMaps {
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
     : m_pDocument(nullptr), m_nMode(nMode), m_pFile(pFile) {
-  m_nBufSize = nBufSize < static_cast<int>(nBufSizeMin) ? nBufSizeMin : static_cast<UINT>(nBufSize);
-  m_bUserBuf = lpBuf != nullptr;
+  // A buffer of the caller's is used at its size; one of the archive's own is at least
+  // the minimum.
+  m_bUserBuf = lpBuf != nullptr && nBufSize > 0;
+  if (m_bUserBuf)
+    m_nBufSize = static_cast<UINT>(nBufSize);
+  else
+    m_nBufSize =
+        nBufSize < static_cast<int>(nBufSizeMin) ? nBufSizeMin : static_cast<UINT>(nBufSize);
   m_lpBufStart = static_cast<BYTE*>(m_bUserBuf ? lpBuf : std::malloc(m_nBufSize));
   if (m_lpBufStart == nullptr) AfxThrowMemoryException();
   m_lpBufCur = m_lpBufStart;

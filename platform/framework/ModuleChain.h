@@ -11,7 +11,8 @@ struct CRuntimeClass;
 // set otherwise.
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE hInstResource);
-// The module that holds the named resource of the given type.
+// The module to load the named resource of the given type from. The chain holds only the
+// resource module so far, so that is the answer.
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 
 // Adds a class to the list of the module that implements it (the IMPLEMENT_* macros

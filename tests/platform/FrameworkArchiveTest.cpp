@@ -377,6 +377,33 @@ TEST(FrameworkArchiveTest, LargeAndSmallReadsAndWritesInterleave) {
   });
 }
 
+TEST(FrameworkArchiveTest, WorksOnASmallBufferOfTheCallers) {
+  auto write = [](CArchive& ar) {
+    ar << CString("a string longer than the buffer") << static_cast<DWORD>(0x01020304);
+    ar.WriteCount(70000);
+  };
+  Bytes expected = Store(write);
+  CMemFile file;
+  BYTE buffer[16];
+  {
+    CArchive ar(&file, CArchive::store, sizeof buffer, buffer);
+    write(ar);
+  }
+  DWORD nLength = file.GetLength();
+  BYTE* p = file.Detach();
+  EXPECT_EQ(Bytes(p, p + nLength), expected);
+  std::free(p);
+
+  CMemFile input(expected.data(), static_cast<UINT>(expected.size()));
+  CArchive ar(&input, CArchive::load, sizeof buffer, buffer);
+  CString s;
+  DWORD dw;
+  ar >> s >> dw;
+  EXPECT_STREQ(s, "a string longer than the buffer");
+  EXPECT_EQ(dw, 0x01020304u);
+  EXPECT_EQ(ar.ReadCount(), 70000u);
+}
+
 TEST(FrameworkArchiveTest, FlushWhileLoadingGivesBackTheReadAhead) {
   Bytes bytes = Store([](CArchive& ar) {
     for (WORD w = 0; w < 100; ++w) ar << w;
