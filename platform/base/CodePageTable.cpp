@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "base/Utf8.h"
+
 namespace base {
 namespace {
 
@@ -57,6 +59,13 @@ CodePageTable::CodePageTable() {
       }
     }
     iconv_close(decode);
+  }
+
+  for (unsigned code = 0; code < 0x10000; ++code) {
+    uint16_t u = toUnicode_[code] == kNone ? kDefaultUnicode : toUnicode_[code];
+    unsigned char bytes[4] = {};
+    size_t n = static_cast<size_t>(utf8::Encode(u, bytes) - bytes);
+    utf8_[code] = static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | n << 24);
   }
 
   // The converter's own choice among codes that share a character (NEC and IBM

@@ -25,12 +25,16 @@ class CodePageTable {
   // The single byte (below 0x100) or double-byte code for a UTF-16 unit. A code whose
   // ToUnicode differs from the unit stands for a similar character (a best fit).
   uint16_t FromUnicode(uint16_t unit) const { return fromUnicode_[unit]; }
+  // The UTF-8 bytes of a code's character (its default character when undefined),
+  // packed from the low byte up, with their count in the top byte.
+  uint32_t Utf8Of(unsigned code) const { return utf8_[code & 0xFFFF]; }
 
  private:
   CodePageTable();
 
   uint16_t toUnicode_[0x10000];
   uint16_t fromUnicode_[0x10000];
+  uint32_t utf8_[0x10000];
 };
 
 }  // namespace base

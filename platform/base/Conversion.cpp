@@ -1,4 +1,5 @@
 // MultiByteToWideChar, WideCharToMultiByte and the mbcs conversions at the edges.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -123,13 +124,20 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPS
 
 namespace mbcs {
 
+// One pass, a block at a time: a block's UTF-8 fits a small buffer, so the output is
+// neither counted first nor cleared before it is written.
 std::string Utf8FromAnsi(const std::string& cp932) {
+  constexpr size_t kBlock = 2048;
   auto s = reinterpret_cast<const unsigned char*>(cp932.data());
-  Counter<char> count;
-  Cp932ToUtf8(s, cp932.size(), false, count);
-  std::string out(count.n, '\0');
-  Writer<char> w{out.data()};
-  Cp932ToUtf8(s, cp932.size(), false, w);
+  size_t n = cp932.size();
+  std::string out;
+  out.reserve(n + n / 2);
+  char buf[3 * kBlock + 8];
+  for (size_t at = 0; at < n;) {
+    Writer<char> w{buf};
+    at += Cp932ToUtf8(s + at, n - at, kBlock, w);
+    out.append(buf, static_cast<size_t>(w.p - buf));
+  }
   return out;
 }
 

@@ -1,6 +1,8 @@
 // The C run time's multibyte string functions for CP932, and the search helpers of the
 // framework's strings.
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "base/MbChar.h"
@@ -69,8 +71,25 @@ bool IsCharStart(const unsigned char* s, size_t len, size_t& known, size_t p) {
 
 }  // namespace
 
+// Long equal stretches are skipped a word at a time; the character walk starts at the
+// character holding the first differing byte, found from the identical bytes before it.
 int _mbscmp(const unsigned char* a, const unsigned char* b) {
-  return Compare<Identity>(a, b, static_cast<size_t>(-1));
+  if (!a || !b) return _NLSCMPERROR;
+  auto sa = reinterpret_cast<const char*>(a);
+  auto sb = reinterpret_cast<const char*>(b);
+  size_t n = std::min(std::strlen(sa), std::strlen(sb));
+  size_t d = 0;
+  for (; d + 8 <= n; d += 8) {
+    uint64_t wa, wb;
+    std::memcpy(&wa, a + d, 8);
+    std::memcpy(&wb, b + d, 8);
+    if (wa != wb) break;
+  }
+  while (d < n && a[d] == b[d]) ++d;
+  size_t q = d;
+  while (q > 0 && Lead(a[q - 1])) --q;
+  size_t start = ((d - q) & 1) ? d - 1 : d;
+  return Compare<Identity>(a + start, b + start, static_cast<size_t>(-1));
 }
 
 int _mbsicmp(const unsigned char* a, const unsigned char* b) {

@@ -29,6 +29,14 @@ struct Writer {
       for (size_t i = 0; i < count; ++i) *p++ = s[i];
     }
   }
+  // Up to three bytes packed from the low byte, their count in the top byte.
+  void PutPacked(uint32_t packed) {
+    static_assert(sizeof(T) == 1);
+    p[0] = static_cast<T>(packed);
+    p[1] = static_cast<T>(packed >> 8);
+    p[2] = static_cast<T>(packed >> 16);
+    p += packed >> 24;
+  }
 };
 
 // The length of the run of ASCII bytes at s, eight at a time.
@@ -110,22 +118,27 @@ bool Cp932ToUtf16(const unsigned char* s, size_t n, bool strict, Sink& out) {
   return true;
 }
 
+// Converts the characters that start before `stop` (the last may end just past it) and
+// answers where it stopped. Undefined sequences become the default character. A Writer
+// must have room for three bytes beyond the output.
 template <class Sink>
-bool Cp932ToUtf8(const unsigned char* s, size_t n, bool strict, Sink& out) {
+size_t Cp932ToUtf8(const unsigned char* s, size_t n, size_t stop, Sink& out) {
   const CodePageTable& t = CodePageTable::Cp932();
   size_t i = 0;
-  while (i < n) {
-    size_t run = AsciiRun(s + i, n - i);
+  stop = stop < n ? stop : n;
+  while (i < stop) {
+    size_t run = AsciiRun(s + i, stop - i);
     out.PutAscii(s + i, run);
     i += run;
-    while (i < n && s[i] >= 0x80) {
-      bool valid;
-      uint16_t u = DecodeCp932(t, s, n, i, valid);
-      if (!valid && strict) return false;
-      PutUtf8(u, out);
+    while (i < stop && s[i] >= 0x80) {
+      unsigned code = s[i++];
+      if (CodePageTable::IsLead(static_cast<unsigned char>(code)) && i < n &&
+          CodePageTable::IsTrail(s[i]))
+        code = code << 8 | s[i++];
+      out.PutPacked(t.Utf8Of(code));
     }
   }
-  return true;
+  return i;
 }
 
 template <class Sink>
