@@ -3,6 +3,7 @@
 #include "framework/Archive.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -72,7 +73,9 @@ void BM_ArchiveLoadHistory(benchmark::State& state) {
   StoreHistory(History());
   CFileStatus status;
   CFile::GetStatus(TempPath().c_str(), status);
+  double dHeapPerString = 0;
   for (auto _ : state) {
+    size_t nHeapBefore = mallinfo2().uordblks;
     CStringList loaded(256);
     {
       CFile file(TempPath().c_str(), CFile::modeRead);
@@ -81,10 +84,14 @@ void BM_ArchiveLoadHistory(benchmark::State& state) {
     }
     if (loaded.GetCount() != kStrings) state.SkipWithError("wrong count");
     state.PauseTiming();
+    dHeapPerString = static_cast<double>(mallinfo2().uordblks - nHeapBefore) / kStrings;
     loaded.RemoveAll();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * status.m_size);
+  // Heap the loaded list holds per string beyond the text itself.
+  state.counters["overhead_per_string"] =
+      dHeapPerString - static_cast<double>(status.m_size) / kStrings;
 }
 BENCHMARK(BM_ArchiveLoadHistory)->Unit(benchmark::kMillisecond);
 
