@@ -1,0 +1,211 @@
+// The window system's own data: windows, classes, thread queues. Private to platform/user.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "backend/Backend.h"
+#include "gdi/Region.h"
+#include "gdi/Surface.h"
+#include "user/winuser.h"
+
+namespace user {
+
+struct WindowClass {
+  std::string name;
+  ATOM atom = 0;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int clsExtra = 0;
+  int wndExtra = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HICON iconSmall = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  std::string menuName;
+  ULONG_PTR menuId = 0;  // when the menu name is an integer resource
+  std::vector<BYTE> extra;
+  bool system = false;  // registered by the platform for every module
+};
+
+struct Window {
+  HWND handle = nullptr;
+  WindowClass* cls = nullptr;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  std::string text;
+  HINSTANCE instance = nullptr;
+  UINT_PTR id = 0;  // the child id, or the menu of a top-level window
+  LONG_PTR userData = 0;
+  std::vector<BYTE> extra;
+  std::map<std::string, HANDLE> props;
+  DWORD threadId = 0;
+
+  Window* parent = nullptr;  // the desktop for top-level windows
+  Window* owner = nullptr;
+  std::vector<Window*> children;  // z-order, topmost first
+
+  RECT rect{};        // window rectangle in the parent's client coordinates
+  RECT clientRect{};  // client rectangle relative to the window's top-left corner
+
+  // Placement
+  RECT normalRect{};  // in the parent's client coordinates
+  POINT minPos{-1, -1};
+  POINT maxPos{-1, -1};
+  bool restoreToMaximized = false;
+
+  // Painting
+  gfx::Region update;  // window coordinates
+  bool erase = false;
+  bool internalPaint = false;
+  std::unique_ptr<gfx::Surface> surface;  // top-level and popup windows only
+  gfx::Region dirty;                      // surface coordinates, not yet presented
+  bool native = false;
+
+  bool destroying = false;
+  bool destroyed = false;
+  bool nativeShown = false;
+  bool ncActive = false;  // the caption is drawn active
+  int pressedButton = 0;  // caption button held down (a hit-test code), 0 for none
+  HICON iconBig = nullptr;
+  HICON iconSmall = nullptr;
+};
+
+typedef std::shared_ptr<Window> WindowRef;
+
+struct Timer {
+  HWND hwnd;
+  UINT_PTR id;
+  UINT elapse;
+  TIMERPROC proc;
+  DWORD due;
+};
+
+struct SentMessage {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  LRESULT result = 0;
+  bool done = false;
+  DWORD senderThread = 0;
+};
+
+struct QueuedMessage {
+  MSG msg;
+  LPARAM extra = 0;  // GetMessageExtraInfo; for key messages, the characters they type
+};
+
+struct ThreadQueue {
+  DWORD threadId = 0;
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::deque<QueuedMessage> posted;
+  std::deque<QueuedMessage> input;
+  std::deque<std::shared_ptr<SentMessage>> sent;
+  std::vector<Timer> timers;
+  bool quit = false;
+  int quitCode = 0;
+  bool pumpsBackend = false;
+  bool woken = false;
+
+  // What the last retrieved message was.
+  DWORD lastTime = 0;
+  POINT lastPos{};
+  LPARAM lastExtra = 0;
+  MSG lastKey{};
+  // Characters typed by queued key presses, by the key message's extra info.
+  std::map<LPARAM, std::string> keyChars;
+  LPARAM nextKeyId = 0;
+  int inSend = 0;  // depth of messages sent from another thread being handled
+
+  std::vector<std::pair<int, HOOKPROC>> msgFilterHooks;
+};
+
+// ---- Window table ----
+std::recursive_mutex& Lock();
+Window* Get(HWND hwnd);          // null for an invalid or destroyed handle
+WindowRef GetRef(HWND hwnd);     // keeps the window's record alive
+Window* Desktop();
+HWND AllocateHandle(const WindowRef& w);
+void ReleaseHandle(HWND hwnd);
+std::vector<WindowRef> AllWindows();
+
+WindowClass* FindClass(LPCSTR name, HINSTANCE instance);
+void RegisterSystemClasses();
+// Controls and other platform parts register their classes here, for every module.
+ATOM RegisterSystemClass(const WNDCLASSEXA& wc);
+ATOM AddAtom(const std::string& name);
+
+// ---- Queues ----
+ThreadQueue& CurrentQueue();
+ThreadQueue* QueueOf(DWORD threadId);
+void WakeQueue(ThreadQueue& q);
+bool IsUiThread();  // the thread that takes the backend's events
+
+void QueueInput(const MSG& m, LPARAM extra);
+LPARAM RememberKeyChars(const std::string& chars);
+void KillWindowTimers(HWND hwnd);
+BOOL GetMessageFiltered(LPMSG msg, HWND hwnd, UINT first, UINT last, const char* waiter);
+void WaitIdle(const char* waiter);
+
+// ---- Geometry ----
+POINT ClientOrigin(Window* w);  // screen position of the client area's top-left
+POINT WindowOrigin(Window* w);  // screen position of the window's top-left
+RECT ScreenRect(Window* w);
+RECT ScreenClientRect(Window* w);
+Window* TopLevel(Window* w);     // the ancestor that owns the surface
+bool IsVisibleChain(Window* w);  // visible with all ancestors
+void RecalcClient(Window* w);
+
+// ---- Painting ----
+void InvalidateWindow(Window* w, const RECT* windowCoords, bool erase, bool children, bool frame);
+void FlushPresent();
+Window* FindPaintWindow(DWORD threadId, HWND filter);
+void SurfaceResized(Window* w);
+void PresentAll(Window* top);
+
+// ---- Input and activation ----
+void ProcessBackendEvent(const backend::Event& ev);
+void WindowGone(Window* w);  // capture, focus and activation leave a destroyed window
+void ActivateTopLevel(HWND hwnd, int how);
+void UpdateKeyState(UINT vk, bool down);
+void ResetKeyState();
+
+// ---- Hooks ----
+BOOL CallFilterHooks(LPMSG msg, int code);
+LRESULT CallCbtHook(int code, WPARAM wParam, LPARAM lParam);
+
+// ---- Non-client area ----
+void CalcNonClient(Window* w, RECT* rect);  // window rectangle in, client rectangle out
+LRESULT HitTest(Window* w, POINT screen);
+void PaintNonClient(Window* w, BOOL active);
+void RunMoveSizeLoop(HWND hwnd, WPARAM command);
+void TrackCaptionButton(HWND hwnd, int hit);
+RECT CaptionButtonRect(Window* w, int hit);  // window coordinates; empty when absent
+void GetMinMaxInfo(Window* w, MINMAXINFO* mmi);
+Window* WindowAt(POINT screen);
+gfx::Region VisibleRegion(Window* w, bool client, bool clipChildren, bool clipSiblings, bool ignoreLock);
+void BroadcastSettingChange(UINT action);
+void BroadcastSysColorChange();
+
+// ---- Windows ----
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+bool IsActiveWindow(Window* w);
+HWND ActiveWindow();
+// Called from the menu code of a later layer: the height the frame's menu bar takes.
+extern int (*g_menuBarHeight)(HWND hwnd, int width);
+extern void (*g_paintMenuBar)(HWND hwnd, HDC hdc, const RECT& bar);
+extern LRESULT (*g_menuSysCommand)(HWND hwnd, WPARAM command, LPARAM lParam);
+extern void (*g_clipboardChanged)(const backend::Event& ev);
+// The scroll-bar code draws a window's scroll bars after its frame.
+extern void (*g_paintScrollBars)(HWND hwnd, HDC hdc);
+
+}  // namespace user

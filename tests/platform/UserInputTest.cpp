@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "Script.h"
+#include "TestWindow.h"
+
+using testwin::Logged;
+
+class UserInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testwin::Reset();
+    script::Headless().ClearScript();
+  }
+  void TearDown() override {
+    ReleaseCapture();
+    testwin::DestroyAll();
+    testwin::Reset();
+    script::Headless().ClearScript();
+    script::Headless().AdvanceClock(2000);  // no double click across tests
+  }
+  static std::vector<Logged> Of(HWND w, std::initializer_list<UINT> msgs) {
+    std::vector<Logged> out;
+    for (const Logged& l : testwin::Log())
+      if (l.hwnd == w && std::find(msgs.begin(), msgs.end(), l.msg) != msgs.end()) out.push_back(l);
+    return out;
+  }
+};
+
+TEST_F(UserInput, ClicksReachTheWindowUnderThePointerInClientCoordinates) {
+  HWND top = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+  HWND child = testwin::Create(WS_CHILD | WS_VISIBLE, 20, 30, 50, 40, top, 5);
+  script::Pump();
+  POINT origin{0, 0};
+  ClientToScreen(child, &origin);
+  testwin::ClearLog();
+  script::Click(origin.x + 7, origin.y + 9);
+  script::Pump();
+  auto downs = Of(child, {WM_LBUTTONDOWN});
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(GET_X_LPARAM(downs[0].lParam), 7);
+  EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 9);
+  EXPECT_EQ(downs[0].wParam & MK_LBUTTON, static_cast<WPARAM>(MK_LBUTTON));
+  EXPECT_EQ(Of(child, {WM_LBUTTONUP}).size(), 1u);
+  // The hit test and the cursor question come first.
+  EXPECT_TRUE(testwin::InOrder(testwin::MessagesOf(child), {WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONDOWN}));
+  EXPECT_EQ(GetActiveWindow(), top);
+}
+
+TEST_F(UserInput, CaptureTakesTheMouseEverywhereUntilReleased) {
+  HWND a = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND b = testwin::Create(WS_POPUP | WS_VISIBLE, 300, 300, 100, 100);
+  script::Pump();
+  SetCapture(a);
+  EXPECT_EQ(GetCapture(), a);
+  testwin::ClearLog();
+  script::Click(350, 360);
+  script::Pump();
+  auto downs = Of(a, {WM_LBUTTONDOWN});
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(GET_X_LPARAM(downs[0].lParam), 350);
+  EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 360);
+  EXPECT_TRUE(Of(b, {WM_LBUTTONDOWN}).empty());
+  testwin::ClearLog();
+  SetCapture(b);
+  EXPECT_EQ(Of(a, {WM_CAPTURECHANGED}).size(), 1u);
+  ReleaseCapture();
+  EXPECT_EQ(Of(b, {WM_CAPTURECHANGED}).size(), 1u);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(UserInput, HitTestingNamesThePartsOfTheFrame) {
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+  RECT r;
+  GetWindowRect(w, &r);
+  int frame = GetSystemMetrics(SM_CXFRAME);
+  int caption = GetSystemMetrics(SM_CYCAPTION);
+  struct Case {
+    int x, y;
+    LRESULT hit;
+  } cases[] = {
+      {r.left + 150, r.top + frame + caption / 2, HTCAPTION},
+      {r.left + 150, r.top + frame + caption + 20, HTCLIENT},
+      {r.left + 1, r.top + 100, HTLEFT},
+      {r.right - 1, r.top + 100, HTRIGHT},
+      {r.left + 150, r.bottom - 1, HTBOTTOM},
+      {r.left + 1, r.top + 1, HTTOPLEFT},
+      {r.right - 1, r.bottom - 1, HTBOTTOMRIGHT},
+      {r.right - frame - 2 - 4, r.top + frame + 5, HTCLOSE},
+      {r.left + frame + 4, r.top + frame + 5, HTSYSMENU},
+      {r.left - 5, r.top, HTNOWHERE},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y)), c.hit) << c.x << "," << c.y;
+}
+
+TEST_F(UserInput, DoubleClicksNeedTheClassStyleTheTimeAndTheDistance) {
+  HWND dbl = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND plain = testwin::Create(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100, nullptr, 0, 0, false);
+  script::Pump();
+  testwin::ClearLog();
+  script::Click(10, 10);
+  script::Advance(100);
+  script::Click(11, 10);
+  script::Advance(1000);
+  script::Click(10, 10);
+  script::Advance(600);
+  script::Click(10, 10);  // too late for a double click
+  script::Click(210, 10);
+  script::Click(210, 10);
+  script::Pump();
+  std::vector<UINT> d;
+  for (const Logged& l : Of(dbl, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})) d.push_back(l.msg);
+  std::vector<UINT> wantD = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN, WM_LBUTTONDOWN};
+  EXPECT_EQ(d, wantD);
+  EXPECT_EQ(Of(plain, {WM_LBUTTONDOWN}).size(), 2u);
+  EXPECT_TRUE(Of(plain, {WM_LBUTTONDBLCLK}).empty());
+}
+
+TEST_F(UserInput, AltMakesSystemKeysWithTheContextBit) {
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  SetFocus(w);
+  script::Pump();
+  testwin::ClearLog();
+  script::KeyDown('A', "a");
+  script::KeyUp('A');
+  script::KeyDown(VK_MENU);
+  script::KeyDown('F', "f");
+  script::KeyUp('F');
+  script::KeyUp(VK_MENU);
+  script::Key(VK_F10);
+  script::Pump();
+  auto keys = Of(w, {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR, WM_SYSCHAR});
+  struct Want {
+    UINT msg;
+    WPARAM vk;
+    bool context;
+  } want[] = {
+      {WM_KEYDOWN, 'A', false},     {WM_CHAR, 'a', false},         {WM_KEYUP, 'A', false},
+      {WM_SYSKEYDOWN, VK_MENU, true}, {WM_SYSKEYDOWN, 'F', true},  {WM_SYSCHAR, 'f', true},
+      {WM_SYSKEYUP, 'F', true},     {WM_SYSKEYUP, VK_MENU, false}, {WM_SYSKEYDOWN, VK_F10, false},
+      {WM_SYSKEYUP, VK_F10, false},
+  };
+  ASSERT_EQ(keys.size(), std::size(want));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(keys[i].msg, want[i].msg) << i;
+    EXPECT_EQ(keys[i].wParam, want[i].vk) << i;
+    EXPECT_EQ((keys[i].lParam >> 29) & 1, want[i].context ? 1 : 0) << i;
+  }
+  // Scan code and transition bits.
+  EXPECT_EQ((keys[0].lParam >> 16) & 0xFF, 0x1E);
+  EXPECT_EQ(static_cast<DWORD>(keys[2].lParam) >> 31, 1u);
+  EXPECT_EQ(static_cast<DWORD>(keys[0].lParam) >> 31, 0u);
+  EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
+}
+
+TEST_F(UserInput, ADoubleByteCharacterArrivesAsTwoCharMessagesLeadFirst) {
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  SetFocus(w);
+  script::Pump();
+  testwin::ClearLog();
+  script::Key('A', "あ");
+  script::Pump();
+  auto chars = Of(w, {WM_CHAR});
+  ASSERT_EQ(chars.size(), 2u);
+  EXPECT_EQ(chars[0].wParam, 0x82u);
+  EXPECT_EQ(chars[1].wParam, 0xA0u);
+}
+
+TEST_F(UserInput, FocusAndActivationMessages) {
+  HWND a = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  HWND edit = testwin::Create(WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, a, 1);
+  HWND b = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 200, 100);
+  EXPECT_EQ(GetActiveWindow(), b);
+  testwin::ClearLog();
+  SetFocus(edit);
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_TRUE(testwin::InOrder(testwin::MessagesOf(b), {WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}));
+  EXPECT_TRUE(testwin::InOrder(testwin::MessagesOf(a), {WM_NCACTIVATE, WM_ACTIVATE}));
+  EXPECT_EQ(testwin::Count(edit, WM_SETFOCUS), 1);
+  DestroyWindow(edit);
+  EXPECT_EQ(GetFocus(), nullptr);
+}

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "Script.h"
+#include "TestWindow.h"
+
+class UserMessages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testwin::Reset();
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  void TearDown() override {
+    testwin::DestroyAll();
+    testwin::Reset();
+    script::Headless().ClearScript();
+  }
+};
+
+TEST_F(UserMessages, SendMessageFromAnotherThreadRunsOnTheOwnerAndReturnsItsResult) {
+  HWND w = testwin::Create(WS_POPUP, 0, 0, 10, 10);
+  DWORD owner = GetCurrentThreadId();
+  std::atomic<DWORD> ranOn{0};
+  testwin::SetHandler([&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT* r) {
+    if (m == WM_USER + 1) {
+      ranOn = GetCurrentThreadId();
+      *r = static_cast<LRESULT>(wp * 2);
+      return true;
+    }
+    return false;
+  });
+  std::atomic<LRESULT> result{0};
+  std::thread sender([&] {
+    result = SendMessageA(w, WM_USER + 1, 21, 0);
+    PostMessageA(w, WM_USER + 2, 0, 0);
+  });
+  MSG m;
+  // The sent message is handled inside GetMessage; the posted one ends the loop.
+  while (GetMessageA(&m, nullptr, 0, 0)) {
+    DispatchMessageA(&m);
+    if (m.message == WM_USER + 2) break;
+  }
+  sender.join();
+  EXPECT_EQ(result.load(), 42);
+  EXPECT_EQ(ranOn.load(), owner);
+}
+
+TEST_F(UserMessages, PeekMessageHonoursRangesAndNoRemove) {
+  HWND w = testwin::Create(WS_POPUP, 0, 0, 10, 10);
+  PostMessageA(w, WM_USER + 5, 1, 0);
+  PostMessageA(w, WM_USER + 1, 2, 0);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_USER, WM_USER + 2, PM_NOREMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 1));
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_USER, WM_USER + 2, PM_REMOVE));
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_USER, WM_USER + 2, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 5));
+  EXPECT_EQ(m.wParam, 1u);
+  PostQuitMessage(3);
+  EXPECT_FALSE(GetMessageA(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(m.wParam, 3u);
+}
+
+TEST_F(UserMessages, TimersFollowTheClockAndComeOnlyWhenNothingElseWaits) {
+  backend::HeadlessBackend& h = script::Headless();
+  HWND w = testwin::Create(WS_POPUP, 0, 0, 10, 10);
+  ASSERT_EQ(SetTimer(w, 7, 100, nullptr), 7u);
+  MSG m;
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+  h.AdvanceClock(99);
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+  h.AdvanceClock(1);
+  PostMessageA(w, WM_USER, 0, 0);
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER));
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_EQ(m.hwnd, w);
+  EXPECT_EQ(m.wParam, 7u);
+  // Missed periods do not pile up: one message, then the next period.
+  h.AdvanceClock(350);
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_TRUE(KillTimer(w, 7));
+  h.AdvanceClock(1000);
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_FALSE(KillTimer(w, 7));
+}
+
+static int g_timerProcCalls;
+static void CALLBACK TimerProc(HWND, UINT msg, UINT_PTR, DWORD) {
+  if (msg == WM_TIMER) ++g_timerProcCalls;
+}
+
+TEST_F(UserMessages, ThreadTimerWithAProcedureIsCalledByDispatch) {
+  g_timerProcCalls = 0;
+  UINT_PTR id = SetTimer(nullptr, 0, 50, TimerProc);
+  ASSERT_NE(id, 0u);
+  script::Headless().AdvanceClock(50);
+  MSG m;
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.hwnd, nullptr);
+  DispatchMessageA(&m);
+  EXPECT_EQ(g_timerProcCalls, 1);
+  KillTimer(nullptr, id);
+}
+
+TEST_F(UserMessages, AWaitOnAnEmptyScriptFailsNamingTheLoop) {
+  script::Headless().SetIdleGrace(10);
+  MSG m;
+  try {
+    GetMessageA(&m, nullptr, 0, 0);
+    FAIL() << "GetMessage returned without input";
+  } catch (const backend::ScriptExhausted& e) {
+    EXPECT_EQ(e.Waiter(), "GetMessage");
+  }
+  script::Headless().SetIdleGrace(1000);
+}
+
+TEST_F(UserMessages, PaintComesAfterPostedMessagesAndOnlyWhenInvalid) {
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  script::Pump();
+  MSG m;
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+  RECT part{10, 10, 20, 20};
+  InvalidateRect(w, &part, TRUE);
+  PostMessageA(w, WM_USER, 0, 0);
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_USER));
+  RECT painted{};
+  testwin::SetHandler([&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+    if (msg != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    painted = ps.rcPaint;
+    EndPaint(h, &ps);
+    *r = 0;
+    return true;
+  });
+  ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_PAINT));
+  DispatchMessageA(&m);
+  EXPECT_TRUE(EqualRect(&painted, &part));
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+}

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include "Script.h"
+#include "TestWindow.h"
+
+using testwin::InOrder;
+using testwin::MessagesOf;
+
+class UserWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { testwin::Reset(); }
+  void TearDown() override {
+    testwin::DestroyAll();
+    testwin::Reset();
+    script::Headless().ClearScript();
+  }
+};
+
+TEST_F(UserWindow, CreationSendsTheMessagesInWindowsOrder) {
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 20, 300, 200);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(InOrder(MessagesOf(w), {WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE,
+                                      WM_MOVE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+  std::vector<UINT> msgs = MessagesOf(w);
+  EXPECT_EQ(msgs.front(), static_cast<UINT>(WM_GETMINMAXINFO));
+  EXPECT_TRUE(IsWindowVisible(w));
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.right, 310);
+  EXPECT_EQ(r.bottom, 220);
+  // The overlapped style brings a caption and sibling clipping with it.
+  EXPECT_EQ(GetWindowLongA(w, GWL_STYLE) & (WS_CAPTION | WS_CLIPSIBLINGS), WS_CAPTION | WS_CLIPSIBLINGS);
+}
+
+TEST_F(UserWindow, CreateReturningMinusOneFailsAndDestroysTheWindow) {
+  HWND seen = nullptr;
+  testwin::SetHandler([&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m == WM_CREATE) {
+      seen = h;
+      *r = -1;
+      return true;
+    }
+    return false;
+  });
+  EXPECT_EQ(testwin::Create(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100), nullptr);
+  ASSERT_TRUE(seen);
+  EXPECT_FALSE(IsWindow(seen));
+  EXPECT_TRUE(InOrder(MessagesOf(seen), {WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
+}
+
+TEST_F(UserWindow, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
+  HWND top = testwin::Create(WS_OVERLAPPEDWINDOW, 0, 0, 300, 300);
+  HWND child = testwin::Create(WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top, 1);
+  HWND grandchild = testwin::Create(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, child, 2);
+  testwin::ClearLog();
+  ASSERT_TRUE(DestroyWindow(top));
+  std::vector<std::pair<HWND, UINT>> order;
+  for (const testwin::Logged& l : testwin::Log())
+    if (l.msg == WM_DESTROY || l.msg == WM_NCDESTROY) order.emplace_back(l.hwnd, l.msg);
+  std::vector<std::pair<HWND, UINT>> want = {{top, WM_DESTROY},          {child, WM_DESTROY},
+                                             {grandchild, WM_DESTROY},   {grandchild, WM_NCDESTROY},
+                                             {child, WM_NCDESTROY},      {top, WM_NCDESTROY}};
+  EXPECT_EQ(order, want);
+  EXPECT_FALSE(IsWindow(top));
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_FALSE(IsWindow(grandchild));
+}
+
+TEST_F(UserWindow, DestroyingAWindowInsideItsOwnHandlerIsSafe) {
+  HWND w = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  testwin::SetHandler([&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_USER) {
+      DestroyWindow(h);
+      // Still safe to ask about the window and to send it more.
+      EXPECT_FALSE(IsWindow(h));
+      EXPECT_EQ(SendMessageA(h, WM_USER + 1, 0, 0), 0);
+    }
+    return false;
+  });
+  SendMessageA(w, WM_USER, 0, 0);
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_EQ(testwin::Count(w, WM_NCDESTROY), 1);
+}
+
+TEST_F(UserWindow, InvalidHandlesGiveTheFailureResult) {
+  HWND w = testwin::Create(WS_POPUP, 0, 0, 10, 10);
+  DestroyWindow(w);
+  HWND bogus[] = {w, reinterpret_cast<HWND>(0x12345678), reinterpret_cast<HWND>(1)};
+  for (HWND h : bogus) {
+    RECT r{};
+    POINT p{};
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_FALSE(DestroyWindow(h));
+    EXPECT_FALSE(GetWindowRect(h, &r));
+    EXPECT_FALSE(GetClientRect(h, &r));
+    EXPECT_FALSE(ClientToScreen(h, &p));
+    EXPECT_FALSE(ShowWindow(h, SW_SHOW));
+    EXPECT_FALSE(MoveWindow(h, 0, 0, 1, 1, TRUE));
+    EXPECT_FALSE(SetWindowPos(h, nullptr, 0, 0, 1, 1, 0));
+    EXPECT_FALSE(PostMessageA(h, WM_USER, 0, 0));
+    EXPECT_EQ(SendMessageA(h, WM_USER, 0, 0), 0);
+    EXPECT_EQ(GetWindowLongA(h, GWL_STYLE), 0);
+    EXPECT_EQ(GetParent(h), nullptr);
+    EXPECT_EQ(GetWindow(h, GW_CHILD), nullptr);
+    EXPECT_EQ(GetDC(h), nullptr);
+    EXPECT_FALSE(InvalidateRect(h, nullptr, TRUE));
+    EXPECT_EQ(SetTimer(h, 1, 100, nullptr), 0u);
+  }
+}
+
+static LRESULT CALLBACK Replacement(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+static WNDPROC g_old;
+static int g_replacementCalls;
+
+static LRESULT CALLBACK Replacement(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_USER + 7) {
+    ++g_replacementCalls;
+    return 42 + CallWindowProcA(g_old, hwnd, msg, wParam, lParam);
+  }
+  return CallWindowProcA(g_old, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(UserWindow, SubclassingReplacesTheProcedureAndRestoringPutsItBack) {
+  HWND w = testwin::Create(WS_POPUP, 0, 0, 10, 10);
+  testwin::SetHandler([](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m == WM_USER + 7) {
+      *r = 1;
+      return true;
+    }
+    return false;
+  });
+  WNDPROC original = reinterpret_cast<WNDPROC>(GetWindowLongA(w, GWL_WNDPROC));
+  g_replacementCalls = 0;
+  g_old = reinterpret_cast<WNDPROC>(SetWindowLongA(w, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(Replacement)));
+  EXPECT_EQ(g_old, original);
+  EXPECT_EQ(SendMessageA(w, WM_USER + 7, 0, 0), 43);
+  EXPECT_EQ(g_replacementCalls, 1);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(SetWindowLongA(w, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(g_old))),
+            Replacement);
+  EXPECT_EQ(SendMessageA(w, WM_USER + 7, 0, 0), 1);
+  EXPECT_EQ(g_replacementCalls, 1);
+}
+
+TEST_F(UserWindow, TreeNavigationFollowsZOrderAndOwnership) {
+  HWND top = testwin::Create(WS_OVERLAPPEDWINDOW, 0, 0, 300, 300);
+  HWND a = testwin::Create(WS_CHILD, 0, 0, 10, 10, top, 11);
+  HWND b = testwin::Create(WS_CHILD, 0, 0, 10, 10, top, 12);
+  HWND owned = testwin::Create(WS_POPUP, 0, 0, 10, 10, a);
+  // Children keep their creation order, as a dialog's tab order relies on.
+  EXPECT_EQ(GetWindow(top, GW_CHILD), a);
+  EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+  EXPECT_EQ(GetWindow(b, GW_HWNDPREV), a);
+  EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), nullptr);
+  EXPECT_EQ(GetParent(a), top);
+  EXPECT_EQ(GetDlgItem(top, 12), b);
+  EXPECT_EQ(GetDlgCtrlID(a), 11);
+  EXPECT_EQ(GetWindow(owned, GW_OWNER), top);
+  EXPECT_EQ(GetParent(owned), top);
+  EXPECT_EQ(GetAncestor(b, GA_ROOT), top);
+  EXPECT_EQ(GetAncestor(top, GA_PARENT), GetDesktopWindow());
+  EXPECT_TRUE(IsChild(top, b));
+  EXPECT_FALSE(IsChild(top, owned));
+  // Destroying the owner takes the owned window with it.
+  DestroyWindow(top);
+  EXPECT_FALSE(IsWindow(owned));
+}
+
+TEST_F(UserWindow, WindowTextAndDataRoundTrip) {
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+  EXPECT_TRUE(SetWindowTextA(w, "クイレット"));
+  char buf[64];
+  EXPECT_EQ(GetWindowTextLengthA(w), 10);
+  EXPECT_EQ(GetWindowTextA(w, buf, sizeof buf), 10);
+  EXPECT_STREQ(buf, "クイレット");
+  // A short buffer never cuts a double-byte character in half.
+  EXPECT_EQ(GetWindowTextA(w, buf, 4), 2);
+  EXPECT_STREQ(buf, "ク");
+  SetWindowLongA(w, GWL_USERDATA, 0x1234);
+  EXPECT_EQ(GetWindowLongA(w, GWL_USERDATA), 0x1234);
+  SetWindowLongPtrA(w, 8, static_cast<LONG_PTR>(0x1122334455667788LL));
+  EXPECT_EQ(GetWindowLongPtrA(w, 8), static_cast<LONG_PTR>(0x1122334455667788LL));
+  EXPECT_EQ(GetWindowLongPtrA(w, 16), 0);  // past the extra bytes
+  EXPECT_EQ(RegisterWindowMessageA("commdlg_FindReplace"), RegisterWindowMessageA("COMMDLG_FINDREPLACE"));
+  EXPECT_GE(RegisterWindowMessageA("TaskbarCreated"), 0xC000u);
+  EXPECT_NE(RegisterWindowMessageA("TaskbarCreated"), RegisterWindowMessageA("commdlg_FindReplace"));
+}
+
+TEST_F(UserWindow, MinimizeMaximizeAndRestoreReportSizesAndKeepThePlacement) {
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 50, 400, 300);
+  testwin::ClearLog();
+  ShowWindow(w, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(w));
+  bool sawMin = false;
+  for (const testwin::Logged& l : testwin::Log())
+    if (l.hwnd == w && l.msg == WM_SIZE && l.wParam == SIZE_MINIMIZED) sawMin = true;
+  EXPECT_TRUE(sawMin);
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  ASSERT_TRUE(GetWindowPlacement(w, &wp));
+  EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWMINIMIZED));
+  EXPECT_EQ(wp.rcNormalPosition.left, 40);
+  EXPECT_EQ(wp.rcNormalPosition.bottom, 350);
+  EXPECT_EQ(sizeof(WINDOWPLACEMENT), 44u);
+
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(w));
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.right, 440);
+
+  ShowWindow(w, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(IsZoomed(w));
+  GetWindowRect(w, &r);
+  SIZE screen = script::Headless().ScreenSize();
+  EXPECT_EQ(r.left, -GetSystemMetrics(SM_CXFRAME));
+  EXPECT_EQ(r.right - r.left, screen.cx + 2 * GetSystemMetrics(SM_CXFRAME));
+  ShowWindow(w, SW_MINIMIZE);
+  GetWindowPlacement(w, &wp);
+  EXPECT_EQ(wp.flags & WPF_RESTORETOMAXIMIZED, static_cast<UINT>(WPF_RESTORETOMAXIMIZED));
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_TRUE(IsZoomed(w));
+
+  wp.showCmd = SW_SHOWNORMAL;
+  wp.flags = 0;
+  wp.rcNormalPosition = RECT{5, 6, 205, 106};
+  SetWindowPlacement(w, &wp);
+  EXPECT_FALSE(IsZoomed(w));
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 5);
+  EXPECT_EQ(r.bottom, 106);
+}
+
+TEST_F(UserWindow, TopmostFlagFollowsSetWindowPos) {
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
+  SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  HWND other = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
+  EXPECT_EQ(GetTopWindow(nullptr), w);  // a newer normal window stays below
+  SetWindowPos(w, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_FALSE(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  (void)other;
+}

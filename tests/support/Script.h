@@ -1,0 +1,27 @@
+// Input scripts for the headless backend, and pumping messages the way a program does.
+#pragma once
+
+#include <string>
+
+#include "backend/headless/HeadlessBackend.h"
+#include "win32.h"
+
+namespace script {
+
+backend::HeadlessBackend& Headless();
+
+void MouseMove(int x, int y);
+void MouseDown(int x, int y, int button = 1);
+void MouseUp(int x, int y, int button = 1);
+void Click(int x, int y, int button = 1);
+// A key as a US keyboard sends it; `text` is what the press types (UTF-8), if anything.
+void KeyDown(UINT vk, const std::string& text = "");
+void KeyUp(UINT vk);
+void Key(UINT vk, const std::string& text = "");
+void Advance(DWORD ms);
+
+// Dispatches everything queued and every scripted event, as a message loop would,
+// returning when nothing is left.
+void Pump();
+
+}  // namespace script
