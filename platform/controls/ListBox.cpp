@@ -82,6 +82,9 @@ LRESULT CALLBACK ListBox::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     lb = new (std::nothrow) ListBox(hwnd, *cs);
     if (!lb) return FALSE;
     SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(lb));
+    // Cursors cannot be made while the library loads, so the class gets its arrow here.
+    if (!GetClassLongPtrA(hwnd, GCLP_HCURSOR))
+      SetClassLongPtrA(hwnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_ARROW)));
     return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
   if (!lb) return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -110,6 +113,8 @@ bool ListBox::IsSelected(int index) const {
 // ---- Items ----
 
 int ListBox::SortedPosition(const char* text) const {
+  // Lists are mostly filled in order: try the end first.
+  if (items_.empty() || lstrcmpiA(text, items_.back().text.c_str()) >= 0) return Count();
   auto it = std::upper_bound(items_.begin(), items_.end(), text,
                              [](const char* t, const Item& item) { return lstrcmpiA(t, item.text.c_str()) < 0; });
   return static_cast<int>(it - items_.begin());
@@ -280,6 +285,9 @@ void ListBox::UpdateScrollBars() {
     if (!IsWindow(self)) return;
     SIZE after = ClientSize();
     if (after.cx == before.cx && after.cy == before.cy) break;
+    // A bar took room or gave it back.
+    FitIntegralHeight();
+    Invalidate();
   }
   updatingBars_ = false;
 }

@@ -486,6 +486,9 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   switch (msg) {
     case WM_NCCREATE:
       StateOf(w).control = true;
+      // Cursors cannot be made while the library loads, so the class gets its arrow here.
+      if (!GetClassLongPtrA(hwnd, GCLP_HCURSOR))
+        SetClassLongPtrA(hwnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_ARROW)));
       return DefWindowProcA(hwnd, msg, wParam, lParam);
     case WM_CREATE:
       if (lParam) Align(hwnd, *reinterpret_cast<CREATESTRUCTA*>(lParam));

@@ -34,6 +34,9 @@ LRESULT CALLBACK StatusBar::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     sb = new (std::nothrow) StatusBar(hwnd);
     if (!sb) return FALSE;
     SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(sb));
+    // Cursors cannot be made while the library loads, so the class gets its arrow here.
+    if (!GetClassLongPtrA(hwnd, GCLP_HCURSOR))
+      SetClassLongPtrA(hwnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_ARROW)));
     return DefWindowProcA(hwnd, msg, wParam, lParam);
   }
   if (!sb) return DefWindowProcA(hwnd, msg, wParam, lParam);

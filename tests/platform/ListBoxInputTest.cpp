@@ -128,13 +128,15 @@ TEST_F(ListBoxInput, TypedCharactersJumpToTheNextItemStartingWithThem) {
                             parent, reinterpret_cast<HMENU>(3), nullptr, nullptr);
   for (const char* s : {"apple", "Banana", "avocado", "かき", "cherry", "かに", "berry"}) Send(lb, LB_ADDSTRING, 0, Str(s));
   SetFocus(lb);
+  // What a key types reaches the backend as UTF-8.
+  const char* ka = reinterpret_cast<const char*>(u8"か");
   struct Step {
     UINT vk;
     const char* text;
     int sel;
   } steps[] = {{'B', "b", 1}, {'B', "b", 6}, {'B', "B", 1}, {'A', "a", 2}, {'A', "a", 0},
                // a double-byte character arrives as two WM_CHARs: lead, then trail
-               {'K', "か", 3}, {'K', "か", 5}, {'Z', "z", 5}};
+               {'K', ka, 3}, {'K', ka, 5}, {'Z', "z", 5}};
   for (const Step& s : steps) {
     script::Key(s.vk, s.text);
     script::Pump();
