@@ -357,3 +357,63 @@ TEST_F(ListBoxInput, SelectedItemsAreDrawnInTheHighlightColours) {
   ReleaseDC(lb, dc);
   EXPECT_TRUE(text);
 }
+
+TEST_F(ListBoxInput, ExtendedSelectionTakesRangesWithShiftAndSinglesWithControl) {
+  HWND lb = Make(LBS_EXTENDEDSEL | LBS_NOTIFY, 10);
+  auto selected = [&] {
+    int items[10] = {};
+    int n = static_cast<int>(Send(lb, LB_GETSELITEMS, 10, reinterpret_cast<LPARAM>(items)));
+    return std::vector<int>(items, items + std::max(n, 0));
+  };
+  auto click = [&](int row, UINT modifier) {
+    POINT p = ItemPoint(lb, row);
+    if (modifier) script::KeyDown(modifier);
+    script::Click(p.x, p.y);
+    if (modifier) script::KeyUp(modifier);
+    script::Advance(1000);  // no double clicks
+    script::Pump();
+  };
+  click(1, 0);
+  EXPECT_EQ(selected(), (std::vector<int>{1}));
+  click(4, VK_SHIFT);
+  EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3, 4}));
+  click(2, VK_CONTROL);
+  EXPECT_EQ(selected(), (std::vector<int>{1, 3, 4}));
+  testwin::ClearLog();
+  script::Key(VK_DOWN);
+  script::Pump();
+  EXPECT_EQ(selected(), (std::vector<int>{3}));
+  script::KeyDown(VK_SHIFT);
+  script::Key(VK_DOWN);
+  script::Key(VK_DOWN);
+  script::KeyUp(VK_SHIFT);
+  script::Pump();
+  EXPECT_EQ(selected(), (std::vector<int>{3, 4, 5}));
+  EXPECT_EQ(Send(lb, LB_GETCARETINDEX), 5);
+  EXPECT_EQ(Count(LBN_SELCHANGE), 3);
+}
+
+TEST_F(ListBoxInput, TheParentsBrushPaintsTheBackground) {
+  HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
+  testwin::SetHandler([&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* r) {
+    if (msg != WM_CTLCOLORLISTBOX) return false;
+    SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 0));
+    *r = reinterpret_cast<LRESULT>(green);
+    return true;
+  });
+  HWND lb = Make(0, 2);
+  Send(lb, LB_SETCURSEL, 0);
+  InvalidateRect(lb, nullptr, FALSE);
+  UpdateWindow(lb);
+  HDC dc = GetDC(lb);
+  EXPECT_EQ(GetPixel(dc, 150, 30), RGB(0, 128, 0));  // an item
+  EXPECT_EQ(GetPixel(dc, 150, 80), RGB(0, 128, 0));  // below the items
+  EXPECT_EQ(GetPixel(dc, 150, 10), GetSysColor(COLOR_HIGHLIGHT));
+  bool yellow = false;
+  for (int y = 20; y < 40 && !yellow; ++y)
+    for (int x = 0; x < 60 && !yellow; ++x) yellow = GetPixel(dc, x, y) == RGB(255, 255, 0);
+  ReleaseDC(lb, dc);
+  EXPECT_TRUE(yellow);
+  DestroyWindow(lb);
+  DeleteObject(green);
+}

@@ -409,11 +409,50 @@ TEST_F(ListBoxMessages, NoPaintingWhileRedrawIsOff) {
   EXPECT_GT(colors, 0);
 }
 
-TEST_F(ListBoxMessages, TabStopsSetInDialogUnits) {
-  HWND tabs = Make(WS_BORDER | LBS_USETABSTOPS);
+TEST_F(ListBoxMessages, TabsExpandToStopsSetInDialogUnits) {
+  HWND lb = Make(WS_BORDER | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT, 400);
+  Send(lb, LB_SETITEMHEIGHT, 0, MAKELPARAM(20, 0));
+  Send(lb, LB_ADDSTRING, 0, Str("a\tb\tc"));
+  // The horizontal dialog unit of the list box's font, as dialogs compute it.
+  HDC dc = GetDC(lb);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  SIZE letters{};
+  GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+  SelectObject(dc, old);
+  ReleaseDC(lb, dc);
+  int unit = (letters.cx / 26 + 1) / 2;
+  auto px = [&](int dtu) { return 1 + dtu * unit / 4; };
+  // Where each run of ink starts along the item.
+  auto runs = [&] {
+    UpdateWindow(lb);
+    HDC d = GetDC(lb);
+    std::vector<int> starts;
+    bool inInk = false;
+    for (int x = 0; x < 390; ++x) {
+      bool ink = false;
+      for (int y = 0; y < 20 && !ink; ++y) ink = GetPixel(d, x, y) == GetSysColor(COLOR_WINDOWTEXT);
+      if (ink && !inInk) starts.push_back(x);
+      inInk = ink;
+    }
+    ReleaseDC(lb, d);
+    return starts;
+  };
+  struct Case {
+    std::vector<int> stops;  // empty: the default of 32 units
+    int b, c;
+  } cases[] = {{{}, px(32), px(64)}, {{40}, px(40), px(80)}, {{20, 90}, px(20), px(90)}};
+  for (const Case& c : cases) {
+    if (!c.stops.empty())
+      EXPECT_TRUE(Send(lb, LB_SETTABSTOPS, c.stops.size(), reinterpret_cast<LPARAM>(c.stops.data())));
+    std::vector<int> starts = runs();
+    ASSERT_EQ(starts.size(), 3u) << c.b;
+    EXPECT_LE(starts[0], 3);
+    EXPECT_GE(starts[1], c.b);
+    EXPECT_LE(starts[1], c.b + 2);
+    EXPECT_GE(starts[2], c.c);
+    EXPECT_LE(starts[2], c.c + 2);
+  }
   HWND plain = Make(WS_BORDER);
-  int stops[] = {40, 80};
-  EXPECT_TRUE(Send(tabs, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops)));
-  EXPECT_TRUE(Send(tabs, LB_SETTABSTOPS, 0, 0));
-  EXPECT_FALSE(Send(plain, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops)));
+  int stops[] = {40};
+  EXPECT_FALSE(Send(plain, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(stops)));
 }

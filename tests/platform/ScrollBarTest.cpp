@@ -294,6 +294,21 @@ TEST_F(ScrollBarTracking, TheThumbIsDrawnWhereThePositionIs) {
   EXPECT_EQ(pixel(bx + 1, 200 - arrow - 8), face);
 }
 
+TEST_F(ScrollBars, AHorizontalBarScrollsItsWindowSideways) {
+  HWND w = testwin::Create(WS_POPUP | WS_VISIBLE | WS_HSCROLL, 100, 100, 200, 100);
+  SetScrollRange(w, SB_HORZ, 0, 50, TRUE);
+  script::Pump();
+  testwin::ClearLog();
+  int y = 200 - GetSystemMetrics(SM_CYHSCROLL) / 2;
+  script::Click(300 - 3, y);
+  script::Pump();
+  std::vector<WPARAM> s = Scrolls(w, WM_HSCROLL);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(LOWORD(s[0]), SB_LINERIGHT);
+  EXPECT_EQ(LOWORD(s[1]), SB_ENDSCROLL);
+  EXPECT_TRUE(Scrolls(w, WM_VSCROLL).empty());
+}
+
 class ScrollBarControl : public ScrollBars {
  protected:
   void SetUp() override {
