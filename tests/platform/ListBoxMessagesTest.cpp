@@ -442,8 +442,9 @@ TEST_F(ListBoxMessages, TabsExpandToStopsSetInDialogUnits) {
     int b, c;
   } cases[] = {{{}, px(32), px(64)}, {{40}, px(40), px(80)}, {{20, 90}, px(20), px(90)}};
   for (const Case& c : cases) {
-    if (!c.stops.empty())
+    if (!c.stops.empty()) {
       EXPECT_TRUE(Send(lb, LB_SETTABSTOPS, c.stops.size(), reinterpret_cast<LPARAM>(c.stops.data())));
+    }
     std::vector<int> starts = runs();
     ASSERT_EQ(starts.size(), 3u) << c.b;
     EXPECT_LE(starts[0], 3);
