@@ -22,6 +22,9 @@ constexpr long kWindowEvents = ExposureMask | KeyPressMask | KeyReleaseMask | Bu
                                LeaveWindowMask | FocusChangeMask | StructureNotifyMask |
                                PropertyChangeMask;
 constexpr int kWheelDelta = 120;
+// A window manager carries out a run of moves and sizes piece by piece; a place that
+// differs from the one asked for is reported once no notice has come for this long.
+constexpr DWORD kSettleMs = 120;
 // WM_STATE values (ICCCM 4.1.3.1).
 constexpr long kNormalState = 1;
 constexpr long kIconicState = 3;
@@ -198,7 +201,9 @@ void X11Backend::Pump() {
   if (lost_) return;
   for (XID gone : errors_.badWindows) clipboard_->WindowGone(gone);
   errors_.badWindows.clear();
-  clipboard_->CheckDeadlines(Now(), queue_);
+  DWORD now = Now();
+  clipboard_->CheckDeadlines(now, queue_);
+  ReportSettledMoves(now);
 }
 
 void X11Backend::Wait(DWORD timeoutMs, const char*) {
@@ -213,7 +218,7 @@ void X11Backend::Wait(DWORD timeoutMs, const char*) {
       ms = static_cast<int>(timeoutMs - elapsed);
     }
     if (!lost_) {
-      int deadline = clipboard_->MsUntilDeadline(Now());
+      int deadline = MsUntilDeadline(Now());
       if (deadline >= 0 && (ms < 0 || deadline < ms)) ms = deadline;
     }
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {lost_ ? -1 : ConnectionNumber(dpy_), POLLIN, 0}};
@@ -488,6 +493,7 @@ void X11Backend::CreateNativeWindow(const NativeWindowParams& p) {
   windows_[p.hwnd] = std::move(w);
   WriteWmState(ref);
   ref.image = std::make_unique<X11Image>(dpy_, visual_, depth_, shm_, errors_);
+  XFlush(dpy_);
 }
 
 void X11Backend::DestroyNativeWindow(HWND hwnd) {
@@ -536,6 +542,7 @@ void X11Backend::SetNativeIcon(HWND hwnd, const gfx::Surface* icon) {
   if (!w || lost_) return;
   if (!icon || icon->Empty()) {
     XDeleteProperty(dpy_, w->xid, atoms_.NET_WM_ICON);
+    XFlush(dpy_);
     return;
   }
   // Cardinals are longs in Xlib's format-32 data, whatever their size on the wire.
@@ -559,9 +566,6 @@ void X11Backend::SetNativeRect(HWND hwnd, const RECT& r) {
   Native* w = Find(hwnd);
   if (!w || lost_) return;
   w->asked = r;
-  w->askedSerial = NextRequest(dpy_);
-  if (w->inFlight.size() >= 16) w->inFlight.erase(w->inFlight.begin());
-  w->inFlight.push_back(r);
   XMoveResizeWindow(dpy_, w->xid, r.left, r.top, std::max<LONG>(1, r.right - r.left),
                     std::max<LONG>(1, r.bottom - r.top));
   XFlush(dpy_);
@@ -574,22 +578,32 @@ void X11Backend::OnConfigure(Native& w, const XConfigureEvent& ce) {
     Window child;
     XTranslateCoordinates(dpy_, w.xid, root_, 0, 0, &x, &y, &child);
   }
-  RECT real{x, y, x + ce.width, y + ce.height};
-  auto seen = std::find_if(w.inFlight.begin(), w.inFlight.end(),
-                           [&](const RECT& r) { return SameRect(r, real); });
-  if (seen != w.inFlight.end()) {
-    w.inFlight.erase(w.inFlight.begin(), seen + 1);
-    return;
+  w.actual = RECT{x, y, x + ce.width, y + ce.height};
+  w.reportDue = !SameRect(w.actual, w.asked);
+  w.reportAt = Now() + kSettleMs;
+}
+
+void X11Backend::ReportSettledMoves(DWORD now) {
+  for (auto& [hwnd, w] : windows_) {
+    if (!w->reportDue || !X11Expired(now, w->reportAt)) continue;
+    w->reportDue = false;
+    if (SameRect(w->actual, w->asked)) continue;
+    w->asked = w->actual;
+    Event ev;
+    ev.type = EventType::Configured;
+    ev.rect = w->actual;
+    Post(std::move(ev), w.get(), now, pointer_);
   }
-  // A notice sent before our latest request was handled describes an older state.
-  if (ce.serial < w.askedSerial) return;
-  if (SameRect(real, w.asked)) return;
-  w.asked = real;
-  w.inFlight.clear();
-  Event ev;
-  ev.type = EventType::Configured;
-  ev.rect = real;
-  Post(std::move(ev), &w, Now(), pointer_);
+}
+
+int X11Backend::MsUntilDeadline(DWORD now) {
+  int ms = clipboard_->MsUntilDeadline(now);
+  for (auto& [hwnd, w] : windows_) {
+    if (!w->reportDue) continue;
+    int left = X11Expired(now, w->reportAt) ? 0 : static_cast<int>(w->reportAt - now);
+    if (ms < 0 || left < ms) ms = left;
+  }
+  return ms;
 }
 
 bool X11Backend::WmRunning() { return XGetSelectionOwner(dpy_, atoms_.WM_S0) != None; }

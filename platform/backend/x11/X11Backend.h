@@ -74,8 +74,9 @@ class X11Backend : public Backend, private X11ErrorSink {
     XIC ic = nullptr;
     std::unique_ptr<X11Image> image;
     RECT asked{};                 // where the window system wants it
-    unsigned long askedSerial = 0;
-    std::vector<RECT> inFlight;   // asked for, not yet seen in a ConfigureNotify
+    RECT actual{};                // where the server last said it is
+    bool reportDue = false;       // `actual` differs and is reported once it settles
+    DWORD reportAt = 0;
     bool wantVisible = false;
     bool mapped = false;
     bool mapRequested = false;    // mapped by us since we last unmapped it
@@ -97,6 +98,8 @@ class X11Backend : public Backend, private X11ErrorSink {
   void Post(Event ev, Native* w, DWORD time, POINT pt);
   void PostFocus(Native& w, bool in, DWORD time);
   void OnConfigure(Native& w, const XConfigureEvent& ce);
+  void ReportSettledMoves(DWORD now);
+  int MsUntilDeadline(DWORD now);
   void OnUnmap(Native& w);
   void ReadIconic(Native& w);
   void Unmap(Native& w, bool withdraw);
