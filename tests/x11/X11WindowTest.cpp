@@ -10,7 +10,7 @@ namespace {
 bool Has(const std::vector<long>& v, long x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
 TEST(X11Window, MapsUndecoratedWithTitleClassAndProtocols) {
-  std::string title = U8(u8"クリップ履歴 — Quillet");
+  std::string title = U8(u8"クリップ履歴 - Quillet");
   TestWindow w(1, RECT{120, 80, 520, 380}, title);
   ASSERT_TRUE(w.ShowAndWait(false));
   Inspector& in = Inspector::Get();

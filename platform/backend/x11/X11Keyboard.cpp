@@ -302,33 +302,34 @@ std::string X11Keyboard::PrintableText(const std::string& utf8) {
   return out;
 }
 
+std::string X11Keyboard::TextOfKeysym(KeySym sym, unsigned state) {
+  // Latin-1 keysyms are their code points; Unicode keysyms carry theirs.
+  unsigned cp = 0;
+  if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF))
+    cp = static_cast<unsigned>(sym);
+  else if ((sym & 0xFF000000) == 0x01000000)
+    cp = static_cast<unsigned>(sym & 0xFFFFFF);
+  std::string text;
+  if (cp && !(state & ControlMask)) AppendUtf8(text, cp);
+  return PrintableText(text);
+}
+
 std::string X11Keyboard::TypedText(XKeyEvent& key, XIC ic) {
   char buf[64];
   KeySym sym = NoSymbol;
   if (ic) {
     Status status = 0;
     int n = Xutf8LookupString(ic, &key, buf, sizeof buf, &sym, &status);
+    std::string chars(buf, n > 0 ? static_cast<size_t>(n) : 0);
     if (status == XBufferOverflow) {
-      std::string big(static_cast<size_t>(n), '\0');
-      n = Xutf8LookupString(ic, &key, big.data(), n, &sym, &status);
-      big.resize(n > 0 ? static_cast<size_t>(n) : 0);
-      return status == XLookupChars || status == XLookupBoth ? PrintableText(big) : "";
+      chars.assign(static_cast<size_t>(n), '\0');
+      n = Xutf8LookupString(ic, &key, chars.data(), n, &sym, &status);
+      chars.resize(n > 0 ? static_cast<size_t>(n) : 0);
     }
-    if (status != XLookupChars && status != XLookupBoth) return "";
-    return PrintableText(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0));
+    return status == XLookupChars || status == XLookupBoth ? PrintableText(chars) : "";
   }
-  // No input method: Latin-1 keysyms are their code points, and Unicode keysyms
-  // carry theirs.
   XLookupString(&key, buf, sizeof buf, &sym, nullptr);
-  unsigned cp = 0;
-  if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF))
-    cp = static_cast<unsigned>(sym);
-  else if ((sym & 0xFF000000) == 0x01000000)
-    cp = static_cast<unsigned>(sym & 0xFFFFFF);
-  if (!cp || (key.state & ControlMask)) return "";
-  std::string out;
-  AppendUtf8(out, cp);
-  return PrintableText(out);
+  return TextOfKeysym(sym, key.state);
 }
 
 bool X11Keyboard::IsRepeatRelease(const XKeyEvent& release) {

@@ -45,6 +45,7 @@ class X11Keyboard {
  private:
   UINT VirtualKey(const XKeyEvent& key);
   std::string TypedText(XKeyEvent& key, XIC ic);
+  static std::string TextOfKeysym(KeySym sym, unsigned state);
   void ReadKeysyms();
 
   Display* dpy_;
