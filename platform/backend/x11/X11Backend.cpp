@@ -189,10 +189,10 @@ void X11Backend::Wake() {
 }
 
 void X11Backend::Pump() {
-  while (!lost_) {
-    int n = XPending(dpy_);
-    if (n <= 0 || lost_) break;
-    while (n-- > 0 && !lost_) {
+  // Translating may take several events off the queue (motion) or read more into it
+  // (round trips), so the queue's own length is what counts.
+  while (!lost_ && XPending(dpy_) > 0) {
+    while (!lost_ && QLength(dpy_) > 0) {
       XEvent xev;
       XNextEvent(dpy_, &xev);
       Translate(xev);
