@@ -37,6 +37,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   bool UsesShm() const { return shm_; }
   bool Lost() const { return lost_; }
   std::vector<RECT> OverlayShown() const { return overlay_->Shown(); }
+  size_t ClipboardTransfers() const { return clipboard_->TransfersInFlight(); }
 
   // --- Backend ---
   const char* Name() const override { return "x11"; }

@@ -37,8 +37,8 @@ class X11Clipboard {
   // A server timestamp from a zero-length property append; 0 when none came.
   Time ServerTime();
 
-  // Above this an answer goes in chunks of this size.
-  size_t IncrChunk() const { return incrChunk_; }
+  // Incremental answers still going out.
+  size_t TransfersInFlight() const { return transfers_.size(); }
 
  private:
   struct Transfer {
