@@ -113,6 +113,9 @@ struct ThreadQueue {
   std::condition_variable cv;
   std::deque<QueuedMessage> posted;
   std::deque<QueuedMessage> input;
+  // Input events not yet made into messages: they are routed when they come up, so that
+  // a capture or focus change made while handling one event applies to the next.
+  std::deque<backend::Event> rawInput;
   std::deque<std::shared_ptr<SentMessage>> sent;
   std::vector<Timer> timers;
   bool quit = false;
@@ -178,6 +181,7 @@ void PresentAll(Window* top);
 
 // ---- Input and activation ----
 void ProcessBackendEvent(const backend::Event& ev);
+void RouteInput(const backend::Event& ev);  // turns one input event into queued messages
 void WindowGone(Window* w);  // capture, focus and activation leave a destroyed window
 void ActivateTopLevel(HWND hwnd, int how);
 void UpdateKeyState(UINT vk, bool down);
