@@ -645,7 +645,6 @@ void ListBox::Scroll(UINT bar, int code, int pos) {
 // ---- Messages ----
 
 LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
-  int index = static_cast<int>(static_cast<INT_PTR>(wParam));
   switch (msg) {
     case WM_CREATE: {
       MeasureFont();
@@ -767,7 +766,14 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
       Scroll(SB_HORZ, LOWORD(wParam), HIWORD(wParam));
       return 0;
+  }
+  if (msg >= LB_ADDSTRING && msg <= LB_ITEMFROMPOINT) return ListMessage(msg, wParam, lParam);
+  return DefWindowProcA(hwnd_, msg, wParam, lParam);
+}
 
+LRESULT ListBox::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+  switch (msg) {
     case LB_ADDSTRING:
     case LB_INSERTSTRING: {
       Item item;

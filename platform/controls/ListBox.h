@@ -22,6 +22,7 @@ class ListBox {
 
   ListBox(HWND hwnd, const CREATESTRUCTA& cs);
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT ListMessage(UINT msg, WPARAM wParam, LPARAM lParam);  // the LB_ messages
 
   int Count() const { return static_cast<int>(items_.size()); }
   bool Valid(int index) const { return index >= 0 && index < Count(); }
