@@ -139,7 +139,14 @@ Inspector::Inspector() : dpy_(XOpenDisplay(nullptr)) {}
 
 Atom Inspector::Intern(const char* name) { return XInternAtom(dpy_, name, False); }
 
+void Inspector::Sync() {
+  // What the backend sent must be done before we look.
+  XSync(Be().XDisplay(), False);
+  XSync(dpy_, False);
+}
+
 std::string Inspector::Property(Window w, const char* name, Atom* type, int* format) {
+  Sync();
   Atom t = None;
   int f = 0;
   std::string bytes;
@@ -160,6 +167,7 @@ std::vector<long> Inspector::Property32(Window w, const char* name) {
 }
 
 std::vector<gfx::Pixel> Inspector::Image(Drawable d, int x, int y, int width, int height) {
+  Sync();
   std::vector<gfx::Pixel> out;
   XImage* image = XGetImage(dpy_, d, x, y, width, height, AllPlanes, ZPixmap);
   if (!image) return out;
@@ -171,6 +179,7 @@ std::vector<gfx::Pixel> Inspector::Image(Drawable d, int x, int y, int width, in
 }
 
 RECT Inspector::ScreenRect(Window w) {
+  Sync();
   XWindowAttributes a{};
   XGetWindowAttributes(dpy_, w, &a);
   int x = 0, y = 0;
@@ -180,6 +189,7 @@ RECT Inspector::ScreenRect(Window w) {
 }
 
 bool Inspector::Viewable(Window w) {
+  Sync();
   XWindowAttributes a{};
   return XGetWindowAttributes(dpy_, w, &a) && a.map_state == IsViewable;
 }
@@ -193,7 +203,7 @@ std::vector<Window> Inspector::ViewableOverrides() {
   std::vector<Window> out;
   Window root, parent, *children = nullptr;
   unsigned n = 0;
-  XSync(dpy_, False);
+  Sync();
   if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &n)) return out;
   for (unsigned i = 0; i < n; ++i) {
     XWindowAttributes a{};

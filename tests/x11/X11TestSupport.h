@@ -70,7 +70,7 @@ class Inspector {
   bool WmRunning();
   // Viewable override-redirect children of the root.
   std::vector<Window> ViewableOverrides();
-  void Sync() { XSync(dpy_, False); }
+  void Sync();
 
  private:
   Inspector();
