@@ -160,7 +160,7 @@ std::vector<long> Inspector::Property32(Window w, const char* name) {
   int format = 0;
   std::string bytes = Property(w, name, nullptr, &format);
   std::vector<long> out;
-  if (format != 32) return out;
+  if (format != 32 || bytes.empty()) return out;
   out.resize(bytes.size() / sizeof(long));
   std::memcpy(out.data(), bytes.data(), out.size() * sizeof(long));
   return out;

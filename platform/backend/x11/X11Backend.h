@@ -35,7 +35,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   Window XWindow(HWND hwnd) const;  // None when unknown
   Window ClipboardWindow() const { return selectionWindow_; }
   bool UsesShm() const { return shm_; }
-  bool Lost() const { return lost_; }
+  bool Lost() const { return errors_.lost; }
   std::vector<RECT> OverlayShown() const { return overlay_->Shown(); }
   size_t ClipboardTransfers() const { return clipboard_->TransfersInFlight(); }
 
@@ -122,7 +122,6 @@ class X11Backend : public Backend, private X11ErrorSink {
   GC gc_;
   X11Atoms atoms_;
   X11ErrorLog errors_;
-  bool lost_ = false;
   bool lostReported_ = false;
   int wakeFd_ = -1;
   bool shm_ = false;
