@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cctype>
 #include <clocale>
-#include <cstring>
 
 #include "backend/x11/X11Time.h"
 #include "gdi/Region.h"
@@ -352,7 +351,7 @@ void X11Backend::Translate(XEvent& xev) {
     case MotionNotify: {
       // Only the latest of a run of motions matters.
       XEvent next;
-      while (XEventsQueued(dpy_, QueuedAlready) > 0) {
+      while (QLength(dpy_) > 0) {
         XPeekEvent(dpy_, &next);
         if (next.type != MotionNotify || next.xmotion.window != xev.xmotion.window) break;
         XNextEvent(dpy_, &xev);
@@ -377,7 +376,7 @@ void X11Backend::Translate(XEvent& xev) {
       DWORD time = ServerToClock(c.time);
       // Another client's pointer grab (a window manager's Alt+drag) takes the input
       // away: the keys held so far will not be seen released here.
-      if (!grabbing_ && c.type == LeaveNotify && c.mode == NotifyGrab) {
+      if (!grab_ && c.type == LeaveNotify && c.mode == NotifyGrab) {
         if (w->focused) {
           PostFocus(*w, false, time);
           w->outForGrab = true;
@@ -499,6 +498,7 @@ void X11Backend::DestroyNativeWindow(HWND hwnd) {
     XDestroyWindow(dpy_, w->xid);
     XFlush(dpy_);
   }
+  if (grab_ == hwnd) grab_ = nullptr;
   byXid_.erase(w->xid);
   windows_.erase(hwnd);
   queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
@@ -542,6 +542,7 @@ void X11Backend::SetNativeIcon(HWND hwnd, const gfx::Surface* icon) {
   data.reserve(2 + static_cast<size_t>(icon->Width()) * icon->Height());
   data.push_back(icon->Width());
   data.push_back(icon->Height());
+  // Pixels carry alpha only when some top byte is set; otherwise the icon is opaque.
   bool anyAlpha = std::any_of(icon->Data(), icon->Data() + icon->Width() * icon->Height(),
                               [](gfx::Pixel p) { return (p >> 24) != 0; });
   for (int y = 0; y < icon->Height(); ++y)
@@ -558,6 +559,8 @@ void X11Backend::SetNativeRect(HWND hwnd, const RECT& r) {
   Native* w = Find(hwnd);
   if (!w || Lost()) return;
   w->asked = r;
+  // A difference seen before this request is judged after its answer.
+  if (w->reportDue) w->reportAt = Now() + kSettleMs;
   XMoveResizeWindow(dpy_, w->xid, r.left, r.top, std::max<LONG>(1, r.right - r.left),
                     std::max<LONG>(1, r.bottom - r.top));
   XFlush(dpy_);
@@ -809,13 +812,13 @@ void X11Backend::GrabPointer(HWND hwnd) {
   if (Lost()) return;
   Native* w = Find(hwnd);
   if (w) {
-    grabbing_ = XGrabPointer(dpy_, w->xid, False,
-                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                             GrabModeAsync, GrabModeAsync, None, None,
-                             CurrentTime) == GrabSuccess;
+    bool ok = XGrabPointer(dpy_, w->xid, False,
+                           ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                           GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    grab_ = ok ? hwnd : nullptr;
   } else {
     XUngrabPointer(dpy_, CurrentTime);
-    grabbing_ = false;
+    grab_ = nullptr;
   }
   XFlush(dpy_);
 }

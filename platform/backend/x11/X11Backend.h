@@ -138,7 +138,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   std::deque<Event> queue_;
   std::vector<Event> keyEvents_;
   POINT pointer_{};
-  bool grabbing_ = false;
+  HWND grab_ = nullptr;  // the window holding our pointer grab
   bool haveTimeOffset_ = false;
   DWORD timeOffset_ = 0;
 };
