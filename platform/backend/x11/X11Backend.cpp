@@ -24,6 +24,9 @@ constexpr int kWheelDelta = 120;
 // A window manager carries out a run of moves and sizes piece by piece; a place that
 // differs from the one asked for is reported once no notice has come for this long.
 constexpr DWORD kSettleMs = 120;
+// How long the window manager's notices may contradict our own iconify or restore
+// while it carries it out.
+constexpr DWORD kIconicSettleMs = 1000;
 // WM_STATE values (ICCCM 4.1.3.1).
 constexpr long kNormalState = 1;
 constexpr long kIconicState = 3;
@@ -645,6 +648,11 @@ void X11Backend::ReadIconic(Native& w) {
 }
 
 void X11Backend::SetIconic(Native& w, bool iconic, DWORD time) {
+  if (w.iconicSettleUntil && !X11Expired(time, w.iconicSettleUntil)) {
+    if (w.iconic == iconic) w.iconicSettleUntil = 0;
+    return;
+  }
+  w.iconicSettleUntil = 0;
   if (w.iconic == iconic) return;
   w.iconic = iconic;
   Event ev;
@@ -673,6 +681,7 @@ void X11Backend::ShowNativeWindow(HWND hwnd, bool visible, bool activate) {
   if (!w || Lost()) return;
   if (visible) {
     bool wasShown = w->wantVisible && w->mapped && !w->iconic;
+    if (w->iconic) w->iconicSettleUntil = Now() + kIconicSettleMs;
     w->wantVisible = true;
     w->iconic = false;
     if (!w->popup && !wasShown) {
@@ -754,6 +763,7 @@ void X11Backend::IconifyNativeWindow(HWND hwnd) {
   if (!w || Lost()) return;
   if (w->iconic) return;
   w->iconic = true;
+  w->iconicSettleUntil = Now() + kIconicSettleMs;
   w->focusWhenViewable = false;
   if (!w->wantVisible) return;
   if (WmRunning()) {

@@ -83,6 +83,7 @@ class X11Backend : public Backend, private X11ErrorSink {
     bool mapRequested = false;    // mapped by us since we last unmapped it
     int ourUnmaps = 0;            // UnmapNotify events still to come from our own requests
     bool iconic = false;
+    DWORD iconicSettleUntil = 0;  // our own change of `iconic` is still being carried out
     bool focusWhenViewable = false;
     bool reparented = false;
     bool focused = false;         // as last reported
