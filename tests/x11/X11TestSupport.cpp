@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,6 +50,12 @@ const Event* FindEvent(const std::vector<Event>& events, EventType type) {
   for (const Event& e : events)
     if (e.type == type) return &e;
   return nullptr;
+}
+
+double ProcessCpuMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
 std::string Shell(const std::string& command, int* status) {

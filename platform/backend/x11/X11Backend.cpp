@@ -850,7 +850,7 @@ bool X11Backend::GetClipboardText(std::string& utf8) {
 
 bool X11Backend::SetClipboardText(const std::string& utf8) {
   if (Lost()) return false;
-  return clipboard_->SetText(utf8, Now());
+  return clipboard_->SetText(utf8);
 }
 
 }  // namespace backend

@@ -223,7 +223,7 @@ bool X11Clipboard::GetText(std::string& utf8, DWORD now) {
   return true;
 }
 
-bool X11Clipboard::SetText(const std::string& utf8, DWORD) {
+bool X11Clipboard::SetText(const std::string& utf8) {
   Time time = ServerTime();
   if (!time) return false;
   XSetSelectionOwner(dpy_, atoms_.CLIPBOARD, window_, time);

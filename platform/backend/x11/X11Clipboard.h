@@ -32,7 +32,7 @@ class X11Clipboard {
   void WindowGone(Window window);
 
   bool GetText(std::string& utf8, DWORD now);
-  bool SetText(const std::string& utf8, DWORD now);
+  bool SetText(const std::string& utf8);
   bool Owning() const { return owned_ != nullptr; }
   // A server timestamp from a zero-length property append; 0 when none came.
   Time ServerTime();
