@@ -169,7 +169,11 @@ BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
     return FALSE;
   }
   if (std::rename(src.c_str(), dst.c_str()) != 0) {
-    SetLastError(base::ErrorForPath(errno, errno == ENOENT && access(src.c_str(), F_OK) == 0 ? dst : src));
+    int err = errno;
+    // A missing source is the file not found; with the source there, the target's
+    // directory is missing.
+    bool sourceThere = access(src.c_str(), F_OK) == 0;
+    SetLastError(base::ErrorForPath(err, sourceThere ? dst : src));
     return FALSE;
   }
   return TRUE;

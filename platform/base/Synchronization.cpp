@@ -1,5 +1,6 @@
 // Events, mutexes, waits and handles; critical sections; interlocked operations.
 #include <sched.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
@@ -86,7 +87,7 @@ BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, 
     if (!copy) return FALSE;
     *target = copy;
   }
-  if ((options & DUPLICATE_CLOSE_SOURCE) && !manager.Close(source) && !target) return FALSE;
+  if ((options & DUPLICATE_CLOSE_SOURCE) && !manager.Close(source)) return FALSE;
   return TRUE;
 }
 

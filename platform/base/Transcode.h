@@ -15,7 +15,6 @@ struct Counter {
   size_t n = 0;
   void Put(T) { ++n; }
   void PutAscii(const unsigned char*, size_t count) { n += count; }
-  void PutPacked(uint32_t packed) { n += packed >> 24; }
 };
 
 template <class T>

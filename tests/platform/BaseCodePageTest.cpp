@@ -67,6 +67,28 @@ TEST(BaseCodePage, Utf8RoundTripOfJapaneseText) {
   EXPECT_EQ(mbcs::Utf16FromAnsi(ansi), u"日本語のテキスト、ｶﾀｶﾅ ①ⅱ～ソ表\\ \"x\"");
 }
 
+// Long texts are converted a block at a time; a double-byte character may straddle
+// any boundary, and half-width katakana triple in size.
+TEST(BaseCodePage, LongTextsConvertWholeAtEveryAlignment) {
+  for (size_t lead = 2040; lead < 2060; ++lead) {
+    std::string ansi(lead, 'a');
+    std::string utf8(lead, 'a');
+    for (int i = 0; i < 700; ++i) {
+      ansi += "あ表ｱ";
+      utf8 += U8(u8"あ表ｱ");
+    }
+    ASSERT_EQ(mbcs::Utf8FromAnsi(ansi), utf8) << lead;
+    ASSERT_EQ(mbcs::AnsiFromUtf8(utf8), ansi) << lead;
+  }
+  std::string kana;
+  std::string kanaUtf8;
+  for (int i = 0; i < 5000; ++i) {
+    kana += "ｱ";
+    kanaUtf8 += U8(u8"ｱ");
+  }
+  EXPECT_EQ(mbcs::Utf8FromAnsi(kana), kanaUtf8);
+}
+
 TEST(BaseCodePage, WhatCp932CannotHoldBecomesAQuestionMark) {
   EXPECT_EQ(mbcs::AnsiFromUtf8(U8(u8"a\u20ACb\U0001F600c\u00e9")), "a?b?c?");
   EXPECT_EQ(mbcs::AnsiFromUtf16(u"a\u20ACb\U0001F600c"), "a?b?c");

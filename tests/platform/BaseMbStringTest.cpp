@@ -33,9 +33,20 @@ TEST(BaseMbString, MbscmpOrdersByCharacterValue) {
       {"ab\x82", "abc", -1}, {"\xB1", "z", 1},  // unsigned
       {"亜", "ｱ", 1},       {"Ａ", "ａ", -1},        {"aあ", "aい", -1},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Sign(_mbscmp(U(c.a), U(c.b))), c.sign) << c.a << " / " << c.b;
-    EXPECT_EQ(Sign(_mbscmp(U(c.b), U(c.a))), -c.sign) << c.b << " / " << c.a;
+  // Behind long equal prefixes too, whose trail bytes look like lead bytes.
+  std::string kanji;
+  for (int i = 0; i < 20; ++i) kanji += "亜";
+  const std::string prefixes[] = {"", "abcdefg", "abcdefgh", kanji, "x" + kanji};
+  for (const std::string& prefix : prefixes) {
+    for (const Case& c : cases) {
+      std::string a = prefix + c.a;
+      std::string b = prefix + c.b;
+      EXPECT_EQ(Sign(_mbscmp(U(a.c_str()), U(b.c_str()))), c.sign) << a << " / " << b;
+      EXPECT_EQ(Sign(_mbscmp(U(b.c_str()), U(a.c_str()))), -c.sign) << b << " / " << a;
+    }
+    std::string x = prefix + "\x88\x9F";
+    std::string y = prefix + "\x88\xA0";  // the texts differ in a trail byte only
+    EXPECT_LT(_mbscmp(U(x.c_str()), U(y.c_str())), 0) << prefix;
   }
   EXPECT_EQ(_mbscmp(nullptr, U("a")), _NLSCMPERROR);
 }
