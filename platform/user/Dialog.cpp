@@ -83,7 +83,8 @@ void SaveFocus(HWND dialog, DialogInfo& info) {
 
 void RestoreFocus(HWND dialog, DialogInfo& info) {
   HWND f = info.focus;
-  if (!IsWindow(f) || !IsChild(dialog, f) || !IsWindowEnabled(f) || !IsWindowVisible(f))
+  LONG_PTR style = GetWindowLongPtrA(f, GWL_STYLE);
+  if (!IsWindow(f) || !IsChild(dialog, f) || (style & WS_DISABLED) || !(style & WS_VISIBLE))
     f = GetNextDlgTabItem(dialog, nullptr, FALSE);
   if (f) SetFocus(f);
   else if (!(GetWindowLongPtrA(dialog, GWL_STYLE) & WS_CHILD)) SetFocus(dialog);

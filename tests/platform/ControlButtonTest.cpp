@@ -65,8 +65,11 @@ TEST_F(ControlButton, AClickReleasedOverTheButtonNotifiesTheParent) {
   EXPECT_FALSE(outsideState & BST_PUSHED);
   EXPECT_EQ(GetFocus(), b);
   EXPECT_EQ(GetCapture(), nullptr);
-  for (const testwin::Logged& l : testwin::Log())
-    if (l.msg == WM_COMMAND) EXPECT_EQ(reinterpret_cast<HWND>(l.lParam), b);
+  for (const testwin::Logged& l : testwin::Log()) {
+    if (l.msg == WM_COMMAND) {
+      EXPECT_EQ(reinterpret_cast<HWND>(l.lParam), b);
+    }
+  }
 }
 
 TEST_F(ControlButton, SpaceClicksTheFocusedButton) {

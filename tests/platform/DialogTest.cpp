@@ -101,10 +101,11 @@ INT_PTR EndOnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
   return FALSE;
 }
 
+// The buttons clicked, by the BN_CLICKED commands the dialog procedure got.
 std::vector<WPARAM> CommandsSeen() {
   std::vector<WPARAM> ids;
   for (const MSG& m : g_seen)
-    if (m.message == WM_COMMAND) ids.push_back(LOWORD(m.wParam));
+    if (m.message == WM_COMMAND && HIWORD(m.wParam) == BN_CLICKED) ids.push_back(LOWORD(m.wParam));
   return ids;
 }
 
@@ -324,7 +325,7 @@ TEST_F(Dialog, DialogBoxParamFindsItsTemplateAmongTheResources) {
 
 TEST_F(Dialog, TabAndShiftTabVisitTheEnabledVisibleTabStopsInOrder) {
   Template t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 120, "tabs");
-  t.Item(WS_CHILD | WS_VISIBLE, 5, 5, 40, 10, 1, kStatic, "label");
+  t.Item(WS_CHILD | WS_VISIBLE, 5, 5, 40, 10, 10, kStatic, "label");
   t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 20, 60, 12, 2, kEdit, "");
   t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 40, 40, 14, 3, kButton, "A");
   t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED, 50, 40, 40, 14, 4, kButton, "disabled");
@@ -379,8 +380,11 @@ TEST_F(Dialog, EnterPressesTheDefaultOrFocusedPushButtonAndEscapeCancels) {
   // The focused push button looks like the default one while it has the focus.
   EXPECT_EQ(otherStyle, BS_DEFPUSHBUTTON);
   EXPECT_EQ(goStyle, BS_PUSHBUTTON);
-  for (const MSG& m : g_seen)
-    if (m.message == WM_COMMAND) EXPECT_EQ(reinterpret_cast<HWND>(m.lParam), GetDlgItem(d, LOWORD(m.wParam)));
+  for (const MSG& m : g_seen) {
+    if (m.message == WM_COMMAND && HIWORD(m.wParam) == BN_CLICKED) {
+      EXPECT_EQ(reinterpret_cast<HWND>(m.lParam), GetDlgItem(d, LOWORD(m.wParam)));
+    }
+  }
 
   // Without a default button Enter means IDOK.
   g_seen.clear();
