@@ -580,4 +580,65 @@ TEST_F(Dialog, TheDialogProcedureAnswersThroughMsgResult) {
   DeleteObject(red);
 }
 
+TEST_F(Dialog, TabGoesThroughTheControlsOfAChildDialogInPlace) {
+  Template outer(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 120, "outer");
+  outer.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 40, 14, 1, kButton, "A");
+  g_dialog = [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; };
+  HWND d = Modeless(outer);
+  Template page(WS_CHILD | WS_VISIBLE | DS_CONTROL, 0, 30, 150, 60, "");
+  page.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 60, 12, 2, kEdit, "");
+  page.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 25, 40, 14, 3, kButton, "B");
+  HWND inner = CreateDialogIndirectParamA(nullptr, page.Get(), d, TestDialogProc, 0);
+  ASSERT_TRUE(inner);
+  EXPECT_TRUE(GetWindowLongPtrA(inner, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+  EXPECT_FALSE(GetWindowLongPtrA(inner, GWL_STYLE) & WS_CAPTION);
+  SetFocus(GetDlgItem(d, 1));
+  std::vector<int> visited;
+  for (int i = 0; i < 3; ++i) {
+    script::Key(VK_TAB);
+    script::Headless().ScriptRun([&] { visited.push_back(GetDlgCtrlID(GetFocus())); });
+  }
+  PumpDialog(d);
+  std::vector<int> want = {2, 3, 1};
+  EXPECT_EQ(visited, want);
+  EXPECT_EQ(GetParent(GetDlgItem(inner, 2)), inner);
+}
+
+TEST_F(Dialog, AControlThatWantsTabsAndArrowsKeepsThem) {
+  Template t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 80, "wants");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 40, 40, 14, 1, kButton, "A");
+  g_dialog = [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; };
+  HWND d = Modeless(t);
+  HWND custom = testwin::Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 100, 20, d, 2);
+  testwin::SetHandler([custom](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* result) {
+    if (hwnd != custom || msg != WM_GETDLGCODE) return false;
+    *result = DLGC_WANTTAB | DLGC_WANTARROWS;
+    return true;
+  });
+  SetFocus(custom);
+  testwin::ClearLog();
+  script::Key(VK_TAB, "\t");
+  script::Key(VK_DOWN);
+  PumpDialog(d);
+  EXPECT_EQ(GetFocus(), custom);
+  std::vector<WPARAM> keys;
+  for (const testwin::Logged& l : testwin::Log())
+    if (l.hwnd == custom && (l.msg == WM_KEYDOWN || l.msg == WM_CHAR)) keys.push_back(l.wParam);
+  std::vector<WPARAM> want = {VK_TAB, '\t', VK_DOWN};
+  EXPECT_EQ(keys, want);
+}
+
+TEST_F(Dialog, TheFocusComesBackToItsControlWhenTheDialogIsActivatedAgain) {
+  Template t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 80, "again");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 60, 12, 1, kEdit, "");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 25, 60, 12, 2, kEdit, "");
+  g_dialog = [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; };
+  HWND d = Modeless(t);
+  SetFocus(GetDlgItem(d, 2));
+  SetActiveWindow(owner_);
+  EXPECT_EQ(GetFocus(), owner_);
+  SetActiveWindow(d);
+  EXPECT_EQ(GetFocus(), GetDlgItem(d, 2));
+}
+
 }  // namespace
