@@ -223,4 +223,19 @@ TEST_F(ControlButton, AGroupBoxLetsTheMouseThroughAndTakesNoFocus) {
   EXPECT_NE(GetFocus(), group);
 }
 
+TEST_F(ControlButton, LeftTextPutsTheBoxOnTheRight) {
+  HWND b = Make(BS_AUTOCHECKBOX | BS_LEFTTEXT, 13, "");
+  HDC dc = GetDC(b);
+  auto box = [&] {
+    std::vector<COLORREF> px;
+    for (int y = 5; y < 18; ++y)
+      for (int x = 87; x < 100; ++x) px.push_back(GetPixel(dc, x, y));
+    return px;
+  };
+  std::vector<COLORREF> before = box();
+  SendMessageA(b, BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_NE(box(), before);
+  ReleaseDC(b, dc);
+}
+
 }  // namespace

@@ -365,4 +365,32 @@ TEST_F(ControlEdit, FocusBringsTheCaretAndNotifications) {
   EXPECT_FALSE(GetCaretPos(&caret));  // the caret went with the focus
 }
 
+TEST_F(ControlEdit, CaseStylesConvertWhatIsTypedAndAlignmentPlacesTheText) {
+  struct Case {
+    DWORD style;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {ES_UPPERCASE, "aBc", "ABC"},
+      {ES_LOWERCASE, "aBc", "abc"},
+      {0, "aBc", "aBc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    HWND e = Make(c.style | ES_AUTOHSCROLL);
+    Type(c.typed);
+    script::Pump();
+    EXPECT_EQ(TextOf(e), c.shown);
+    DestroyWindow(e);
+  }
+  HWND left = Make(ES_LEFT, "abc"), center = Make(ES_CENTER, "abc"), right = Make(ES_RIGHT, "abc");
+  int l = CharX(left, 0), c = CharX(center, 0), r = CharX(right, 0);
+  RECT client;
+  GetClientRect(left, &client);
+  int width = CharX(left, 2) - l + (CharX(left, 2) - CharX(left, 1));
+  EXPECT_LE(l, 2);
+  EXPECT_NEAR(c, (client.right - width) / 2, 2);
+  EXPECT_NEAR(r + width, client.right, 3);
+}
+
 }  // namespace
