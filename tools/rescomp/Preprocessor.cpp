@@ -77,8 +77,7 @@ std::string Keyword(const std::string& text, std::string& rest) {
 
 }  // namespace
 
-Preprocessor::Preprocessor(const std::string& script, std::vector<std::string> includeDirs)
-    : includeDirs_(std::move(includeDirs)) {
+Preprocessor::Preprocessor(const std::string& script) {
   defines_["RC_INVOKED"] = Define{false, "1"};
   Push(script, Location{});
 }
@@ -218,26 +217,19 @@ void Preprocessor::Handle(const Token& directive, bool skipping) {
   }
 }
 
-// "name" is looked for beside the including file, then in the include folders;
-// <name> only in the include folders, and a system header found in neither is
-// skipped: the symbols such headers give are built in.
+// "name" is looked for beside the including file. <name> is a system header, whose
+// symbols are built in, and is skipped.
 void Preprocessor::Include(const std::string& rest, const Location& where) {
   std::string spec = Trim(rest);
   if (spec.size() < 2 || !((spec[0] == '"' && spec.find('"', 1) == spec.size() - 1) ||
                            (spec[0] == '<' && spec.find('>') == spec.size() - 1)))
     Fail(where, "#include needs \"file\" or <file>");
-  bool quoted = spec[0] == '"';
+  if (spec[0] == '<') return;
   std::string name = spec.substr(1, spec.size() - 2);
-  std::vector<std::string> candidates;
-  if (quoted) candidates.push_back(Join(where.file->folder, name));
-  for (const std::string& dir : includeDirs_) candidates.push_back(Join(dir, name));
-  for (const std::string& path : candidates) {
-    if (!Exists(path)) continue;
-    if (once_.count(Canonical(path))) return;
-    Push(path, where);
-    return;
-  }
-  if (quoted) Fail(where, "cannot open include file '" + name + "'");
+  std::string path = Join(where.file->folder, name);
+  if (!Exists(path)) Fail(where, "cannot open include file '" + name + "'");
+  if (once_.count(Canonical(path))) return;
+  Push(path, where);
 }
 
 void Preprocessor::DefineMacro(const std::string& rest, const Location& where) {

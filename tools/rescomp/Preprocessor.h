@@ -17,7 +17,7 @@ namespace rescomp {
 
 class Preprocessor {
  public:
-  Preprocessor(const std::string& script, std::vector<std::string> includeDirs);
+  explicit Preprocessor(const std::string& script);
 
   Token Next();
   // Every file read so far, for the build's dependencies.
@@ -52,7 +52,6 @@ class Preprocessor {
   std::vector<Token> Tokenize(const std::string& text, const Location& where);
   bool Active() const;
 
-  std::vector<std::string> includeDirs_;
   std::vector<std::unique_ptr<SourceFile>> sources_;
   std::vector<Frame> frames_;
   std::deque<Token> expanded_;

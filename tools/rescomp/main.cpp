@@ -1,7 +1,8 @@
 // rescomp: compiles resource scripts into a C++ source that registers the resources
 // with the module it is linked into.
 //
-//   rescomp -o out.cpp [-d out.d] [-I folder]... script.rc...
+//   rescomp -o out.cpp [-d out.d] script.rc...
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -17,7 +18,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: rescomp -o out.cpp [-d out.d] [-I folder]... script.rc...\n";
+  std::cerr << "usage: rescomp -o out.cpp [-d out.d] script.rc...\n";
   return 2;
 }
 
@@ -37,7 +38,7 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   std::string output, depfile;
-  std::vector<std::string> includeDirs, scripts;
+  std::vector<std::string> scripts;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& into) {
@@ -45,16 +46,10 @@ int main(int argc, char** argv) {
       into = argv[++i];
       return true;
     };
-    std::string dir;
     if (a == "-o") {
       if (!value(output)) return Usage();
     } else if (a == "-d") {
       if (!value(depfile)) return Usage();
-    } else if (a == "-I") {
-      if (!value(dir)) return Usage();
-      includeDirs.push_back(dir);
-    } else if (a.size() > 2 && a.compare(0, 2, "-I") == 0) {
-      includeDirs.push_back(a.substr(2));
     } else if (!a.empty() && a[0] == '-') {
       return Usage();
     } else {
@@ -67,10 +62,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   try {
     for (const std::string& script : scripts) {
-      rescomp::Preprocessor source(script, includeDirs);
+      rescomp::Preprocessor source(script);
       rescomp::Parser parser(source, resources);
       parser.Run();
-      files.insert(files.end(), source.Files().begin(), source.Files().end());
+      for (const std::string& f : source.Files())
+        if (std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
     }
   } catch (const rescomp::CompileError& e) {
     std::cerr << e.what() << "\n";
