@@ -62,6 +62,10 @@ TEST(RescompTool, EachErrorStopsWithFileLineAndMessage) {
       {"unknown control", u8"1 DIALOG 0, 0, 10, 10 {\n BUTTON \"x\", 1, 0, 0, 1, 1\n}\n",
        "main.rc:2: unknown keyword 'BUTTON' in a dialog\n"},
       {"id out of range", u8"1 MENU { MENUITEM \"x\", 70000 }\n", "main.rc:1: menu item id 70000 is out of range\n"},
+      {"line count after a block comment", u8"/* one\n two\n*/\nSTRINGTABLE { 1 \"a\" 2 X }\n",
+       "main.rc:4: expected a string, found 'X'\n"},
+      {"fault inside a macro, told where it is used", u8"#define BAD (1 +)\n\n1 TOOLBAR 1, 1 { BUTTON BAD }\n",
+       "main.rc:3: expected a number, found ')'\n"},
       {"macro with arguments", u8"#define ID(x) (x + 1)\n1 MENU { MENUITEM \"x\", ID(1) }\n",
        "main.rc:2: macro 'ID' takes arguments; only plain #defines can be used here\n"},
   };
@@ -129,4 +133,24 @@ TEST(RescompTool, GeneratedSourceIsAsciiWhateverTheText) {
   // The name is registered as its CP932 bytes, 0x83 0x61 0x83 0x62: upper case
   // leaves the second bytes of double-byte characters alone.
   EXPECT_NE(source.find("\"\\203a\\203b\""), std::string::npos) << source;
+}
+
+// The scripts of one module go into one source: image ids run on across them, a name
+// may be used once, and each script has its own #defines.
+TEST(RescompTool, ScriptsOfOneModuleShareIdsAndNames) {
+  TempFolder folder;
+  folder.Write("tiny.ico", ReadFileBytes(std::string(RESCOMP_DATA) + "/tiny.ico"));
+  folder.Write("a.rc", "#define IDI_A 10\nIDI_A ICON \"tiny.ico\"\n");
+  folder.Write("b.rc", "\n11 ICON \"tiny.ico\"\n");
+  ToolRun run = Compile(folder, "-o out.cpp a.rc b.rc");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::string source = folder.Read("out.cpp");
+  for (int id = 1; id <= 4; ++id)
+    EXPECT_NE(source.find("MAKEINTRESOURCE(3), MAKEINTRESOURCE(" + std::to_string(id) + ")"), std::string::npos) << id;
+  EXPECT_EQ(source.find("MAKEINTRESOURCE(3), MAKEINTRESOURCE(5)"), std::string::npos);
+
+  folder.Write("c.rc", "\n\n10 ICON \"tiny.ico\"\n");
+  EXPECT_EQ(Compile(folder, "-o out.cpp a.rc c.rc").errors, "c.rc:3: resource defined again (first at a.rc:2)\n");
+  folder.Write("d.rc", "IDI_A ICON \"tiny.ico\"\n12 MENU { MENUITEM \"x\", IDI_A }\n");
+  EXPECT_EQ(Compile(folder, "-o out.cpp a.rc d.rc").errors, "d.rc:2: undefined symbol 'IDI_A'\n");
 }

@@ -33,6 +33,11 @@ bool ReadBinary(const std::string& path, std::vector<uint8_t>& data) {
   return !in.bad();
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if ((!name.empty() && name[0] == '/') || folder == ".") return name;
+  return folder + "/" + name;
+}
+
 bool PackedBitmap(const std::vector<uint8_t>& file, std::vector<uint8_t>& dib, std::string& problem) {
   constexpr size_t kFileHeader = 14;
   if (file.size() < kFileHeader + 12 || file[0] != 'B' || file[1] != 'M') {

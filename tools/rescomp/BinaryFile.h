@@ -9,6 +9,8 @@
 namespace rescomp {
 
 bool ReadBinary(const std::string& path, std::vector<uint8_t>& data);
+// A name relative to a script's folder ("." for the current one), or absolute.
+std::string JoinPath(const std::string& folder, const std::string& name);
 
 // A .bmp without its file header, the pixels moved up to follow the colour table
 // where the file left a gap. False with the reason for a file that is no bitmap.

@@ -1,5 +1,6 @@
 #include "Parser.h"
 
+#include "BinaryFile.h"
 #include "BuiltinSymbols.h"
 #include "CompileError.h"
 #include "Statements.h"
@@ -224,8 +225,7 @@ std::string Parser::FilePath(const Token& string) {
   for (char& c : name)
     if (c == '\\') c = '/';
   if (name.empty()) Fail(string.where, "empty file name");
-  const std::string& folder = string.where.file->folder;
-  std::string path = name[0] == '/' || folder == "." ? name : folder + "/" + name;
+  std::string path = JoinPath(string.where.file->folder, name);
   source_.NoteFile(path);
   return path;
 }

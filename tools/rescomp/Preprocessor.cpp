@@ -1,11 +1,10 @@
 #include "Preprocessor.h"
 
 #include <cctype>
-#include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
+#include "BinaryFile.h"
 #include "CompileError.h"
 #include "Expression.h"
 
@@ -15,15 +14,6 @@ namespace {
 constexpr size_t kMaxIncludeDepth = 32;
 constexpr int kMaxExpansionDepth = 64;
 
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
-}
-
 bool Exists(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return static_cast<bool>(in);
@@ -32,11 +22,6 @@ bool Exists(const std::string& path) {
 std::string Folder(const std::string& path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-std::string Join(const std::string& folder, const std::string& name) {
-  if ((!name.empty() && name[0] == '/') || folder == ".") return name;
-  return folder + "/" + name;
 }
 
 std::string Canonical(const std::string& path) {
@@ -83,8 +68,9 @@ Preprocessor::Preprocessor(const std::string& script) {
 }
 
 void Preprocessor::Push(const std::string& path, const Location& from) {
-  std::string text;
-  if (!ReadFile(path, text)) Fail(from, "cannot open '" + path + "'");
+  std::vector<uint8_t> bytes;
+  if (!ReadBinary(path, bytes)) Fail(from, "cannot open '" + path + "'");
+  std::string text(bytes.begin(), bytes.end());
   if (frames_.size() >= kMaxIncludeDepth) Fail(from, "includes nested too deeply");
   sources_.push_back(std::make_unique<SourceFile>(SourceFile{path, Folder(path), from.file && IsHeader(path)}));
   const SourceFile* file = sources_.back().get();
@@ -226,7 +212,7 @@ void Preprocessor::Include(const std::string& rest, const Location& where) {
     Fail(where, "#include needs \"file\" or <file>");
   if (spec[0] == '<') return;
   std::string name = spec.substr(1, spec.size() - 2);
-  std::string path = Join(where.file->folder, name);
+  std::string path = JoinPath(where.file->folder, name);
   if (!Exists(path)) Fail(where, "cannot open include file '" + name + "'");
   if (once_.count(Canonical(path))) return;
   Push(path, where);

@@ -51,14 +51,16 @@ class ResourceSet {
   // A fresh id for an image of an icon or cursor group.
   uint16_t NextImageId() { return ++lastImageId_; }
 
-  // Every resource, the string tables made into their blocks.
-  std::vector<Resource> Finish() const;
+  // Every resource, the string tables made into their blocks. Called once, at the
+  // end: the resources move out.
+  std::vector<Resource> Finish();
 
  private:
   std::vector<Resource> resources_;
-  std::map<std::pair<uint16_t, ResourceName>, Location> seen_;
+  // Where each was defined, as "file:line": a script's files go when it is done.
+  std::map<std::pair<uint16_t, ResourceName>, std::string> seen_;
   std::map<uint16_t, std::u16string> strings_;
-  std::map<uint16_t, Location> stringsSeen_;
+  std::map<uint16_t, std::string> stringsSeen_;
   uint16_t lastImageId_ = 0;
 };
 
