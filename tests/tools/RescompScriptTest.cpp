@@ -101,6 +101,17 @@ TEST(RescompScript, ConditionalsChooseTheLinesThatCount) {
   }
 }
 
+TEST(RescompScript, ByteOrderMarkAndCrLfLines) {
+  Compiled r = CompileScript(u8"\uFEFF#include \"ids.h\"\r\nSTRINGTABLE\r\n{\r\n IDS_A \"a\"\r\n}\r\n",
+                             {{"ids.h", u8"\uFEFF#pragma once\r\n#define IDS_A 3\r\n"}});
+  ASSERT_EQ(r.error, "");
+  LayoutBuilder b;
+  for (int i = 0; i < 3; ++i) b.Word(0);
+  b.Counted(u"a");
+  for (int i = 4; i < 16; ++i) b.Word(0);
+  EXPECT_EQ(r.Get(6, "#1"), b.Bytes());
+}
+
 TEST(RescompScript, ExpressionsFollowCPrecedence) {
   struct Case {
     const char* expression;

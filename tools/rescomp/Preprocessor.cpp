@@ -70,7 +70,9 @@ Preprocessor::Preprocessor(const std::string& script) {
 void Preprocessor::Push(const std::string& path, const Location& from) {
   std::vector<uint8_t> bytes;
   if (!ReadBinary(path, bytes)) Fail(from, "cannot open '" + path + "'");
-  std::string text(bytes.begin(), bytes.end());
+  // Editors may start UTF-8 files with a byte order mark.
+  size_t start = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+  std::string text(bytes.begin() + static_cast<ptrdiff_t>(start), bytes.end());
   if (frames_.size() >= kMaxIncludeDepth) Fail(from, "includes nested too deeply");
   sources_.push_back(std::make_unique<SourceFile>(SourceFile{path, Folder(path), from.file && IsHeader(path)}));
   const SourceFile* file = sources_.back().get();
