@@ -112,9 +112,7 @@ Field ClassField(Parser& p) {
   } classes[] = {{"BUTTON", kButton},       {"EDIT", kEdit},          {"STATIC", kStatic},
                  {"LISTBOX", kListBox},     {"SCROLLBAR", kScrollBar}, {"COMBOBOX", kComboBox}};
   Token t = p.Next();
-  std::string upper = t.text;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::string upper = AsciiUpper(t.text);
   if (t.kind == TokenKind::String || t.kind == TokenKind::Identifier)
     for (const auto& c : classes)
       if (upper == c.name) return Ordinal(c.atom);

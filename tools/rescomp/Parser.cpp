@@ -9,12 +9,6 @@
 namespace rescomp {
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 // Upper case of the ASCII letters, passing over the second bytes of CP932's double-byte
 // characters.
 std::string UpperCp932(std::string s) {
@@ -88,7 +82,7 @@ Token Parser::Next() {
 }
 
 bool Parser::IsKeyword(const Token& t, const char* keyword) {
-  return t.kind == TokenKind::Identifier && Upper(t.text) == keyword;
+  return t.kind == TokenKind::Identifier && AsciiUpper(t.text) == keyword;
 }
 
 bool Parser::AcceptKeyword(const char* keyword) {

@@ -208,12 +208,13 @@ void Preprocessor::Handle(const Token& directive, bool skipping) {
 // "name" is looked for beside the including file. <name> is a system header, whose
 // symbols are built in, and is skipped.
 void Preprocessor::Include(const std::string& rest, const Location& where) {
-  std::string spec = Trim(rest);
-  if (spec.size() < 2 || !((spec[0] == '"' && spec.find('"', 1) == spec.size() - 1) ||
-                           (spec[0] == '<' && spec.find('>') == spec.size() - 1)))
+  std::string target = Trim(rest);
+  bool quoted = target.size() >= 2 && target[0] == '"' && target.find('"', 1) == target.size() - 1;
+  bool angled = target.size() >= 2 && target[0] == '<' && target.find('>') == target.size() - 1;
+  if (!quoted && !angled)
     Fail(where, "#include needs \"file\" or <file>");
-  if (spec[0] == '<') return;
-  std::string name = spec.substr(1, spec.size() - 2);
+  if (angled) return;
+  std::string name = target.substr(1, target.size() - 2);
   std::string path = JoinPath(where.file->folder, name);
   if (!Exists(path)) Fail(where, "cannot open include file '" + name + "'");
   if (once_.count(Canonical(path))) return;

@@ -137,4 +137,10 @@ std::string Describe(TextError e, char32_t bad) {
   return std::string("CP932 has no character ") + code;
 }
 
+std::string AsciiUpper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
 }  // namespace rescomp

@@ -21,4 +21,6 @@ TextError ResourceText(const std::string& utf8, std::u16string& out, char32_t& b
 TextError ResourceCp932(const std::string& utf8, std::string& out, char32_t& bad);
 std::string Describe(TextError e, char32_t bad);
 
+std::string AsciiUpper(std::string s);
+
 }  // namespace rescomp
