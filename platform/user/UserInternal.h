@@ -208,4 +208,10 @@ extern void (*g_clipboardChanged)(const backend::Event& ev);
 // The scroll-bar code draws a window's scroll bars after its frame.
 extern void (*g_paintScrollBars)(HWND hwnd, HDC hdc);
 
+// ---- Menus ----
+// The menu bar a new top-level window starts with: the one given, else its class menu.
+HMENU InitialMenu(HMENU given, const WindowClass* cls, HINSTANCE instance);
+// A window's menu bar and its copy of the system menu go with it.
+void DestroyWindowMenus(Window* w);
+
 }  // namespace user
