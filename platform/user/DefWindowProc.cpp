@@ -225,6 +225,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam != VK_ESCAPE) MessageBeep(0);
       return 0;
     case WM_CANCELMODE:
+      CancelMenuOf(hwnd);
       if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
     case WM_CTLCOLORMSGBOX:

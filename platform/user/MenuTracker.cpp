@@ -733,6 +733,15 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND hwnd, const 
   return TrackPopupMenuEx(menu, flags, x, y, hwnd, nullptr);
 }
 
+namespace user {
+
+void CancelMenuOf(HWND owner) {
+  MenuTracker* t = MenuTracker::Active();
+  if (t && t->Owner() == owner) t->Cancel();
+}
+
+}  // namespace user
+
 BOOL EndMenu() {
   if (MenuTracker* t = MenuTracker::Active()) t->Cancel();
   return TRUE;

@@ -31,6 +31,7 @@ class MenuTracker {
 
   // Ends the loop without a command (EndMenu, WM_CANCELMODE).
   void Cancel();
+  HWND Owner() const { return owner_; }
   static MenuTracker* Active();
 
  private:

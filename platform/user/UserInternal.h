@@ -213,5 +213,7 @@ extern void (*g_paintScrollBars)(HWND hwnd, HDC hdc);
 HMENU InitialMenu(HMENU given, const WindowClass* cls, HINSTANCE instance);
 // A window's menu bar and its copy of the system menu go with it.
 void DestroyWindowMenus(Window* w);
+// WM_CANCELMODE ends the menu loop the window owns.
+void CancelMenuOf(HWND owner);
 
 }  // namespace user
