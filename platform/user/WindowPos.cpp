@@ -10,11 +10,6 @@ namespace user {
 static const int kIconicX = -32000;
 static const int kIconicY = -32000;
 
-static RECT ParentClientToScreen(Window* w, RECT r) {
-  POINT o = ClientOrigin(w->parent);
-  return gfx::RectOffset(r, o.x, o.y);
-}
-
 static void RaiseOwned(Window* w);
 
 // Puts w at its place among its siblings; topmost windows stay above the others.
