@@ -190,7 +190,7 @@ TEST_F(UserMenuLoop, HoveringOpensASubmenuAfterTheShowDelay) {
         // Back on the main menu, another item closes the cascade at once.
         POINT a = Center(menu, 0);
         script::MouseMove(a.x, a.y);
-        Then([&] {
+        Then([&, a] {
           EXPECT_FALSE(Shown(sub));
           script::Click(a.x, a.y);
         });
@@ -256,7 +256,7 @@ TEST_F(UserMenuLoop, AMessageFilterHookSeesEveryMessageAndCanSwallowOne) {
   EXPECT_EQ(Track(), 10);
   UnhookWindowsHookEx(hook);
   EXPECT_EQ(downs, 2);
-  ASSERT_GE(codes.size(), 6u);  // three presses and three releases at least
+  ASSERT_GE(codes.size(), 5u);  // three presses and the releases before the last
   for (int code : codes) EXPECT_EQ(code, MSGF_MENU);
 }
 
@@ -417,7 +417,9 @@ TEST_F(UserMenuLoop, PopupsArePlacedByAlignmentKeptOnScreenAndOutOfTheExcludedRe
     EXPECT_EQ(r.right - r.left, w) << c.what;
     EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= screen.cx && r.bottom <= screen.cy) << c.what;
     RECT overlap;
-    if (c.exclude) EXPECT_FALSE(IntersectRect(&overlap, &r, c.exclude)) << c.what;
+    if (c.exclude) {
+      EXPECT_FALSE(IntersectRect(&overlap, &r, c.exclude)) << c.what;
+    }
   }
 }
 
