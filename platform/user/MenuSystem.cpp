@@ -111,6 +111,7 @@ bool IsSystemCommand(HWND hwnd, UINT id) {
 }
 
 void DestroyWindowMenus(Window* w) {
+  CancelMenuOf(w->handle);
   if (!(w->style & WS_CHILD)) {
     HMENU bar = reinterpret_cast<HMENU>(w->id);
     if (MenuOf(bar)) DestroyMenu(bar);

@@ -584,7 +584,16 @@ void MenuTracker::Handle(MSG& m) {
 
 void MenuTracker::Loop() {
   MSG m;
+  bool idle = false;
   while (!done_) {
+    // The owner hears once each time the loop runs out of messages (status-bar prompts
+    // are updated then).
+    if (!idle && Notify() && !PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+      idle = true;
+      HWND shown = !levels_.empty() && levels_.back().wnd ? levels_.back().wnd : owner_;
+      Send(owner_, WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(shown));
+      continue;
+    }
     waiting_ = true;
     BOOL got = GetMessageFiltered(&m, nullptr, 0, 0, "the menu loop");
     waiting_ = false;
@@ -600,6 +609,7 @@ void MenuTracker::Loop() {
       }
       break;
     }
+    idle = false;
     if (CallFilterHooks(&m, MSGF_MENU)) continue;
     if (!IsWindow(owner_)) break;
     Handle(m);

@@ -21,8 +21,8 @@ class MenuTracker {
   MenuTracker(const MenuTracker&) = delete;
   MenuTracker& operator=(const MenuTracker&) = delete;
 
-  // Each runs the whole loop. TrackPopup answers the chosen command (0 for none), or
-  // the command's delivery as TrackPopupMenu reports it.
+  // Each runs the whole loop. TrackPopup answers what TrackPopupMenu returns: with
+  // TPM_RETURNCMD the chosen command (0 for none), else TRUE.
   BOOL TrackPopup(HMENU menu, POINT pt, const RECT* exclude);
   // With a point: the title under it opens, as a press on the bar does. Without: `key`
   // 0 highlights the first title; otherwise the title with that access key opens.

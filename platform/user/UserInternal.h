@@ -211,7 +211,8 @@ extern void (*g_paintScrollBars)(HWND hwnd, HDC hdc);
 // ---- Menus ----
 // The menu bar a new top-level window starts with: the one given, else its class menu.
 HMENU InitialMenu(HMENU given, const WindowClass* cls, HINSTANCE instance);
-// A window's menu bar and its copy of the system menu go with it.
+// A window's menu bar and its copy of the system menu go with it, and so does a menu
+// loop it owns.
 void DestroyWindowMenus(Window* w);
 // WM_CANCELMODE ends the menu loop the window owns.
 void CancelMenuOf(HWND owner);

@@ -113,6 +113,24 @@ TEST_F(UserMenuLoop, AKeyboardSessionSendsTheMessagesInOrder) {
   EXPECT_EQ(GetActiveWindow(), owner);  // the menu never took the activation
 }
 
+TEST_F(UserMenuLoop, TheOwnerHearsWhenTheLoopIsIdle) {
+  HWND shown = nullptr;
+  script::Key(VK_DOWN);
+  Then([&] {
+    shown = PopupWindow();
+    script::Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(Track(), 0);
+  std::vector<Logged> idle = Of({WM_ENTERIDLE});
+  ASSERT_FALSE(idle.empty());
+  for (const Logged& l : idle) {
+    EXPECT_EQ(l.wParam, static_cast<WPARAM>(MSGF_MENU));
+    EXPECT_EQ(l.lParam, reinterpret_cast<LPARAM>(shown));
+  }
+  // Once per wait for input at most: the key press, its release and the scripted step.
+  EXPECT_LE(idle.size(), 4u);
+}
+
 TEST_F(UserMenuLoop, AClickChoosesAndTheCommandIsPostedAfterTheLoop) {
   Then([&] {
     EXPECT_NE(PopupWindow(), nullptr);
@@ -432,6 +450,45 @@ TEST_F(UserMenuLoop, ReturnCmdAnswersTheCommandAndNoNotifyKeepsTheOwnerOutOfIt) 
   // Without TPM_RETURNCMD a cancelled menu still succeeds.
   script::Key(VK_ESCAPE);
   EXPECT_EQ(Track(0), TRUE);
+  TPMPARAMS unsized{0, RECT{0, 0, 10, 10}};
+  EXPECT_FALSE(TrackPopupMenuEx(menu, TPM_RETURNCMD, 100, 100, owner, &unsized));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(UserMenuLoop, ItemsAddedWhileThePopupIsInitialisedAreShownAndChosen) {
+  testwin::SetHandler([&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+    if (msg != WM_INITMENUPOPUP || reinterpret_cast<HMENU>(wParam) != sub) return false;
+    AppendMenuA(sub, MF_STRING, 22, "Sub &three");
+    *result = 0;
+    return true;
+  });
+  for (UINT vk : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_UP}) script::Key(vk);  // Up wraps to the new last item
+  Then([&] {
+    EXPECT_EQ(GetMenuItemCount(sub), 3);
+    RECT second{}, third{};
+    EXPECT_TRUE(GetMenuItemRect(nullptr, sub, 1, &second));
+    EXPECT_TRUE(GetMenuItemRect(nullptr, sub, 2, &third));
+    EXPECT_EQ(third.top, second.bottom);
+  });
+  script::Key(VK_RETURN);
+  EXPECT_EQ(Track(), 22);
+}
+
+TEST_F(UserMenuLoop, MenusAndOwnersThatVanishDuringTheLoopEndItQuietly) {
+  for (UINT vk : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT}) script::Key(vk);
+  Then([&] { DestroyMenu(sub); });
+  for (UINT vk : {VK_DOWN, VK_LEFT, VK_DOWN, VK_RIGHT, VK_RETURN}) script::Key(vk);
+  int got = Track();
+  EXPECT_TRUE(got == 0 || got == 10 || got == 11) << got;
+  EXPECT_EQ(PopupWindow(), nullptr);
+  script::Headless().ClearScript();
+
+  script::Key(VK_DOWN);
+  Then([&] { DestroyWindow(owner); });
+  EXPECT_EQ(Track(), 0);
+  EXPECT_EQ(PopupWindow(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(MenuItemFromPoint(nullptr, menu, POINT{110, 110}), -1);
 }
 
 TEST_F(UserMenuLoop, EndMenuCancelModeAndTheMenuWindowEndTheLoop) {
@@ -477,9 +534,14 @@ TEST_F(UserMenuLoop, ItemsAreDrawnInTheClassicLook) {
   AppendMenuA(look, MF_STRING | MF_CHECKED, 2, "Checked");
   AppendMenuA(look, MF_STRING | MF_GRAYED, 3, "Grayed");
   AppendMenuA(look, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "Popup");
+  AppendMenuA(look, MF_STRING | MF_CHECKED, 6, "Own mark");
   AppendMenuA(look, MF_STRING, 4, "Same");
   AppendMenuA(look, MF_STRING, 5, "Same");
   SetMenuDefaultItem(look, 5, FALSE);
+  int check = GetSystemMetrics(SM_CXMENUCHECK);
+  std::vector<BYTE> solid(static_cast<size_t>(2 * check), 0);  // black: inked everywhere
+  HBITMAP mark = CreateBitmap(check, check, 1, 1, solid.data());
+  SetMenuItemBitmaps(look, 6, MF_BYCOMMAND, nullptr, mark);
   auto color = [](int index) { return gfx::PixelFromColorref(GetSysColor(index)); };
   script::Key(VK_DOWN);
   Then([&] {
@@ -501,7 +563,6 @@ TEST_F(UserMenuLoop, ItemsAreDrawnInTheClassicLook) {
         for (int x = r.left; x < r.right; ++x) n += px.At(x, y) == p;
       return n;
     };
-    int check = GetSystemMetrics(SM_CXMENUCHECK);
     RECT plain = item(0), checked = item(1), grayed = item(2), popupItem = item(3);
     // The highlighted item is in the selection colours, the others in the menu colour.
     EXPECT_EQ(px.At(plain.left + 1, plain.top + 1), color(COLOR_HIGHLIGHT));
@@ -512,6 +573,10 @@ TEST_F(UserMenuLoop, ItemsAreDrawnInTheClassicLook) {
     RECT emptyColumn{popupItem.left, popupItem.top, popupItem.left + check + 4, popupItem.bottom};
     EXPECT_GT(count(checkColumn, color(COLOR_MENUTEXT)), 3);
     EXPECT_EQ(count(emptyColumn, color(COLOR_MENUTEXT)), 0);
+    // An item's own check bitmap replaces the check mark.
+    RECT own = item(4);
+    RECT ownColumn{own.left, own.top, own.left + check + 4, own.bottom};
+    EXPECT_EQ(count(ownColumn, color(COLOR_MENUTEXT)), check * check);
     // A grayed item is embossed: light and shadow, no ordinary text.
     EXPECT_GT(count(grayed, color(COLOR_3DHILIGHT)), 0);
     EXPECT_GT(count(grayed, color(COLOR_3DSHADOW)), 0);
@@ -520,9 +585,10 @@ TEST_F(UserMenuLoop, ItemsAreDrawnInTheClassicLook) {
     RECT arrow{popupItem.right - check - 4, popupItem.top, popupItem.right, popupItem.bottom};
     EXPECT_GT(count(arrow, color(COLOR_MENUTEXT)), 3);
     // The default item is bold: the same text takes more ink.
-    EXPECT_GT(count(item(5), color(COLOR_MENUTEXT)), count(item(4), color(COLOR_MENUTEXT)));
+    EXPECT_GT(count(item(6), color(COLOR_MENUTEXT)), count(item(5), color(COLOR_MENUTEXT)));
     script::Key(VK_ESCAPE);
   });
   EXPECT_EQ(Track(TPM_RETURNCMD, 100, 100, look), 0);
   DestroyMenu(look);
+  DeleteObject(mark);
 }
