@@ -190,6 +190,18 @@ TEST_F(UserMenuBar, AltAloneHighlightsTheFirstTitleAndTheArrowsOpenAndChoose) {
   EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION) & MF_HILITE, 0u);
 }
 
+TEST_F(UserMenuBar, PressingAltAgainLeavesTheMenu) {
+  AltAlone();
+  script::Key(VK_DOWN);
+  AltAlone();
+  script::Pump();
+  EXPECT_EQ(Of({WM_ENTERMENULOOP}).size(), 1u);
+  EXPECT_EQ(Of({WM_EXITMENULOOP}).size(), 1u);
+  EXPECT_EQ(Opened(), std::vector<HMENU>{file});
+  EXPECT_FALSE(Shown(file));
+  EXPECT_TRUE(Commands().empty());
+}
+
 TEST_F(UserMenuBar, AltWithAnotherKeyBetweenDoesNotOpenTheBar) {
   script::KeyDown(VK_MENU);
   script::Key(VK_F3);
