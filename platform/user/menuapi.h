@@ -137,15 +137,20 @@ typedef struct tagTPMPARAMS {
 #define MNC_EXECUTE 2
 #define MNC_SELECT 3
 
-// ---- Owner-drawn items (menus and controls) ----
+// ---- Owner drawing (WM_DRAWITEM, WM_MEASUREITEM, WM_DELETEITEM, WM_COMPAREITEM) ----
+// Shared by every owner-drawn control and by menus; whichever header comes first
+// defines them.
+#ifndef ODT_MENU
 #define ODT_MENU 1
 #define ODT_LISTBOX 2
 #define ODT_COMBOBOX 3
 #define ODT_BUTTON 4
 #define ODT_STATIC 5
+
 #define ODA_DRAWENTIRE 0x0001
 #define ODA_SELECT 0x0002
 #define ODA_FOCUS 0x0004
+
 #define ODS_SELECTED 0x0001
 #define ODS_GRAYED 0x0002
 #define ODS_DISABLED 0x0004
@@ -158,15 +163,6 @@ typedef struct tagTPMPARAMS {
 #define ODS_NOFOCUSRECT 0x0200
 #define ODS_COMBOBOXEDIT 0x1000
 
-typedef struct tagMEASUREITEMSTRUCT {
-  UINT CtlType;
-  UINT CtlID;
-  UINT itemID;
-  UINT itemWidth;
-  UINT itemHeight;
-  ULONG_PTR itemData;
-} MEASUREITEMSTRUCT, *PMEASUREITEMSTRUCT, *LPMEASUREITEMSTRUCT;
-
 typedef struct tagDRAWITEMSTRUCT {
   UINT CtlType;
   UINT CtlID;
@@ -178,6 +174,35 @@ typedef struct tagDRAWITEMSTRUCT {
   RECT rcItem;
   ULONG_PTR itemData;
 } DRAWITEMSTRUCT, *PDRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
+
+typedef struct tagMEASUREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  UINT itemWidth;
+  UINT itemHeight;
+  ULONG_PTR itemData;
+} MEASUREITEMSTRUCT, *PMEASUREITEMSTRUCT, *LPMEASUREITEMSTRUCT;
+
+typedef struct tagDELETEITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  UINT itemID;
+  HWND hwndItem;
+  ULONG_PTR itemData;
+} DELETEITEMSTRUCT, *PDELETEITEMSTRUCT, *LPDELETEITEMSTRUCT;
+
+typedef struct tagCOMPAREITEMSTRUCT {
+  UINT CtlType;
+  UINT CtlID;
+  HWND hwndItem;
+  UINT itemID1;
+  ULONG_PTR itemData1;
+  UINT itemID2;
+  ULONG_PTR itemData2;
+  DWORD dwLocaleId;
+} COMPAREITEMSTRUCT, *PCOMPAREITEMSTRUCT, *LPCOMPAREITEMSTRUCT;
+#endif
 
 // ---- Menu functions ----
 HMENU CreateMenu();
