@@ -24,6 +24,8 @@ class CommonDialogTemplate {
            const std::string& text, DWORD exStyle = 0);
   // The template as DLGTEMPLATEEX, valid until the next change.
   const DLGTEMPLATE* Get();
+  // The size in bytes of what Get wrote last.
+  DWORD Size() const { return static_cast<DWORD>(words_.size() * sizeof(WORD)); }
 
  private:
   void Word(WORD w) { words_.push_back(w); }
