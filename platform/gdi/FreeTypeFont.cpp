@@ -135,16 +135,15 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, const LOGFO
   if (!chosen) return;
   FcChar8* file = nullptr;
   int index = 0;
-  int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
   FcPatternGetString(chosen, FC_FILE, 0, &file);
   FcPatternGetInteger(chosen, FC_INDEX, 0, &index);
-  FcPatternGetInteger(chosen, FC_WEIGHT, 0, &weight);
-  FcPatternGetInteger(chosen, FC_SLANT, 0, &slant);
   if (file) primary_.face = library_->OpenFace(reinterpret_cast<const char*>(file), index);
-  primary_.bold = weight >= FC_WEIGHT_DEMIBOLD;
-  primary_.italic = slant != FC_SLANT_ROMAN;
   FcPatternDestroy(chosen);
   if (!primary_.face) return;
+  // The file's own style: fontconfig reports the style asked for when it would
+  // synthesise it.
+  primary_.bold = primary_.face->style_flags & FT_STYLE_FLAG_BOLD;
+  primary_.italic = primary_.face->style_flags & FT_STYLE_FLAG_ITALIC;
 
   if (lf.lfHeight > 0) {
     // A positive height is the cell height: ascent and descent together.
@@ -224,6 +223,8 @@ FreeTypeFace::Resolved FreeTypeFace::Resolve(unsigned code) {
       if (!face) continue;
       auto src = std::make_unique<Source>();
       src->face = face;
+      src->bold = face->style_flags & FT_STYLE_FLAG_BOLD;
+      src->italic = face->style_flags & FT_STYLE_FLAG_ITALIC;
       Size(*src);
       if (FT_UInt gi = FT_Get_Char_Index(face, cp)) r = Resolved{src.get(), gi};
       fallbacks_.push_back(std::move(src));
