@@ -10,7 +10,8 @@
 
 namespace gdi {
 
-// The values of the object types that GetObjectType reports; Icon has none there.
+// The values of the object types that GetObjectType reports; the user objects kept
+// here (icons and cursors, image lists) have none there.
 enum class ObjectKind : uint8_t {
   Pen = 1,
   Brush = 2,
@@ -22,6 +23,7 @@ enum class ObjectKind : uint8_t {
   MemDc = 10,
   ExtPen = 11,
   Icon = 64,
+  ImageList = 65,
 };
 
 class GdiObject {

@@ -30,6 +30,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
     case gdi::ObjectKind::Dc:
     case gdi::ObjectKind::MemDc:
     case gdi::ObjectKind::Icon:
+    case gdi::ObjectKind::ImageList:
       return FALSE;
     default:
       break;
@@ -42,7 +43,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
 
 DWORD GetObjectType(HGDIOBJ obj) {
   gdi::GdiObject* o = HandleTable::Find(obj);
-  if (!o || o->Kind() == gdi::ObjectKind::Icon) return 0;
+  if (!o || o->Kind() >= gdi::ObjectKind::Icon) return 0;
   return static_cast<DWORD>(o->Kind());
 }
 
