@@ -102,7 +102,6 @@ class DeviceContext : public GdiObject {
   // Records drawing in a target rectangle (already clipped).
   void Touched(const RECT& targetRect);
   RECT Dirty() const { return dirty_; }
-  void Detach() { surface_ = nullptr; }
 
   DcState st;
   std::vector<DcState> saved;

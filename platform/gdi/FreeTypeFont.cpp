@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "gdi/Charset.h"
@@ -76,6 +77,7 @@ bool HasFamily(FcPattern* font, const char* family) {
 
 std::shared_ptr<FreeTypeLibrary> FreeTypeLibrary::Create() {
   if (!FcInit()) return nullptr;
+  std::atexit(FcFini);
   auto lib = std::shared_ptr<FreeTypeLibrary>(new FreeTypeLibrary);
   if (FT_Init_FreeType(&lib->library_) != 0) {
     lib->library_ = nullptr;
@@ -111,27 +113,31 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, const LOGFO
         for (const char* c : a.candidates) specs.emplace_back(c, false);
   if (specs.empty() && !face.empty() && !SameName(face, "System")) specs.emplace_back(Utf8FromCp932(face), false);
 
+  // Patterns live no longer than a call: fontconfig's internal offsets hide what they
+  // own from leak checkers.
   FcPattern* chosen = nullptr;
-  FcPattern* chosenPattern = nullptr;
   for (auto& [spec, parse] : specs) {
     FcPattern* p = PatternFor(spec, parse, lf, ppem_);
     if (!p) continue;
     FcResult result;
     FcPattern* font = FcFontMatch(nullptr, p, &result);
+    FcPatternDestroy(p);
     if (font && HasFamily(font, spec.c_str())) {
       chosen = font;
-      chosenPattern = p;
+      spec_ = spec;
+      parseSpec_ = parse;
       break;
     }
     if (font) FcPatternDestroy(font);
-    FcPatternDestroy(p);
   }
   if (!chosen) {
-    chosenPattern = PatternFor(kGeneric, true, lf, ppem_);
+    spec_ = kGeneric;
+    parseSpec_ = true;
+    FcPattern* p = PatternFor(spec_, true, lf, ppem_);
     FcResult result;
-    chosen = chosenPattern ? FcFontMatch(nullptr, chosenPattern, &result) : nullptr;
+    chosen = p ? FcFontMatch(nullptr, p, &result) : nullptr;
+    if (p) FcPatternDestroy(p);
   }
-  pattern_ = chosenPattern;
   if (!chosen) return;
   FcChar8* file = nullptr;
   int index = 0;
@@ -157,7 +163,6 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, const LOGFO
 }
 
 FreeTypeFace::~FreeTypeFace() {
-  if (pattern_) FcPatternDestroy(pattern_);
   if (fallbackSet_) FcFontSetDestroy(fallbackSet_);
 }
 
@@ -205,11 +210,15 @@ FreeTypeFace::Resolved FreeTypeFace::Resolve(unsigned code) {
         break;
       }
   }
-  if (r.index == 0 && cp && pattern_) {
+  if (r.index == 0 && cp) {
     // Look further down fontconfig's list for a face that has the character.
     if (!fallbackSet_) {
+      FcPattern* p = PatternFor(spec_, parseSpec_, logFont_, ppem_);
       FcResult result;
-      fallbackSet_ = FcFontSort(nullptr, pattern_, FcTrue, nullptr, &result);
+      if (p) {
+        fallbackSet_ = FcFontSort(nullptr, p, FcTrue, nullptr, &result);
+        FcPatternDestroy(p);
+      }
     }
     for (int i = 0; fallbackSet_ && i < fallbackSet_->nfont && r.index == 0; ++i) {
       FcPattern* font = fallbackSet_->fonts[i];

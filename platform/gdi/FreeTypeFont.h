@@ -25,7 +25,6 @@ class FreeTypeLibrary {
   ~FreeTypeLibrary();
   // Opens a face (owned by the library, kept open); null when the file is unusable.
   FT_Face OpenFace(const std::string& file, int index);
-  std::mutex& Mutex() { return mutex_; }
 
  private:
   FT_Library library_ = nullptr;
@@ -62,7 +61,9 @@ class FreeTypeFace : public FontFace {
   std::shared_ptr<FreeTypeLibrary> library_;
   LOGFONTA logFont_;
   std::string name_;
-  FcPattern* pattern_ = nullptr;
+  // What was asked of fontconfig, to ask again for the fallback list when needed.
+  std::string spec_;
+  bool parseSpec_ = false;
   FcFontSet* fallbackSet_ = nullptr;
   Source primary_;
   std::vector<std::unique_ptr<Source>> fallbacks_;

@@ -240,9 +240,11 @@ TEST(GdiIcon, MalformedIconDataIsRefused) {
   bad.push_back(offset);
   auto huge = good;
   // The image header claims 100000 pixels square.
-  BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(huge.data() + 22);
-  h->biWidth = 100000;
-  h->biHeight = 200000;
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, huge.data() + 22, sizeof(h));
+  h.biWidth = 100000;
+  h.biHeight = 200000;
+  std::memcpy(huge.data() + 22, &h, sizeof(h));
   bad.push_back(huge);
   int n = 0;
   for (auto& data : bad) {
