@@ -45,15 +45,15 @@ int FcWeightOf(LONG weight) {
   return FcWeightFromOpenType(static_cast<int>(weight));
 }
 
-// A fontconfig pattern asking for `spec` (a family, or a name with properties) in
+// A fontconfig pattern asking for `query` (a family, or a name with properties) in
 // Japanese, with the LOGFONT's weight and slant, substituted and ready to match.
-FcPattern* PatternFor(const std::string& spec, bool parse, const LOGFONTA& lf, int ppem) {
+FcPattern* PatternFor(const std::string& query, bool parse, const LOGFONTA& lf, int ppem) {
   FcPattern* p;
   if (parse) {
-    p = FcNameParse(reinterpret_cast<const FcChar8*>(spec.c_str()));
+    p = FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str()));
   } else {
     p = FcPatternCreate();
-    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(spec.c_str()));
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(query.c_str()));
   }
   if (!p) return nullptr;
   FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
@@ -106,34 +106,34 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, const LOGFO
   name_ = face.empty() ? "System" : face;
   ppem_ = RequestedHeight(lf);
 
-  std::vector<std::pair<std::string, bool>> specs;
+  std::vector<std::pair<std::string, bool>> queries;
   for (const Alias& a : kAliases)
     for (const char* n : a.names)
       if (SameName(face, n))
-        for (const char* c : a.candidates) specs.emplace_back(c, false);
-  if (specs.empty() && !face.empty() && !SameName(face, "System")) specs.emplace_back(Utf8FromCp932(face), false);
+        for (const char* c : a.candidates) queries.emplace_back(c, false);
+  if (queries.empty() && !face.empty() && !SameName(face, "System")) queries.emplace_back(Utf8FromCp932(face), false);
 
   // Patterns live no longer than a call: fontconfig's internal offsets hide what they
   // own from leak checkers.
   FcPattern* chosen = nullptr;
-  for (auto& [spec, parse] : specs) {
-    FcPattern* p = PatternFor(spec, parse, lf, ppem_);
+  for (auto& [query, parse] : queries) {
+    FcPattern* p = PatternFor(query, parse, lf, ppem_);
     if (!p) continue;
     FcResult result;
     FcPattern* font = FcFontMatch(nullptr, p, &result);
     FcPatternDestroy(p);
-    if (font && HasFamily(font, spec.c_str())) {
+    if (font && HasFamily(font, query.c_str())) {
       chosen = font;
-      spec_ = spec;
-      parseSpec_ = parse;
+      query_ = query;
+      parseQuery_ = parse;
       break;
     }
     if (font) FcPatternDestroy(font);
   }
   if (!chosen) {
-    spec_ = kGeneric;
-    parseSpec_ = true;
-    FcPattern* p = PatternFor(spec_, true, lf, ppem_);
+    query_ = kGeneric;
+    parseQuery_ = true;
+    FcPattern* p = PatternFor(query_, true, lf, ppem_);
     FcResult result;
     chosen = p ? FcFontMatch(nullptr, p, &result) : nullptr;
     if (p) FcPatternDestroy(p);
@@ -160,10 +160,6 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, const LOGFO
   }
   Size(primary_);
   Metric();
-}
-
-FreeTypeFace::~FreeTypeFace() {
-  if (fallbackSet_) FcFontSetDestroy(fallbackSet_);
 }
 
 void FreeTypeFace::Size(const Source& s) { FT_Set_Pixel_Sizes(s.face, 0, static_cast<FT_UInt>(ppem_)); }
@@ -197,6 +193,11 @@ void FreeTypeFace::Metric() {
   m.aveCharWidth = ave > 0 ? ave : Advance('x');
 }
 
+bool FreeTypeFace::Candidate::Has(uint32_t cp) const {
+  auto it = pages.find(cp & ~0xFFu);
+  return it != pages.end() && (it->second[(cp & 0xFF) >> 5] >> (cp & 31)) & 1;
+}
+
 FreeTypeFace::Resolved FreeTypeFace::Resolve(unsigned code) {
   auto it = resolved_.find(code);
   if (it != resolved_.end()) return it->second;
@@ -204,31 +205,43 @@ FreeTypeFace::Resolved FreeTypeFace::Resolve(unsigned code) {
   if (!cp && code < 0x80) cp = code;
   Resolved r{&primary_, FT_Get_Char_Index(primary_.face, cp)};
   if (r.index == 0 && cp) {
+    if (!listed_) {
+      // Fontconfig's list for the same request, kept as file names and character
+      // maps: nothing of fontconfig's is held past the call.
+      listed_ = true;
+      FcPattern* p = PatternFor(query_, parseQuery_, logFont_, ppem_);
+      FcResult result;
+      FcFontSet* set = p ? FcFontSort(nullptr, p, FcTrue, nullptr, &result) : nullptr;
+      for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+        Candidate c{reinterpret_cast<const char*>(file), index, {}};
+        FcCharSet* cs = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &cs) == FcResultMatch) {
+          FcChar32 map[FC_CHARSET_MAP_SIZE];
+          FcChar32 next;
+          for (FcChar32 base = FcCharSetFirstPage(cs, map, &next); base != FC_CHARSET_DONE;
+               base = FcCharSetNextPage(cs, map, &next))
+            std::copy(map, map + FC_CHARSET_MAP_SIZE, c.pages[base].begin());
+        }
+        candidates_.push_back(std::move(c));
+      }
+      if (set) FcFontSetDestroy(set);
+      if (p) FcPatternDestroy(p);
+    }
+    // Faces opened so far first, then further down the list until one has it.
     for (auto& f : fallbacks_)
       if (FT_UInt gi = FT_Get_Char_Index(f->face, cp)) {
         r = Resolved{f.get(), gi};
         break;
       }
-  }
-  if (r.index == 0 && cp) {
-    // Look further down fontconfig's list for a face that has the character.
-    if (!fallbackSet_) {
-      FcPattern* p = PatternFor(spec_, parseSpec_, logFont_, ppem_);
-      FcResult result;
-      if (p) {
-        fallbackSet_ = FcFontSort(nullptr, p, FcTrue, nullptr, &result);
-        FcPatternDestroy(p);
-      }
-    }
-    for (int i = 0; fallbackSet_ && i < fallbackSet_->nfont && r.index == 0; ++i) {
-      FcPattern* font = fallbackSet_->fonts[i];
-      FcCharSet* cs = nullptr;
-      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, cp)) continue;
-      FcChar8* file = nullptr;
-      int index = 0;
-      if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
-      FcPatternGetInteger(font, FC_INDEX, 0, &index);
-      FT_Face face = library_->OpenFace(reinterpret_cast<const char*>(file), index);
+    for (Candidate& c : candidates_) {
+      if (r.index != 0) break;
+      if (c.opened || !c.Has(cp)) continue;
+      c.opened = true;
+      FT_Face face = library_->OpenFace(c.file, c.index);
       if (!face) continue;
       auto src = std::make_unique<Source>();
       src->face = face;

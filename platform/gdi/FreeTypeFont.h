@@ -7,6 +7,8 @@
 #include FT_FREETYPE_H
 #include <fontconfig/fontconfig.h>
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,7 +37,6 @@ class FreeTypeLibrary {
 class FreeTypeFace : public FontFace {
  public:
   FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, const LOGFONTA& lf);
-  ~FreeTypeFace() override;
   bool Ok() const { return primary_.face != nullptr; }
 
   const FontMetrics& Metrics() const override { return metrics_; }
@@ -62,9 +63,19 @@ class FreeTypeFace : public FontFace {
   LOGFONTA logFont_;
   std::string name_;
   // What was asked of fontconfig, to ask again for the fallback list when needed.
-  std::string spec_;
-  bool parseSpec_ = false;
-  FcFontSet* fallbackSet_ = nullptr;
+  std::string query_;
+  bool parseQuery_ = false;
+  // Fontconfig's further choices, best first, opened as characters need them.
+  struct Candidate {
+    std::string file;
+    int index;
+    // The characters it has: pages of 256 as bit maps, copied out of fontconfig.
+    std::map<uint32_t, std::array<uint32_t, 8>> pages;
+    bool opened = false;
+    bool Has(uint32_t cp) const;
+  };
+  std::vector<Candidate> candidates_;
+  bool listed_ = false;
   Source primary_;
   std::vector<std::unique_ptr<Source>> fallbacks_;
   int ppem_ = 12;

@@ -144,6 +144,22 @@ TEST_F(GdiFreeType, TextTurnedByTheEscapementRunsDownward) {
   EXPECT_NEAR(ink.bottom - ink.top, size.cx, 4);
 }
 
+TEST_F(GdiFreeType, CharactersMissingFromTheFaceComeFromAnother) {
+  if (access("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", R_OK) != 0) GTEST_SKIP() << "no DejaVu Sans";
+  // DejaVu Sans has Latin letters but no kana.
+  Use(-16, 0, "DejaVu Sans");
+  SIZE kana{}, latin{};
+  GetTextExtentPoint32A(dc_, "あ", 2, &kana);
+  GetTextExtentPoint32A(dc_, "a", 1, &latin);
+  EXPECT_GE(kana.cx, 12);
+  EXPECT_GT(kana.cx, latin.cx);
+  TextOutA(dc_, 10, 10, "あ", 2);
+  RECT ink = Ink();
+  ASSERT_LT(ink.left, ink.right);
+  EXPECT_GT(ink.right - ink.left, 8);
+  EXPECT_LE(ink.right, 10 + kana.cx);
+}
+
 TEST_F(GdiFreeType, FamiliesIncludeTheAliases) {
   struct Found {
     bool pgothic = false;
