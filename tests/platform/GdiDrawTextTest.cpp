@@ -76,6 +76,9 @@ TEST_F(GdiDrawText, CalcRectMeasuresLines) {
   EXPECT_EQ(Calc("a\nb", DT_SINGLELINE).bottom, 12);
   EXPECT_EQ(Calc("a\nb", DT_SINGLELINE).right, 18);
   EXPECT_EQ(Calc("あいう", DT_SINGLELINE).right, 36);
+  RECT tall{0, 0, 100, 0};
+  EXPECT_EQ(DrawTextA(dc_, "abc", 3, &tall, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER), 12);
+  EXPECT_EQ(tall.bottom, 12);
   r = Calc("", DT_SINGLELINE);
   EXPECT_EQ(r.right, 0);
   EXPECT_EQ(r.bottom, 12);
