@@ -62,17 +62,17 @@ Conversion ConversionFor(bool sourceMono, bool targetMono, bool fromDc) {
 bool Run(DeviceContext& dst, RECT d, Source* src, unsigned rop, const Mask* mask,
          const Pixel* transparent) {
   gfx::Surface* target = dst.Target();
-  if (!target) return FALSE;
+  if (!target) return false;
   int dw = d.right - d.left, dh = d.bottom - d.top;
-  if (dw <= 0 || dh <= 0) return TRUE;
+  if (dw <= 0 || dh <= 0) return true;
   bool usesSource = gdi::RopUsesSource(rop) || (mask && gdi::RopUsesSource(mask->backRop)) || transparent;
   bool usesPattern = gdi::RopUsesPattern(rop) || (mask && gdi::RopUsesPattern(mask->backRop));
   gdi::Paint pattern;
   if (usesPattern) pattern = gdi::CurrentBrushPaint(dst);
   // A hollow brush paints nothing, wherever it is asked for.
-  if (usesPattern && pattern.none) return TRUE;
+  if (usesPattern && pattern.none) return true;
   if (!usesSource) src = nullptr;
-  if (usesSource && (!src || !src->surface)) return FALSE;
+  if (usesSource && (!src || !src->surface)) return false;
 
   // Copy the source first when it shares the target, so that overlapping moves work.
   gfx::Surface snapshot;
@@ -152,7 +152,7 @@ bool Run(DeviceContext& dst, RECT d, Source* src, unsigned rop, const Mask* mask
     }
   }
   dst.Touched(dirty);
-  return TRUE;
+  return true;
 }
 
 RECT Normalise(int x, int y, int w, int h) {
