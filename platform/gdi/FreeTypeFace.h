@@ -1,11 +1,8 @@
-// The FreeType engine: faces found through fontconfig (the Japanese face names the
-// program uses mapped by an own alias table), grayscale glyphs turned by the
-// escapement, per-character fallback to a face that has the character, a glyph cache.
+// A font of the FreeType engine: the face fontconfig finds for the LOGFONT (the
+// Japanese face names programs use mapped by an own alias table), grayscale glyphs
+// turned by the escapement, per-character fallback to a face that has the character,
+// and a glyph cache.
 #pragma once
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
 
 #include <array>
 #include <cstdint>
@@ -17,22 +14,9 @@
 #include <vector>
 
 #include "gdi/FontEngine.h"
+#include "gdi/FreeTypeLibrary.h"
 
 namespace gdi {
-
-// The FreeType library and the faces opened from it, shared by every FreeType face.
-class FreeTypeLibrary {
- public:
-  static std::shared_ptr<FreeTypeLibrary> Create();
-  ~FreeTypeLibrary();
-  // Opens a face (owned by the library, kept open); null when the file is unusable.
-  FT_Face OpenFace(const std::string& file, int index);
-
- private:
-  FT_Library library_ = nullptr;
-  std::mutex mutex_;
-  std::vector<FT_Face> faces_;
-};
 
 class FreeTypeFace : public FontFace {
  public:
@@ -84,19 +68,6 @@ class FreeTypeFace : public FontFace {
   std::unordered_map<unsigned, int> advances_;
   std::unordered_map<unsigned, std::unique_ptr<Glyph>> glyphs_;
   std::unordered_map<unsigned, Resolved> resolved_;
-};
-
-class FreeTypeEngine : public FontEngine {
- public:
-  explicit FreeTypeEngine(std::shared_ptr<FreeTypeLibrary> library) : library_(std::move(library)) {}
-  FontEngineKind Kind() const override { return FontEngineKind::FreeType; }
-  std::shared_ptr<FontFace> Open(const LOGFONTA& lf) override;
-  std::vector<FontFamily> Families() override;
-
- private:
-  std::shared_ptr<FreeTypeLibrary> library_;
-  std::mutex mutex_;
-  std::map<std::string, std::shared_ptr<FontFace>> faces_;
 };
 
 }  // namespace gdi
