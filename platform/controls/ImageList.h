@@ -3,7 +3,7 @@
 #pragma once
 
 #include "controls/commctrl.h"
-#include "gdi/GdiObject.h"
+#include "gdi/HandleTable.h"
 #include "gdi/Surface.h"
 
 namespace controls {

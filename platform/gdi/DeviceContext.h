@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gdi/GdiObject.h"
+#include "gdi/HandleTable.h"
 #include "gdi/Region.h"
 #include "gdi/Surface.h"
 #include "gdi/wingdi.h"
