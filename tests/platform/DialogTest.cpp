@@ -641,4 +641,27 @@ TEST_F(Dialog, TheFocusComesBackToItsControlWhenTheDialogIsActivatedAgain) {
   EXPECT_EQ(GetFocus(), GetDlgItem(d, 2));
 }
 
+TEST_F(Dialog, AMultiLineEditTakesEnterOnlyWhenItWantsReturns) {
+  Template t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 120, "lines");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, 5, 5, 150, 30, 2, kEdit, "");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 5, 40, 150, 30, 3,
+         kEdit, "");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 5, 80, 40, 14, 100, kButton, "Go");
+  g_dialog = [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; };
+  HWND d = Modeless(t);
+  ASSERT_EQ(GetFocus(), GetDlgItem(d, 2));
+  script::Key(VK_RETURN, "\r");  // the default button
+  script::Key(VK_TAB);            // Tab still leaves the edit
+  script::Key('A', "a");
+  script::Key(VK_RETURN, "\r");  // a new line
+  PumpDialog(d);
+  std::vector<WPARAM> want = {100};
+  EXPECT_EQ(CommandsSeen(), want);
+  char text[16];
+  GetDlgItemTextA(d, 3, text, sizeof text);
+  EXPECT_STREQ(text, "a\r\n");
+  GetDlgItemTextA(d, 2, text, sizeof text);
+  EXPECT_STREQ(text, "");
+}
+
 }  // namespace
