@@ -16,6 +16,9 @@ HBRUSH ClassBrush(Window* w) {
   return b;
 }
 
+// Alt opens the menu bar only when pressed and released with no other key between.
+thread_local bool t_altAlone = false;
+
 LPCSTR CursorFor(LRESULT hit) {
   switch (hit) {
     case HTLEFT:
@@ -51,6 +54,12 @@ LRESULT SysCommand(HWND hwnd, Window* w, WPARAM wParam, LPARAM lParam) {
     case SC_KEYMENU:
     case SC_MOUSEMENU:
       if (g_menuSysCommand) return g_menuSysCommand(hwnd, wParam, lParam);
+      return 0;
+    case SC_VSCROLL:
+    case SC_HSCROLL:
+      if (g_trackScrollBar)
+        g_trackScrollBar(hwnd, (wParam & 0xFFF0) == SC_VSCROLL ? HTVSCROLL : HTHSCROLL,
+                         POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
   }
   return 0;
@@ -138,9 +147,13 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (hit == HTSYSMENU || hit == HTMENU) return Send(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + hit, lParam);
+      if (hit == HTVSCROLL) return Send(hwnd, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam);
+      if (hit == HTHSCROLL) return Send(hwnd, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam);
       return 0;
     }
     case WM_NCLBUTTONDBLCLK:
+      // A second quick press on a scroll bar scrolls again.
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL) return DefWindowProcA(hwnd, WM_NCLBUTTONDOWN, wParam, lParam);
       if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
         return Send(hwnd, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       if (wParam == HTSYSMENU) return Send(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
@@ -199,22 +212,30 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam) w->style |= WS_VISIBLE;
       else w->style &= ~WS_VISIBLE;
       return 0;
+    case WM_KEYDOWN:
+      t_altAlone = false;
+      return 0;
     case WM_SYSKEYDOWN:
+      if (wParam != VK_MENU) t_altAlone = false;
+      else if (!(lParam & (1 << 30))) t_altAlone = true;
       if (wParam == VK_F4 && (lParam & (1 << 29))) {
         PostMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
       }
       return 0;
-    case WM_SYSKEYUP:
-      if ((wParam == VK_MENU || wParam == VK_F10) && g_menuSysCommand)
-        return Send(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+    case WM_SYSKEYUP: {
+      bool alone = wParam == VK_F10 || (wParam == VK_MENU && t_altAlone);
+      t_altAlone = false;
+      if (alone && g_menuSysCommand) return Send(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
+    }
     case WM_SYSCHAR:
       if (g_menuSysCommand && (lParam & (1 << 29)))
         return Send(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       if (wParam != VK_ESCAPE) MessageBeep(0);
       return 0;
     case WM_CANCELMODE:
+      CancelMenuOf(hwnd);
       if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
     case WM_CTLCOLORMSGBOX:
@@ -252,6 +273,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYOPEN:
     case WM_QUERYENDSESSION:
       return TRUE;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+      return -1;  // the list box takes its default action
     case WM_NOTIFYFORMAT:
       return 1;  // NFR_ANSI
   }
