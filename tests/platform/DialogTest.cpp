@@ -664,4 +664,32 @@ TEST_F(Dialog, AMultiLineEditTakesEnterOnlyWhenItWantsReturns) {
   EXPECT_STREQ(text, "");
 }
 
+TEST_F(Dialog, ATemplatesMenuIsLoadedAboveTheClientArea) {
+  // A menu template: its header, then one item, the last of its level.
+  static const WORD menu[] = {0, 0, MF_STRING | MF_END, 100, u'F', u'i', u'l', u'e', 0};
+  base::AddResource(nullptr, RT_MENU, MAKEINTRESOURCE(4720), menu, sizeof menu);
+  std::vector<WORD> words;
+  for (DWORD v : {static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_VISIBLE), 0u}) {
+    words.push_back(LOWORD(v));
+    words.push_back(HIWORD(v));
+  }
+  for (WORD w : {0, 0, 0, 80, 40}) words.push_back(w);  // no items, x, y, cx, cy
+  for (WORD w : {0xFFFF, 4720, 0, 0}) words.push_back(w);  // menu 4720, dialog class, no title
+  HWND d = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<const DLGTEMPLATE*>(words.data()),
+                                      owner_, TestDialogProc, 0);
+  ASSERT_TRUE(d);
+  HMENU bar = GetMenu(d);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(GetMenuItemCount(bar), 1);
+  EXPECT_EQ(GetMenuItemID(bar, 0), 100u);
+  RECT client;
+  GetClientRect(d, &client);
+  LONG units = GetDialogBaseUnits();
+  EXPECT_EQ(client.bottom, MulDiv(40, HIWORD(units), 8));
+  words[10] = 4721;  // a menu that does not exist: no dialog
+  EXPECT_EQ(CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<const DLGTEMPLATE*>(words.data()),
+                                       owner_, TestDialogProc, 0),
+            nullptr);
+}
+
 }  // namespace
