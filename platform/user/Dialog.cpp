@@ -299,8 +299,17 @@ void FocusDialogControl(HWND dialog, HWND control) {
   if (!IsWindow(control)) return;
   HWND old = GetFocus();
   if (info) FollowFocus(dialog, *info, old, control);
-  if (info && !IsWindowVisible(dialog)) info->focus = control;
-  else SetFocus(control);
+  HWND top = GetAncestor(dialog, GA_ROOT);
+  if (info && !IsWindowVisible(dialog)) {
+    info->focus = control;
+  } else {
+    // An inactive dialog is activated first, and gives the control the focus itself.
+    if (info && top == dialog && GetActiveWindow() != dialog) {
+      info->focus = control;
+      SetActiveWindow(dialog);
+    }
+    SetFocus(control);
+  }
   if (Send(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) Send(control, EM_SETSEL, 0, -1);
 }
 

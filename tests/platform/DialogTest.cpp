@@ -692,4 +692,27 @@ TEST_F(Dialog, ATemplatesMenuIsLoadedAboveTheClientArea) {
             nullptr);
 }
 
+TEST_F(Dialog, MovingTheFocusInAnInactiveDialogKeepsOneFocusedControl) {
+  Template t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 80, "inactive");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 60, 12, 1, kEdit, "");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 25, 60, 12, 2, kEdit, "");
+  g_dialog = [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; };
+  HWND d = Modeless(t);
+  ASSERT_EQ(GetFocus(), GetDlgItem(d, 1));
+  SetActiveWindow(owner_);
+  SendMessageA(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, 2)), TRUE);
+  EXPECT_EQ(GetActiveWindow(), d);
+  EXPECT_EQ(GetFocus(), GetDlgItem(d, 2));
+  // Each edit says when it gets and loses the focus: never two at once.
+  int focused[3] = {0, 0, 0};
+  for (const MSG& m : g_seen) {
+    if (m.message != WM_COMMAND || LOWORD(m.wParam) > 2) continue;
+    if (HIWORD(m.wParam) == EN_SETFOCUS) ++focused[LOWORD(m.wParam)];
+    if (HIWORD(m.wParam) == EN_KILLFOCUS) --focused[LOWORD(m.wParam)];
+    EXPECT_LE(focused[1] + focused[2], 1);
+  }
+  EXPECT_EQ(focused[1], 0);
+  EXPECT_EQ(focused[2], 1);
+}
+
 }  // namespace
