@@ -21,14 +21,11 @@ struct Entry {
 };
 
 const Entry kTable[] = {
-    {kCtrl, 'A', 57633},   {kCtrl, 'C', 57634},
-    {kCtrl, 'F', 57636},        {kCtrl, 'N', 57600},
-    {kCtrl, 'O', 57601},        {kCtrl, 'S', 57603},
-    {kCtrl, 'T', 32785}, {kCtrl, 'V', 57637},
-    {kPlain, VK_DELETE, 57632}, {kShift, VK_DELETE, 57635},
-    {kCtrl, 'X', 57635},         {kPlain, VK_F6, 57680},
-    {kShift, VK_F6, 57681},     {kCtrl, 'Y', 57644},
-    {kCtrl, 'Z', 57643},
+    {kCtrl, 'A', 57633},        {kCtrl, 'C', 57634},         {kCtrl, 'F', 57636},
+    {kCtrl, 'N', 57600},        {kCtrl, 'O', 57601},         {kCtrl, 'S', 57603},
+    {kCtrl, 'T', 32785},        {kCtrl, 'V', 57637},         {kPlain, VK_DELETE, 57632},
+    {kShift, VK_DELETE, 57635}, {kCtrl, 'X', 57635},         {kPlain, VK_F6, 57680},
+    {kShift, VK_F6, 57681},     {kCtrl, 'Y', 57644},         {kCtrl, 'Z', 57643},
 };
 
 std::vector<ACCEL> LoadTable() {

@@ -68,7 +68,7 @@ void ExpectControls(const DialogTemplate& t, const std::vector<Control>& expecte
     EXPECT_TRUE(item.windowClass.isOrdinal) << at;
     EXPECT_EQ(item.windowClass.ordinal, ClassOf(e.kind)) << at;
     EXPECT_TRUE(HasKind(item, e.kind)) << at << " style " << std::hex << item.style;
-    EXPECT_EQ(item.style & (WS_CHILD | WS_VISIBLE), static_cast<DWORD>(WS_CHILD | WS_VISIBLE)) << at;
+    EXPECT_TRUE((item.style & WS_CHILD) && (item.style & WS_VISIBLE)) << at;
     if (e.text) {
       EXPECT_FALSE(item.text.isOrdinal) << at;
       EXPECT_EQ(item.text.text, e.text) << at;

@@ -185,7 +185,8 @@ TEST(AppMenu, EveryCommandOfEveryMenuHasAPrompt) {
     ForEachCommand(menu, commands);
     EXPECT_FALSE(commands.empty()) << id;
     for (UINT command : commands)
-      EXPECT_FALSE(SplitPrompt(LoadedString(command)).prompt.empty()) << "menu " << id << " command " << command;
+      EXPECT_FALSE(SplitPrompt(LoadedString(command)).prompt.empty())
+          << "menu " << id << " command " << command;
     DestroyMenu(menu);
   }
 }

@@ -56,9 +56,7 @@ TEST(AppStringTable, HalfWidthKatakanaStaysOneByteACharacter) {
 }
 
 TEST(AppStringTable, SystemMenuCommandsHaveOnePromptEach) {
-  const UINT ids[] = {61184,       61185,       61186,
-                      61187,   61188, 61189,
-                      61190,      61202,    61203};
+  const UINT ids[] = {61184, 61185, 61186, 61187, 61188, 61189, 61190, 61202, 61203};
   for (UINT id : ids) {
     PromptAndTip p = SplitPrompt(LoadedString(id));
     EXPECT_FALSE(p.prompt.empty()) << "string " << id;

@@ -62,7 +62,8 @@ TEST(AppToolbar, HeaderGivesVersionOneAndSixteenByFifteenButtons) {
 TEST(AppToolbar, BitmapHoldsOneImageForEveryButton) {
   for (UINT id : {128, 135}) {
     std::vector<UINT> buttons = ToolbarButtons(id);
-    LONG images = static_cast<LONG>(buttons.size() - std::count(buttons.begin(), buttons.end(), 0u));
+    auto separators = std::count(buttons.begin(), buttons.end(), 0u);
+    LONG images = static_cast<LONG>(buttons.size()) - static_cast<LONG>(separators);
     BitmapSize size = LoadedSize(id);
     EXPECT_EQ(size.width, 16 * images) << "bitmap " << id;
     EXPECT_EQ(size.height, 15) << "bitmap " << id;
