@@ -7,6 +7,8 @@
 #include "base/mbstring.h"
 #include "base/winbase.h"
 #include "gdi/CursorShape.h"
+#include "gdi/SysColors.h"
+#include "user/Metrics.h"
 #include "user/UserInternal.h"
 
 namespace user {
@@ -291,6 +293,16 @@ static void SendToTopLevels(UINT msg, WPARAM wParam, LPARAM lParam) {
 void BroadcastSettingChange(UINT action) { SendToTopLevels(WM_SETTINGCHANGE, action, 0); }
 void BroadcastSysColorChange() { SendToTopLevels(WM_SYSCOLORCHANGE, 0, 0); }
 
+namespace {
+// Changes made inside the process reach the windows as they would from outside.
+struct ChangeNotices {
+  ChangeNotices() {
+    gdi::SetSysColorsNotifier(BroadcastSysColorChange);
+    SetSettingChangeNotifier(BroadcastSettingChange);
+  }
+} g_changeNotices;
+}  // namespace
+
 void RouteInput(const backend::Event& ev) {
   using backend::EventType;
   switch (ev.type) {
@@ -455,6 +467,8 @@ HWND SetFocus(HWND hwnd) {
     if (top != ActiveWindow()) {
       ActivateTopLevel(top, WA_ACTIVE);
       if (g_focus == hwnd) return old;
+      // The activation may have moved the focus itself; that window loses it now.
+      old = IsWindow(g_focus) ? g_focus : nullptr;
     }
     if (!IsWindow(hwnd)) return nullptr;
   }

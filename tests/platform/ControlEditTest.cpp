@@ -6,6 +6,7 @@
 
 #include "Script.h"
 #include "TestWindow.h"
+#include "controls/scrollbarapi.h"
 #include "user/Metrics.h"
 
 namespace {
@@ -391,6 +392,177 @@ TEST_F(ControlEdit, CaseStylesConvertWhatIsTypedAndAlignmentPlacesTheText) {
   EXPECT_LE(l, 2);
   EXPECT_NEAR(c, (client.right - width) / 2, 2);
   EXPECT_NEAR(r + width, client.right, 3);
+}
+
+}  // namespace
+
+namespace {
+
+class ControlMultilineEdit : public ControlEdit {
+ protected:
+  HWND MakeLines(DWORD style, const char* text, int width = 300, int height = 100) {
+    HWND e = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", text, WS_CHILD | WS_VISIBLE | ES_MULTILINE | style, 10, 10,
+                             width, height, parent_, reinterpret_cast<HMENU>(42), nullptr, nullptr);
+    SetFocus(e);
+    script::Pump();
+    testwin::ClearLog();
+    return e;
+  }
+  std::string Line(HWND e, int index) {
+    char buffer[256];
+    WORD size = sizeof buffer;
+    std::memcpy(buffer, &size, sizeof size);
+    LRESULT n = SendMessageA(e, EM_GETLINE, index, reinterpret_cast<LPARAM>(buffer));
+    return std::string(buffer, n);
+  }
+  int LineOfCaret(HWND e) { return static_cast<int>(SendMessageA(e, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0)); }
+};
+
+TEST_F(ControlMultilineEdit, EnterBreaksTheLineAndTheArrowsMoveBetweenLines) {
+  HWND e = MakeLines(ES_AUTOVSCROLL | ES_WANTRETURN, "");
+  Type("abcdef");
+  script::Key(VK_RETURN, "\r");
+  Type("xy");
+  script::Key(VK_RETURN, "\r");
+  Type("longer line");
+  script::Pump();
+  EXPECT_EQ(TextOf(e), "abcdef\r\nxy\r\nlonger line");
+  EXPECT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageA(e, EM_LINEINDEX, 1, 0), 8);
+  EXPECT_EQ(SendMessageA(e, EM_LINEINDEX, 3, 0), -1);
+  EXPECT_EQ(SendMessageA(e, EM_LINELENGTH, 9, 0), 2);
+  EXPECT_EQ(Line(e, 2), "longer line");
+  POINT caret;
+  GetCaretPos(&caret);
+  EXPECT_EQ(caret.y, HIWORD(SendMessageA(e, EM_POSFROMCHAR, 12, 0)));
+
+  // Up keeps aiming at the column it started from, across the short line.
+  SendMessageA(e, EM_SETSEL, 5, 5);
+  script::Key(VK_DOWN);
+  script::Pump();
+  EXPECT_EQ(Sel(e), std::make_pair(10u, 10u));  // the end of "xy"
+  script::Key(VK_DOWN);
+  script::Pump();
+  EXPECT_EQ(Sel(e), std::make_pair(17u, 17u));  // back to the fifth column
+  script::Key(VK_HOME);
+  Shift(VK_END);
+  script::Pump();
+  EXPECT_EQ(Sel(e), std::make_pair(12u, 23u));
+  Ctrl(VK_HOME);
+  script::Pump();
+  EXPECT_EQ(Sel(e), std::make_pair(0u, 0u));
+  // Deleting a line break takes both of its bytes.
+  SendMessageA(e, EM_SETSEL, 8, 8);
+  script::Key(VK_BACK);
+  script::Pump();
+  EXPECT_EQ(TextOf(e), "abcdefxy\r\nlonger line");
+  EXPECT_EQ(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 2);
+}
+
+TEST_F(ControlMultilineEdit, LinesWrapAtBlanksOrBetweenCharacters) {
+  HWND e = MakeLines(0, "", 80, 200);
+  SetWindowTextA(e, "aaa bbb ccc ddd");
+  int count = static_cast<int>(SendMessageA(e, EM_GETLINECOUNT, 0, 0));
+  ASSERT_GT(count, 1);
+  for (int i = 0; i < count; ++i) {
+    std::string line = Line(e, i);
+    SCOPED_TRACE(line);
+    EXPECT_NE(line.find_first_not_of(' '), std::string::npos);
+    EXPECT_TRUE(line.size() <= 4 || line.find(' ') != std::string::npos);  // whole words only
+    if (i + 1 < count) {
+      EXPECT_EQ(line.back(), ' ');
+    }
+  }
+  SetWindowTextA(e, "あいうえおかきくけこさしすせそ");
+  count = static_cast<int>(SendMessageA(e, EM_GETLINECOUNT, 0, 0));
+  ASSERT_GT(count, 1);
+  size_t total = 0;
+  for (int i = 0; i < count; ++i) {
+    std::string line = Line(e, i);
+    EXPECT_EQ(line.size() % 2, 0u) << i;  // never half a character
+    total += line.size();
+  }
+  EXPECT_EQ(total, 30u);
+  // Every line starts at the left, one line height below the last.
+  LRESULT first = SendMessageA(e, EM_POSFROMCHAR, 0, 0);
+  LRESULT second = SendMessageA(e, EM_POSFROMCHAR, SendMessageA(e, EM_LINEINDEX, 1, 0), 0);
+  EXPECT_EQ(LOWORD(second), LOWORD(first));
+  EXPECT_GT(HIWORD(second), HIWORD(first));
+  POINT p{LOWORD(second) + 1, HIWORD(second) + 2};
+  EXPECT_EQ(LOWORD(SendMessageA(e, EM_CHARFROMPOS, 0, MAKELPARAM(p.x, p.y))), SendMessageA(e, EM_LINEINDEX, 1, 0));
+  EXPECT_EQ(SendMessageA(e, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, DLGC_WANTALLKEYS);
+}
+
+TEST_F(ControlMultilineEdit, TheViewScrollsToTheCaretAndByTheWheel) {
+  HWND e = MakeLines(ES_AUTOVSCROLL, "", 200, 60);
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "line " + std::to_string(i) + "\r\n";
+  SetWindowTextA(e, text.c_str());
+  EXPECT_TRUE(Notifications().empty());  // set text is not a change of a multi-line edit
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  Ctrl(VK_END);
+  script::Pump();
+  int first = static_cast<int>(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0));
+  EXPECT_GT(first, 5);
+  POINT caret;
+  GetCaretPos(&caret);
+  RECT client;
+  GetClientRect(e, &client);
+  EXPECT_GE(caret.y, 0);
+  EXPECT_LT(caret.y, client.bottom);
+  SendMessageA(e, EM_LINESCROLL, 0, -2);
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), first - 2);
+  RECT r;
+  GetWindowRect(e, &r);
+  backend::Event wheel;
+  wheel.type = backend::EventType::Wheel;
+  wheel.pt = POINT{r.left + 20, r.top + 20};
+  wheel.wheel = WHEEL_DELTA;
+  script::Headless().Script(wheel);
+  script::Pump();
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), first - 5);
+}
+
+TEST_F(ControlMultilineEdit, WithoutVerticalScrollingTheVisibleLinesAreTheLimit) {
+  HWND e = MakeLines(0, "", 200, 40);
+  for (int i = 0; i < 6; ++i) {
+    Type("x");
+    script::Key(VK_RETURN, "\r");
+  }
+  script::Pump();
+  EXPECT_LT(SendMessageA(e, EM_GETLINECOUNT, 0, 0), 6);
+  bool full = false;
+  for (WORD n : Notifications()) full = full || n == EN_MAXTEXT;
+  EXPECT_TRUE(full);
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+TEST_F(ControlMultilineEdit, ItsScrollBarFollowsTheViewAndMovesIt) {
+  HWND e = MakeLines(ES_AUTOVSCROLL | WS_VSCROLL, "", 200, 60);
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "line " + std::to_string(i) + "\r\n";
+  SetWindowTextA(e, text.c_str());
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(e, SB_VERT, &si));
+  EXPECT_EQ(si.nMin, 0);
+  EXPECT_EQ(si.nMax, 12);  // thirteen lines, the last one empty
+  UINT page = si.nPage;
+  EXPECT_GT(page, 0u);
+  EXPECT_LT(page, 13u);
+  testwin::ClearLog();
+  SendMessageA(e, WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+  EXPECT_EQ(GetScrollPos(e, SB_VERT), 1);
+  std::vector<WORD> told = {EN_VSCROLL};
+  EXPECT_EQ(Notifications(), told);
+  EXPECT_EQ(SendMessageA(e, EM_SCROLL, SB_PAGEDOWN, 0), MAKELRESULT(page, TRUE));
+  EXPECT_EQ(GetScrollPos(e, SB_VERT), static_cast<int>(1 + page));
+  SendMessageA(e, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  SendMessageA(e, WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), static_cast<LRESULT>(13 - page));
 }
 
 }  // namespace

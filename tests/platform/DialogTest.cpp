@@ -641,4 +641,78 @@ TEST_F(Dialog, TheFocusComesBackToItsControlWhenTheDialogIsActivatedAgain) {
   EXPECT_EQ(GetFocus(), GetDlgItem(d, 2));
 }
 
+TEST_F(Dialog, AMultiLineEditTakesEnterOnlyWhenItWantsReturns) {
+  Template t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 120, "lines");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, 5, 5, 150, 30, 2, kEdit, "");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 5, 40, 150, 30, 3,
+         kEdit, "");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 5, 80, 40, 14, 100, kButton, "Go");
+  g_dialog = [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; };
+  HWND d = Modeless(t);
+  ASSERT_EQ(GetFocus(), GetDlgItem(d, 2));
+  script::Key(VK_RETURN, "\r");  // the default button
+  script::Key(VK_TAB);            // Tab still leaves the edit
+  script::Key('A', "a");
+  script::Key(VK_RETURN, "\r");  // a new line
+  PumpDialog(d);
+  std::vector<WPARAM> want = {100};
+  EXPECT_EQ(CommandsSeen(), want);
+  char text[16];
+  GetDlgItemTextA(d, 3, text, sizeof text);
+  EXPECT_STREQ(text, "a\r\n");
+  GetDlgItemTextA(d, 2, text, sizeof text);
+  EXPECT_STREQ(text, "");
+}
+
+TEST_F(Dialog, ATemplatesMenuIsLoadedAboveTheClientArea) {
+  // A menu template: its header, then one item, the last of its level.
+  static const WORD menu[] = {0, 0, MF_STRING | MF_END, 100, u'F', u'i', u'l', u'e', 0};
+  base::AddResource(nullptr, RT_MENU, MAKEINTRESOURCE(4720), menu, sizeof menu);
+  std::vector<WORD> words;
+  for (DWORD v : {static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_VISIBLE), 0u}) {
+    words.push_back(LOWORD(v));
+    words.push_back(HIWORD(v));
+  }
+  for (WORD w : {0, 0, 0, 80, 40}) words.push_back(w);  // no items, x, y, cx, cy
+  for (WORD w : {0xFFFF, 4720, 0, 0}) words.push_back(w);  // menu 4720, dialog class, no title
+  HWND d = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<const DLGTEMPLATE*>(words.data()),
+                                      owner_, TestDialogProc, 0);
+  ASSERT_TRUE(d);
+  HMENU bar = GetMenu(d);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(GetMenuItemCount(bar), 1);
+  EXPECT_EQ(GetMenuItemID(bar, 0), 100u);
+  RECT client;
+  GetClientRect(d, &client);
+  LONG units = GetDialogBaseUnits();
+  EXPECT_EQ(client.bottom, MulDiv(40, HIWORD(units), 8));
+  words[10] = 4721;  // a menu that does not exist: no dialog
+  EXPECT_EQ(CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<const DLGTEMPLATE*>(words.data()),
+                                       owner_, TestDialogProc, 0),
+            nullptr);
+}
+
+TEST_F(Dialog, MovingTheFocusInAnInactiveDialogKeepsOneFocusedControl) {
+  Template t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 80, "inactive");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 60, 12, 1, kEdit, "");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 25, 60, 12, 2, kEdit, "");
+  g_dialog = [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; };
+  HWND d = Modeless(t);
+  ASSERT_EQ(GetFocus(), GetDlgItem(d, 1));
+  SetActiveWindow(owner_);
+  SendMessageA(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, 2)), TRUE);
+  EXPECT_EQ(GetActiveWindow(), d);
+  EXPECT_EQ(GetFocus(), GetDlgItem(d, 2));
+  // Each edit says when it gets and loses the focus: never two at once.
+  int focused[3] = {0, 0, 0};
+  for (const MSG& m : g_seen) {
+    if (m.message != WM_COMMAND || LOWORD(m.wParam) > 2) continue;
+    if (HIWORD(m.wParam) == EN_SETFOCUS) ++focused[LOWORD(m.wParam)];
+    if (HIWORD(m.wParam) == EN_KILLFOCUS) --focused[LOWORD(m.wParam)];
+    EXPECT_LE(focused[1] + focused[2], 1);
+  }
+  EXPECT_EQ(focused[1], 0);
+  EXPECT_EQ(focused[2], 1);
+}
+
 }  // namespace

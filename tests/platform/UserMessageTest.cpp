@@ -171,3 +171,24 @@ TEST_F(UserMessages, RegionsInvalidateAndReportTheUpdateArea) {
   DeleteObject(b);
   DeleteObject(u);
 }
+
+TEST_F(UserMessages, ColourAndSettingChangesReachEveryTopLevelWindow) {
+  HWND a = testwin::Create(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+  HWND b = testwin::Create(WS_POPUP, 0, 0, 100, 100);
+  int index = COLOR_BTNFACE;
+  COLORREF old = GetSysColor(index);
+  COLORREF now = RGB(1, 2, 3);
+  ASSERT_TRUE(SetSysColors(1, &index, &now));
+  SetSysColors(1, &index, &old);
+  EXPECT_EQ(testwin::Count(a, WM_SYSCOLORCHANGE), 2);
+  EXPECT_EQ(testwin::Count(b, WM_SYSCOLORCHANGE), 2);
+  SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, SPIF_SENDCHANGE);
+  EXPECT_EQ(testwin::Count(a, WM_SETTINGCHANGE), 1);
+  EXPECT_EQ(testwin::Count(b, WM_SETTINGCHANGE), 1);
+  backend::Event ev;
+  ev.type = backend::EventType::SettingChange;
+  script::Headless().Inject(ev);
+  script::Pump();
+  EXPECT_EQ(testwin::Count(a, WM_SETTINGCHANGE), 2);
+  EXPECT_EQ(testwin::Count(b, WM_SYSCOLORCHANGE), 3);
+}
