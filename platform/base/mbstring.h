@@ -7,6 +7,8 @@
 
 #include "base/wintypes.h"
 
+#define _NLSCMPERROR 0x7FFFFFFF  // what the comparisons answer for a null text
+
 // Single-byte characters by value, double-byte ones as lead * 256 + trail, unsigned; a
 // lead byte at the very end counts as the end of the text.
 int _mbscmp(const unsigned char* a, const unsigned char* b);

@@ -2,6 +2,8 @@
 // memory blocks, profile files.
 #pragma once
 
+#include <cstdarg>
+
 #include "base/wintypes.h"
 
 // ---- Errors ----
@@ -13,11 +15,20 @@
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_OUTOFMEMORY 14L
+#define ERROR_NOT_SAME_DEVICE 17L
+#define ERROR_GEN_FAILURE 31L
+#define ERROR_SHARING_VIOLATION 32L
 #define ERROR_INVALID_PARAMETER 87L
+#define ERROR_DISK_FULL 112L
 #define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_MOD_NOT_FOUND 126L
 #define ERROR_PROC_NOT_FOUND 127L
+#define ERROR_DIR_NOT_EMPTY 145L
+#define ERROR_NOT_LOCKED 158L
 #define ERROR_ALREADY_EXISTS 183L
+#define ERROR_FILENAME_EXCED_RANGE 206L
+#define ERROR_NOT_OWNER 288L
+#define ERROR_INVALID_FLAGS 1004L
 #define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
 #define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
@@ -36,6 +47,7 @@ DWORD GetLastError();
 #define CP_UTF16LE 1200  // not a Win32 code page for these calls: the platform's own
 #define MB_PRECOMPOSED 0x00000001
 #define MB_ERR_INVALID_CHARS 0x00000008
+#define WC_ERR_INVALID_CHARS 0x00000080
 #define WC_NO_BEST_FIT_CHARS 0x00000400
 UINT GetACP();
 UINT GetOEMCP();
@@ -61,7 +73,9 @@ LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int max);
 LPSTR lstrcatA(LPSTR dst, LPCSTR src);
 int lstrcmpA(LPCSTR a, LPCSTR b);
 int lstrcmpiA(LPCSTR a, LPCSTR b);
+// At most 1024 bytes with the terminator, as on Windows.
 int wsprintfA(LPSTR out, LPCSTR format, ...);
+int wvsprintfA(LPSTR out, LPCSTR format, va_list args);
 #define lstrlen lstrlenA
 #define lstrcpy lstrcpyA
 #define lstrcpyn lstrcpynA
@@ -69,6 +83,7 @@ int wsprintfA(LPSTR out, LPCSTR format, ...);
 #define lstrcmp lstrcmpA
 #define lstrcmpi lstrcmpiA
 #define wsprintf wsprintfA
+#define wvsprintf wvsprintfA
 
 // ---- Modules and resources ----
 #define RT_CURSOR MAKEINTRESOURCE(1)
@@ -118,16 +133,22 @@ DWORD GetTempPathA(DWORD size, LPSTR buffer);
 // ---- Threads, synchronisation, time ----
 #define WAIT_OBJECT_0 0x00000000L
 #define WAIT_ABANDONED 0x00000080L
+#define WAIT_ABANDONED_0 0x00000080L
 #define WAIT_TIMEOUT 0x00000102L
 #define WAIT_FAILED 0xFFFFFFFF
 #define STILL_ACTIVE 0x00000103L
+#define MAXIMUM_WAIT_OBJECTS 64
 #define CREATE_SUSPENDED 0x00000004
+#define DUPLICATE_CLOSE_SOURCE 0x00000001
+#define DUPLICATE_SAME_ACCESS 0x00000002
 #define THREAD_PRIORITY_NORMAL 0
 #define THREAD_PRIORITY_BELOW_NORMAL (-1)
 #define THREAD_PRIORITY_LOWEST (-2)
 #define THREAD_PRIORITY_IDLE (-15)
 #define THREAD_PRIORITY_ABOVE_NORMAL 1
 #define THREAD_PRIORITY_HIGHEST 2
+#define THREAD_PRIORITY_TIME_CRITICAL 15
+#define THREAD_PRIORITY_ERROR_RETURN 0x7FFFFFFF
 
 typedef struct _CRITICAL_SECTION {
   void* impl;  // the platform's lock, made by InitializeCriticalSection
@@ -143,8 +164,9 @@ DWORD ResumeThread(HANDLE thread);
 BOOL SetThreadPriority(HANDLE thread, int priority);
 int GetThreadPriority(HANDLE thread);
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
-void ExitThread(DWORD exitCode);
+[[noreturn]] void ExitThread(DWORD exitCode);
 HANDLE GetCurrentThread();
+HANDLE GetCurrentProcess();
 DWORD GetCurrentThreadId();
 DWORD GetCurrentProcessId();
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState,
@@ -170,6 +192,8 @@ void LeaveCriticalSection(LPCRITICAL_SECTION cs);
 LONG InterlockedIncrement(LONG volatile* value);
 LONG InterlockedDecrement(LONG volatile* value);
 LONG InterlockedExchange(LONG volatile* target, LONG value);
+LONG InterlockedExchangeAdd(LONG volatile* target, LONG value);
+LONG InterlockedCompareExchange(LONG volatile* target, LONG exchange, LONG comparand);
 void Sleep(DWORD milliseconds);
 // The window system's clock: milliseconds, following the backend's clock (which tests
 // advance on the headless backend).
@@ -188,11 +212,19 @@ void GetSystemTimeAsFileTime(LPFILETIME time);
 #define GMEM_DISCARDABLE 0x0100
 #define GMEM_SHARE 0x2000
 #define GMEM_DDESHARE 0x2000
+#define GMEM_LOCKCOUNT 0x00FF
+#define GMEM_DISCARDED 0x4000
+#define GMEM_INVALID_HANDLE 0x8000
 #define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 #define LMEM_FIXED 0x0000
 #define LMEM_MOVEABLE 0x0002
 #define LMEM_ZEROINIT 0x0040
+#define LMEM_MODIFY 0x0080
+#define LMEM_DISCARDABLE 0x0F00
+#define LMEM_LOCKCOUNT 0x00FF
+#define LMEM_DISCARDED 0x4000
+#define LMEM_INVALID_HANDLE 0x8000
 #define LHND (LMEM_MOVEABLE | LMEM_ZEROINIT)
 #define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
@@ -207,6 +239,10 @@ HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
 HLOCAL LocalFree(HLOCAL mem);
 LPVOID LocalLock(HLOCAL mem);
 BOOL LocalUnlock(HLOCAL mem);
+HLOCAL LocalReAlloc(HLOCAL mem, SIZE_T bytes, UINT flags);
+SIZE_T LocalSize(HLOCAL mem);
+HLOCAL LocalHandle(LPCVOID mem);
+UINT LocalFlags(HLOCAL mem);
 
 // ---- Profile (ini) files ----
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR file);

@@ -158,7 +158,7 @@ TEST_F(UserInput, ADoubleByteCharacterArrivesAsTwoCharMessagesLeadFirst) {
   SetFocus(w);
   script::Pump();
   testwin::ClearLog();
-  script::Key('A', "あ");
+  script::Key('A', script::Utf8(u8"あ"));
   script::Pump();
   auto chars = Of(w, {WM_CHAR});
   ASSERT_EQ(chars.size(), 2u);
@@ -178,6 +178,7 @@ TEST_F(UserInput, FocusAndActivationMessages) {
   EXPECT_TRUE(testwin::InOrder(testwin::MessagesOf(b), {WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}));
   EXPECT_TRUE(testwin::InOrder(testwin::MessagesOf(a), {WM_NCACTIVATE, WM_ACTIVATE}));
   EXPECT_EQ(testwin::Count(edit, WM_SETFOCUS), 1);
+  // Hiding a focused child on its way out hands the focus to its parent.
   DestroyWindow(edit);
-  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_EQ(GetFocus(), a);
 }

@@ -8,6 +8,9 @@
 
 namespace script {
 
+// Literals are CP932 in this build; u8 literals stay UTF-8, as the backend speaks.
+inline std::string Utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
 backend::HeadlessBackend& Headless();
 
 void MouseMove(int x, int y);

@@ -1,0 +1,7 @@
+#include "base/KernelObject.h"
+
+namespace base {
+
+KernelObject::~KernelObject() = default;
+
+}  // namespace base

@@ -1,0 +1,25 @@
+// Modules of the process: the executable, each shared library, and the platform's
+// built-in modules, which exist by name only (their exports are functions of the
+// platform, their resources static data).
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "base/wintypes.h"
+
+namespace base {
+
+// The module holding this code or data; null when no module does.
+HMODULE ModuleFromAddress(const void* addr);
+// Registers a built-in module (or answers the one already registered under that
+// name). Names match without case, with or without a directory and ".dll", so
+// LoadLibrary of any path ending in the name finds it.
+HMODULE RegisterBuiltinModule(const char* name, std::map<std::string, FARPROC> exports);
+// Adds a resource to a module (null: the executable). Type and name are each an integer
+// id (MAKEINTRESOURCE) or a string, compared without case; "#123" is id 123. The data
+// is not copied and must outlive the module; adding the same type and name again
+// replaces the data.
+void AddResource(HMODULE module, LPCSTR type, LPCSTR name, const void* data, DWORD size);
+
+}  // namespace base

@@ -1,0 +1,5 @@
+#include "framework/DWordArray.h"
+
+IMPLEMENT_SERIAL(CDWordArray, CObject, 0)
+
+CDWordArray::CDWordArray() = default;

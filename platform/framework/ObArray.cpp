@@ -1,0 +1,5 @@
+#include "framework/ObArray.h"
+
+IMPLEMENT_SERIAL(CObArray, CObject, 0)
+
+CObArray::CObArray() = default;

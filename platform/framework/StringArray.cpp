@@ -1,0 +1,5 @@
+#include "framework/StringArray.h"
+
+IMPLEMENT_SERIAL(CStringArray, CObject, 0)
+
+CStringArray::CStringArray() = default;

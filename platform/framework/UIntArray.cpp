@@ -1,0 +1,5 @@
+#include "framework/UIntArray.h"
+
+IMPLEMENT_DYNAMIC(CUIntArray, CObject)
+
+CUIntArray::CUIntArray() = default;

@@ -1,0 +1,389 @@
+#include "gdi/FreeTypeFont.h"
+
+#include <strings.h>
+
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "gdi/Charset.h"
+#include "gdi/GlyphRotation.h"
+
+namespace gdi {
+
+namespace {
+
+// The face names programs use, and the installed faces that stand in for them, best
+// first. A name not listed is asked of fontconfig as it is.
+struct Alias {
+  const char* names[3];
+  const char* candidates[2];
+};
+
+const Alias kAliases[] = {
+    {{"MS PGothic", "ＭＳ Ｐゴシック", "MS UI Gothic"}, {"IPAPGothic", "Noto Sans CJK JP"}},
+    {{"MS Gothic", "ＭＳ ゴシック", nullptr}, {"IPAGothic", "Noto Sans Mono CJK JP"}},
+};
+const char kGeneric[] = "sans-serif:lang=ja";
+
+bool SameName(const std::string& a, const char* b) {
+  return b && a.size() == std::strlen(b) && strncasecmp(a.c_str(), b, a.size()) == 0;
+}
+
+std::string FaceOfLogFont(const LOGFONTA& lf) { return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)); }
+
+int Scale(long units, int ppem, int upem) {
+  return upem > 0 ? static_cast<int>(std::lround(static_cast<double>(units) * ppem / upem)) : 0;
+}
+
+int FcWeightOf(LONG weight) {
+  if (weight == FW_DONTCARE) weight = FW_NORMAL;
+  return FcWeightFromOpenType(static_cast<int>(weight));
+}
+
+// A fontconfig pattern asking for `spec` (a family, or a name with properties) in
+// Japanese, with the LOGFONT's weight and slant, substituted and ready to match.
+FcPattern* PatternFor(const std::string& spec, bool parse, const LOGFONTA& lf, int ppem) {
+  FcPattern* p;
+  if (parse) {
+    p = FcNameParse(reinterpret_cast<const FcChar8*>(spec.c_str()));
+  } else {
+    p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(spec.c_str()));
+  }
+  if (!p) return nullptr;
+  FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+  FcPatternAddDouble(p, FC_PIXEL_SIZE, ppem);
+  FcPatternAddInteger(p, FC_WEIGHT, FcWeightOf(lf.lfWeight));
+  FcPatternAddInteger(p, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  return p;
+}
+
+bool HasFamily(FcPattern* font, const char* family) {
+  FcChar8* value;
+  for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &value) == FcResultMatch; ++i)
+    if (strcasecmp(reinterpret_cast<const char*>(value), family) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+std::shared_ptr<FreeTypeLibrary> FreeTypeLibrary::Create() {
+  if (!FcInit()) return nullptr;
+  auto lib = std::shared_ptr<FreeTypeLibrary>(new FreeTypeLibrary);
+  if (FT_Init_FreeType(&lib->library_) != 0) {
+    lib->library_ = nullptr;
+    return nullptr;
+  }
+  return lib;
+}
+
+FreeTypeLibrary::~FreeTypeLibrary() {
+  for (FT_Face f : faces_) FT_Done_Face(f);
+  if (library_) FT_Done_FreeType(library_);
+}
+
+FT_Face FreeTypeLibrary::OpenFace(const std::string& file, int index) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  FT_Face face = nullptr;
+  if (FT_New_Face(library_, file.c_str(), index, &face) != 0) return nullptr;
+  faces_.push_back(face);
+  return face;
+}
+
+FreeTypeFace::FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, const LOGFONTA& lf)
+    : library_(std::move(library)), logFont_(lf) {
+  escapement = static_cast<int>(lf.lfEscapement);
+  std::string face = FaceOfLogFont(lf);
+  name_ = face.empty() ? "System" : face;
+  ppem_ = RequestedHeight(lf);
+
+  std::vector<std::pair<std::string, bool>> specs;
+  for (const Alias& a : kAliases)
+    for (const char* n : a.names)
+      if (SameName(face, n))
+        for (const char* c : a.candidates) specs.emplace_back(c, false);
+  if (specs.empty() && !face.empty() && !SameName(face, "System")) specs.emplace_back(Utf8FromCp932(face), false);
+
+  FcPattern* chosen = nullptr;
+  FcPattern* chosenPattern = nullptr;
+  for (auto& [spec, parse] : specs) {
+    FcPattern* p = PatternFor(spec, parse, lf, ppem_);
+    if (!p) continue;
+    FcResult result;
+    FcPattern* font = FcFontMatch(nullptr, p, &result);
+    if (font && HasFamily(font, spec.c_str())) {
+      chosen = font;
+      chosenPattern = p;
+      break;
+    }
+    if (font) FcPatternDestroy(font);
+    FcPatternDestroy(p);
+  }
+  if (!chosen) {
+    chosenPattern = PatternFor(kGeneric, true, lf, ppem_);
+    FcResult result;
+    chosen = chosenPattern ? FcFontMatch(nullptr, chosenPattern, &result) : nullptr;
+  }
+  pattern_ = chosenPattern;
+  if (!chosen) return;
+  FcChar8* file = nullptr;
+  int index = 0;
+  int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+  FcPatternGetString(chosen, FC_FILE, 0, &file);
+  FcPatternGetInteger(chosen, FC_INDEX, 0, &index);
+  FcPatternGetInteger(chosen, FC_WEIGHT, 0, &weight);
+  FcPatternGetInteger(chosen, FC_SLANT, 0, &slant);
+  if (file) primary_.face = library_->OpenFace(reinterpret_cast<const char*>(file), index);
+  primary_.bold = weight >= FC_WEIGHT_DEMIBOLD;
+  primary_.italic = slant != FC_SLANT_ROMAN;
+  FcPatternDestroy(chosen);
+  if (!primary_.face) return;
+
+  if (lf.lfHeight > 0) {
+    // A positive height is the cell height: ascent and descent together.
+    TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(primary_.face, FT_SFNT_OS2));
+    long cell = os2 && os2->usWinAscent + os2->usWinDescent > 0 ? os2->usWinAscent + os2->usWinDescent
+                                                                 : primary_.face->ascender - primary_.face->descender;
+    if (cell > 0) ppem_ = std::max(1, Scale(lf.lfHeight, primary_.face->units_per_EM, static_cast<int>(cell)));
+  }
+  Size(primary_);
+  Metric();
+}
+
+FreeTypeFace::~FreeTypeFace() {
+  if (pattern_) FcPatternDestroy(pattern_);
+  if (fallbackSet_) FcFontSetDestroy(fallbackSet_);
+}
+
+void FreeTypeFace::Size(const Source& s) { FT_Set_Pixel_Sizes(s.face, 0, static_cast<FT_UInt>(ppem_)); }
+
+void FreeTypeFace::Metric() {
+  FT_Face f = primary_.face;
+  int upem = f->units_per_EM;
+  TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+  long ascent = os2 && os2->usWinAscent ? os2->usWinAscent : f->ascender;
+  long descent = os2 && os2->usWinDescent ? os2->usWinDescent : -f->descender;
+  FontMetrics& m = metrics_;
+  m.ascent = Scale(ascent, ppem_, upem);
+  m.descent = Scale(descent, ppem_, upem);
+  m.height = m.ascent + m.descent;
+  m.internalLeading = std::max(0, m.height - ppem_);
+  long gap = f->height - (f->ascender - f->descender);
+  long external = gap - ((ascent + descent) - (f->ascender - f->descender));
+  m.externalLeading = std::max(0, Scale(external, ppem_, upem));
+  m.maxCharWidth = Scale(f->max_advance_width, ppem_, upem);
+  m.weight = logFont_.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(logFont_.lfWeight);
+  m.fixedPitch = FT_IS_FIXED_WIDTH(f);
+  m.trueType = true;
+  m.charSet = logFont_.lfCharSet == DEFAULT_CHARSET ? SHIFTJIS_CHARSET : logFont_.lfCharSet;
+  m.italic = logFont_.lfItalic != 0;
+  m.underline = logFont_.lfUnderline != 0;
+  m.strikeOut = logFont_.lfStrikeOut != 0;
+  m.lineThickness = std::max(1, Scale(f->underline_thickness, ppem_, upem));
+  m.underlinePos = std::max(0, Scale(-f->underline_position, ppem_, upem) - m.lineThickness / 2);
+  m.strikeOutPos = os2 && os2->yStrikeoutPosition ? Scale(os2->yStrikeoutPosition, ppem_, upem) : m.ascent / 3;
+  int ave = os2 ? Scale(os2->xAvgCharWidth, ppem_, upem) : 0;
+  m.aveCharWidth = ave > 0 ? ave : Advance('x');
+}
+
+FreeTypeFace::Resolved FreeTypeFace::Resolve(unsigned code) {
+  auto it = resolved_.find(code);
+  if (it != resolved_.end()) return it->second;
+  uint32_t cp = UnicodeFromCode(code);
+  if (!cp && code < 0x80) cp = code;
+  Resolved r{&primary_, FT_Get_Char_Index(primary_.face, cp)};
+  if (r.index == 0 && cp) {
+    for (auto& f : fallbacks_)
+      if (FT_UInt gi = FT_Get_Char_Index(f->face, cp)) {
+        r = Resolved{f.get(), gi};
+        break;
+      }
+  }
+  if (r.index == 0 && cp && pattern_) {
+    // Look further down fontconfig's list for a face that has the character.
+    if (!fallbackSet_) {
+      FcResult result;
+      fallbackSet_ = FcFontSort(nullptr, pattern_, FcTrue, nullptr, &result);
+    }
+    for (int i = 0; fallbackSet_ && i < fallbackSet_->nfont && r.index == 0; ++i) {
+      FcPattern* font = fallbackSet_->fonts[i];
+      FcCharSet* cs = nullptr;
+      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, cp)) continue;
+      FcChar8* file = nullptr;
+      int index = 0;
+      if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
+      FcPatternGetInteger(font, FC_INDEX, 0, &index);
+      FT_Face face = library_->OpenFace(reinterpret_cast<const char*>(file), index);
+      if (!face) continue;
+      auto src = std::make_unique<Source>();
+      src->face = face;
+      Size(*src);
+      if (FT_UInt gi = FT_Get_Char_Index(face, cp)) r = Resolved{src.get(), gi};
+      fallbacks_.push_back(std::move(src));
+    }
+  }
+  resolved_.emplace(code, r);
+  return r;
+}
+
+int FreeTypeFace::Advance(unsigned code) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = advances_.find(code);
+  if (it != advances_.end()) return it->second;
+  Resolved r = Resolve(code);
+  int adv = 0;
+  FT_Set_Transform(r.source->face, nullptr, nullptr);
+  if (FT_Load_Glyph(r.source->face, r.index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
+    adv = static_cast<int>((r.source->face->glyph->advance.x + 32) >> 6);
+  bool embolden = metrics_.weight >= FW_SEMIBOLD && !r.source->bold;
+  if (embolden && adv > 0) adv += std::max(1, ppem_ / 24);
+  advances_.emplace(code, adv);
+  return adv;
+}
+
+const Glyph* FreeTypeFace::GlyphOf(unsigned code) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = glyphs_.find(code);
+    if (it != glyphs_.end()) return it->second.get();
+  }
+  Advance(code);
+  std::lock_guard<std::mutex> lock(mutex_);
+  Resolved r = Resolve(code);
+  FT_Face face = r.source->face;
+  TextAxes ax = AxesOf(escapement);
+  // FreeType's y axis points up: the matrix turns by the escapement, after a slant when
+  // the face has no italic of its own.
+  double c = ax.ux, s = -ax.uy;
+  double shear = metrics_.italic && !r.source->italic ? 0.2 : 0.0;
+  FT_Matrix m;
+  m.xx = static_cast<FT_Fixed>(std::lround(c * 65536));
+  m.xy = static_cast<FT_Fixed>(std::lround((c * shear - s) * 65536));
+  m.yx = static_cast<FT_Fixed>(std::lround(s * 65536));
+  m.yy = static_cast<FT_Fixed>(std::lround((s * shear + c) * 65536));
+  FT_Set_Transform(face, &m, nullptr);
+  std::unique_ptr<Glyph> g;
+  if (FT_Load_Glyph(face, r.index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
+    FT_GlyphSlot slot = face->glyph;
+    if (metrics_.weight >= FW_SEMIBOLD && !r.source->bold && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+      FT_Outline_Embolden(&slot->outline, std::max(1, ppem_ / 24) * 64);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
+      const FT_Bitmap& bm = slot->bitmap;
+      g = std::make_unique<Glyph>();
+      g->width = static_cast<int>(bm.width);
+      g->height = static_cast<int>(bm.rows);
+      g->left = slot->bitmap_left;
+      g->top = -slot->bitmap_top;
+      g->coverage.resize(static_cast<size_t>(g->width) * g->height);
+      int pitch = std::abs(bm.pitch);
+      for (int y = 0; y < g->height; ++y) {
+        // A negative pitch stores the rows bottom-up.
+        const unsigned char* row = bm.buffer + static_cast<size_t>(bm.pitch < 0 ? g->height - 1 - y : y) * pitch;
+        std::memcpy(g->coverage.data() + static_cast<size_t>(y) * g->width, row, g->width);
+      }
+    }
+  }
+  FT_Set_Transform(face, nullptr, nullptr);
+  const Glyph* out = g.get();
+  glyphs_.emplace(code, std::move(g));
+  return out;
+}
+
+std::shared_ptr<FontFace> FreeTypeEngine::Open(const LOGFONTA& lf) {
+  std::string key(reinterpret_cast<const char*>(&lf), offsetof(LOGFONTA, lfFaceName));
+  key.append(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = faces_.find(key);
+  if (it != faces_.end()) return it->second;
+  auto face = std::make_shared<FreeTypeFace>(library_, lf);
+  std::shared_ptr<FontFace> result;
+  if (face->Ok()) {
+    result = face;
+  } else {
+    // Without any usable font file text still measures and draws.
+    result = CreateBuiltinEngine()->Open(lf);
+  }
+  faces_.emplace(key, result);
+  return result;
+}
+
+std::vector<FontFamily> FreeTypeEngine::Families() {
+  std::vector<FontFamily> out;
+  auto add = [&](const std::string& cp932Name, BYTE charSet, bool fixed) {
+    FontFamily f;
+    std::strncpy(f.logFont.lfFaceName, cp932Name.c_str(), LF_FACESIZE - 1);
+    f.logFont.lfHeight = -12;
+    f.logFont.lfWeight = FW_NORMAL;
+    f.logFont.lfCharSet = charSet;
+    f.logFont.lfOutPrecision = OUT_STROKE_PRECIS;
+    f.logFont.lfClipPrecision = CLIP_STROKE_PRECIS;
+    f.logFont.lfQuality = DRAFT_QUALITY;
+    f.logFont.lfPitchAndFamily = static_cast<BYTE>((fixed ? FIXED_PITCH : VARIABLE_PITCH) | FF_SWISS);
+    f.fontType = TRUETYPE_FONTTYPE;
+    f.style = "Regular";
+    std::shared_ptr<FontFace> face = Open(f.logFont);
+    const FontMetrics& m = face->Metrics();
+    NEWTEXTMETRICA& t = f.metrics;
+    t.tmHeight = m.height;
+    t.tmAscent = m.ascent;
+    t.tmDescent = m.descent;
+    t.tmInternalLeading = m.internalLeading;
+    t.tmExternalLeading = m.externalLeading;
+    t.tmAveCharWidth = m.aveCharWidth;
+    t.tmMaxCharWidth = m.maxCharWidth;
+    t.tmWeight = FW_NORMAL;
+    t.tmDigitizedAspectX = t.tmDigitizedAspectY = 96;
+    t.tmFirstChar = 0x20;
+    t.tmLastChar = 0xFC;
+    t.tmDefaultChar = 0x1F;
+    t.tmBreakChar = 0x20;
+    t.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE | TMPF_VECTOR | FF_SWISS);
+    t.tmCharSet = charSet;
+    t.ntmFlags = NTM_REGULAR;
+    t.ntmSizeEM = 2048;
+    t.ntmCellHeight = 2048;
+    t.ntmAvgWidth = 1024;
+    out.push_back(f);
+  };
+  add("ＭＳ Ｐゴシック", SHIFTJIS_CHARSET, false);
+  add("ＭＳ ゴシック", SHIFTJIS_CHARSET, true);
+  add("MS UI Gothic", SHIFTJIS_CHARSET, false);
+  FcPattern* all = FcPatternCreate();
+  FcPatternAddBool(all, FC_SCALABLE, FcTrue);
+  FcObjectSet* props = FcObjectSetBuild(FC_FAMILY, FC_LANG, FC_SPACING, nullptr);
+  FcFontSet* set = FcFontList(nullptr, all, props);
+  std::vector<std::string> seen;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
+    std::string name = Cp932FromUtf8(reinterpret_cast<const char*>(family));
+    if (std::find(seen.begin(), seen.end(), name) != seen.end() || name.size() >= LF_FACESIZE) continue;
+    seen.push_back(name);
+    FcLangSet* langs = nullptr;
+    bool japanese = FcPatternGetLangSet(set->fonts[i], FC_LANG, 0, &langs) == FcResultMatch &&
+                    FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+    int spacing = FC_PROPORTIONAL;
+    FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing);
+    if (japanese) add(name, SHIFTJIS_CHARSET, spacing == FC_MONO);
+    add(name, ANSI_CHARSET, spacing == FC_MONO);
+  }
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(props);
+  FcPatternDestroy(all);
+  return out;
+}
+
+std::unique_ptr<FontEngine> CreateFreeTypeEngine() {
+  std::shared_ptr<FreeTypeLibrary> lib = FreeTypeLibrary::Create();
+  if (!lib) return nullptr;
+  return std::make_unique<FreeTypeEngine>(std::move(lib));
+}
+
+}  // namespace gdi

@@ -1,0 +1,65 @@
+# Helpers of the end-to-end tests: a private X server, an optional window manager,
+# polling with a deadline, screenshots, and an end to every process started here.
+# Source it from a test script run by bash.
+
+E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+E2E_ARTIFACTS="$E2E_DIR/artifacts"
+E2E_TMP="$(mktemp -d)"
+E2E_PIDS=()
+
+e2e_cleanup() {
+  local pid
+  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+# Remembers a background process so that it is killed at exit.
+track() { E2E_PIDS+=("$1"); }
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# wait_until SECONDS COMMAND [ARGS...]: polls COMMAND until it succeeds; fails when
+# SECONDS have passed first.
+wait_until() {
+  local deadline=$(( $(now_ms) + $1 * 1000 ))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    if [ "$(now_ms)" -ge "$deadline" ]; then
+      echo "timed out waiting for: $*" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+display_ready() { grep -q '^[0-9]\+$' "$E2E_TMP/display"; }
+
+# Starts a private Xvfb and exports its DISPLAY.
+start_xvfb() {
+  : > "$E2E_TMP/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_TMP/display" \
+    2>"$E2E_TMP/xvfb.log" &
+  track $!
+  if ! wait_until 20 display_ready; then
+    cat "$E2E_TMP/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+}
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Starts openbox and waits until it manages the screen.
+start_wm() {
+  openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+  track $!
+  wait_until 20 wm_running
+}
+
+# screenshot NAME: the whole screen as artifacts/NAME.png.
+screenshot() {
+  mkdir -p "$E2E_ARTIFACTS"
+  import -window root "$E2E_ARTIFACTS/$1.png" 2>/dev/null || true
+}

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include "SelectionOwner.h"
+#include "X11TestSupport.h"
+
+namespace x11test {
+namespace {
+
+bool IsChange(const Event& e) { return e.type == EventType::ClipboardChanged; }
+
+// The next clipboard change, or a default event (type MouseMove) when none came.
+Event NextChange(DWORD ms) {
+  std::vector<Event> seen = PumpUntil(ms, IsChange);
+  const Event* e = FindEvent(seen, EventType::ClipboardChanged);
+  return e ? *e : Event{};
+}
+
+// Starts xclip as the clipboard's owner, in the foreground so that its PID is the owner.
+std::unique_ptr<Child> CopyWithXclip(const std::string& text) {
+  return std::make_unique<Child>(
+      std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-i"}, text);
+}
+
+std::string PasteWithXclip(const std::string& target = "", int* status = nullptr) {
+  std::vector<std::string> argv{"xclip", "-o", "-selection", "clipboard"};
+  if (!target.empty()) {
+    argv.push_back("-t");
+    argv.push_back(target);
+  }
+  Child xclip(argv);
+  int rc = xclip.Finish(60000);
+  if (status) *status = rc;
+  return xclip.Output();
+}
+
+std::string Big(size_t size) {
+  std::string s;
+  s.reserve(size + 16);
+  const std::string line = U8(u8"クリップボード line of text 0123456789\n");
+  for (size_t i = 0; s.size() < size; ++i) s += std::to_string(i) + line;
+  return s;
+}
+
+class X11Clipboard : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Start from a clipboard nobody owns, with old notices taken.
+    Be().SetClipboardText("");
+    PumpFor(50);
+  }
+};
+
+TEST_F(X11Clipboard, OutsideCopiesAreReportedWithTheirText) {
+  const std::string texts[] = {"plain ascii", U8(u8"日本語のテキスト\n二行目"),
+                               "tab\tand a trailing newline\n"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    auto xclip = CopyWithXclip(text);
+    Event e = NextChange(5000);
+    ASSERT_EQ(e.type, EventType::ClipboardChanged);
+    EXPECT_TRUE(e.hasText);
+    EXPECT_EQ(e.text, text);
+    EXPECT_EQ(e.hwnd, nullptr);
+    // The owner going away empties the clipboard.
+    xclip->Kill();
+    e = NextChange(5000);
+    ASSERT_EQ(e.type, EventType::ClipboardChanged);
+    EXPECT_FALSE(e.hasText);
+  }
+}
+
+TEST_F(X11Clipboard, Latin1OnlyOwnersAreConverted) {
+  SelectionOwner owner({"TARGETS", "STRING"}, "caf\xE9 \xE0 la carte", SelectionOwner::Mode::Serve);
+  Event e = NextChange(5000);
+  ASSERT_EQ(e.type, EventType::ClipboardChanged);
+  EXPECT_TRUE(e.hasText);
+  // Characters outside CP932 are spelled as UTF-8 bytes.
+  EXPECT_EQ(e.text, "caf\xC3\xA9 \xC3\xA0 la carte");
+  EXPECT_EQ(owner.Requests("UTF8_STRING"), 0);
+}
+
+TEST_F(X11Clipboard, OwnersWithoutTextAreReportedWithoutText) {
+  SelectionOwner owner({"TARGETS", "image/png"}, "\x89PNG", SelectionOwner::Mode::Serve);
+  Event e = NextChange(5000);
+  ASSERT_EQ(e.type, EventType::ClipboardChanged);
+  EXPECT_FALSE(e.hasText);
+  // Non-text targets are never fetched.
+  EXPECT_EQ(owner.Requests("image/png"), 0);
+}
+
+TEST_F(X11Clipboard, PasswordManagerEntriesAreReportedWithoutText) {
+  SelectionOwner owner({"TARGETS", "UTF8_STRING", "x-kde-passwordManagerHint"}, "hunter2",
+                       SelectionOwner::Mode::Serve);
+  Event e = NextChange(5000);
+  ASSERT_EQ(e.type, EventType::ClipboardChanged);
+  EXPECT_FALSE(e.hasText);
+  EXPECT_EQ(e.text, "");
+  EXPECT_EQ(owner.Requests("TARGETS"), 1);
+  EXPECT_EQ(owner.Requests("UTF8_STRING"), 0);
+}
+
+TEST_F(X11Clipboard, OurTextIsServedAndNotReportedBack) {
+  std::string text = U8(u8"コピーした") + " caf\xC3\xA9 text";
+  ASSERT_TRUE(Be().SetClipboardText(text));
+  std::vector<Event> seen = PumpFor(300);
+  EXPECT_EQ(FindEvent(seen, EventType::ClipboardChanged), nullptr);
+
+  EXPECT_EQ(PasteWithXclip(), text);
+  std::string targets = PasteWithXclip("TARGETS");
+  for (const char* t : {"TARGETS", "TIMESTAMP", "UTF8_STRING", "STRING", "TEXT"})
+    EXPECT_NE(targets.find(t), std::string::npos) << t;
+  // STRING is Latin-1, with '?' for what it cannot hold.
+  EXPECT_EQ(PasteWithXclip("STRING"), std::string("????? caf\xE9 text"));
+  EXPECT_EQ(PasteWithXclip("text/plain;charset=utf-8"), text);
+  int status = 0;
+  PasteWithXclip("image/png", &status);
+  EXPECT_NE(status, 0) << "other targets are refused";
+
+  std::string got;
+  ASSERT_TRUE(Be().GetClipboardText(got));
+  EXPECT_EQ(got, text);
+}
+
+TEST_F(X11Clipboard, MultipleAnswersEachPairAndRefusesWhatItCannot) {
+  ASSERT_TRUE(Be().SetClipboardText(U8(u8"複数")));
+  Display* dpy = XOpenDisplay(nullptr);
+  Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  Atom text = XInternAtom(dpy, "P_TEXT", False), image = XInternAtom(dpy, "P_IMAGE", False);
+  Atom pairs[] = {XInternAtom(dpy, "UTF8_STRING", False), text,
+                  XInternAtom(dpy, "image/png", False), image};
+  Atom request = XInternAtom(dpy, "P_MULTIPLE", False);
+  XChangeProperty(dpy, w, request, XInternAtom(dpy, "ATOM_PAIR", False), 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(pairs), 4);
+  XConvertSelection(dpy, XInternAtom(dpy, "CLIPBOARD", False), XInternAtom(dpy, "MULTIPLE", False),
+                    request, w, CurrentTime);
+  XFlush(dpy);
+  XEvent ev{};
+  ASSERT_TRUE(PumpUntilTrue(5000, [&] { return XCheckTypedWindowEvent(dpy, w, SelectionNotify, &ev); }));
+  EXPECT_EQ(ev.xselection.property, request);
+  Atom type = None;
+  int format = 0;
+  std::string bytes;
+  ASSERT_TRUE(backend::ReadX11Property(dpy, w, request, false, &type, &format, &bytes));
+  ASSERT_EQ(bytes.size(), 4 * sizeof(long));
+  const long* answered = reinterpret_cast<const long*>(bytes.data());
+  EXPECT_EQ(static_cast<Atom>(answered[1]), text);
+  EXPECT_EQ(static_cast<Atom>(answered[3]), static_cast<Atom>(None));
+  ASSERT_TRUE(backend::ReadX11Property(dpy, w, text, false, &type, &format, &bytes));
+  EXPECT_EQ(bytes, U8(u8"複数"));
+  XCloseDisplay(dpy);
+}
+
+TEST_F(X11Clipboard, AnotherOwnerReplacesOurText) {
+  ASSERT_TRUE(Be().SetClipboardText("mine"));
+  auto xclip = CopyWithXclip("theirs");
+  Event e = NextChange(5000);
+  ASSERT_EQ(e.type, EventType::ClipboardChanged);
+  EXPECT_EQ(e.text, "theirs");
+  std::string got;
+  ASSERT_TRUE(Be().GetClipboardText(got));
+  EXPECT_EQ(got, "theirs");
+}
+
+TEST_F(X11Clipboard, ReadingOnRequestWorksWithAndWithoutAnOwner) {
+  std::string got = "untouched";
+  Be().SetClipboardText("x");
+  // An owner that vanishes leaves nobody to ask.
+  {
+    SelectionOwner owner({"TARGETS", "UTF8_STRING"}, "short-lived", SelectionOwner::Mode::Serve);
+    NextChange(5000);
+  }
+  NextChange(5000);
+  EXPECT_FALSE(Be().GetClipboardText(got));
+  auto xclip = CopyWithXclip(U8(u8"同期"));
+  NextChange(5000);
+  ASSERT_TRUE(Be().GetClipboardText(got));
+  EXPECT_EQ(got, U8(u8"同期"));
+}
+
+TEST_F(X11Clipboard, LargeTextGoesBothWaysInPieces) {
+  std::string big = Big(20 * 1024 * 1024);
+  ASSERT_TRUE(Be().SetClipboardText(big));
+  std::string pasted = PasteWithXclip();
+  EXPECT_EQ(pasted.size(), big.size());
+  EXPECT_TRUE(pasted == big);
+  EXPECT_TRUE(PumpUntilTrue(2000, [] { return Be().ClipboardTransfers() == 0; }));
+
+  std::string other = Big(20 * 1024 * 1024 + 12345);
+  auto xclip = CopyWithXclip(other);
+  Event e = NextChange(60000);
+  ASSERT_EQ(e.type, EventType::ClipboardChanged);
+  EXPECT_TRUE(e.hasText);
+  EXPECT_EQ(e.text.size(), other.size());
+  EXPECT_TRUE(e.text == other);
+}
+
+TEST_F(X11Clipboard, SeveralReadersAtOnce) {
+  std::string text = Big(3 * 1024 * 1024);
+  ASSERT_TRUE(Be().SetClipboardText(text));
+  std::vector<std::unique_ptr<Child>> readers;
+  for (int i = 0; i < 3; ++i)
+    readers.push_back(std::make_unique<Child>(
+        std::vector<std::string>{"xclip", "-o", "-selection", "clipboard"}));
+  for (auto& r : readers) {
+    EXPECT_EQ(r->Finish(60000), 0);
+    EXPECT_TRUE(r->Output() == text) << r->Output().size() << " bytes";
+  }
+}
+
+TEST_F(X11Clipboard, SilentOwnersTimeOutWithoutHangingUs) {
+  SelectionOwner owner({"TARGETS", "UTF8_STRING"}, "never", SelectionOwner::Mode::Silent);
+  DWORD start = Be().Now();
+  Event e = NextChange(6000);
+  DWORD took = Be().Now() - start;
+  ASSERT_EQ(e.type, EventType::ClipboardChanged);
+  EXPECT_FALSE(e.hasText);
+  EXPECT_GE(took, 1000u);
+  EXPECT_LT(took, 4000u);
+
+  start = Be().Now();
+  std::string got;
+  EXPECT_FALSE(Be().GetClipboardText(got));
+  EXPECT_LT(Be().Now() - start, 4000u);
+
+  ASSERT_TRUE(Be().SetClipboardText("still working"));
+  EXPECT_EQ(PasteWithXclip(), "still working");
+}
+
+TEST_F(X11Clipboard, OwnerGoneMidTransferLeavesUsWorking) {
+  auto owner = std::make_unique<SelectionOwner>(std::vector<std::string>{"TARGETS", "UTF8_STRING"},
+                                                Big(1 << 20), SelectionOwner::Mode::IncrStall);
+  ASSERT_TRUE(PumpUntilTrue(5000, [&] { return owner->Requests("UTF8_STRING") > 0; }));
+  owner->Quit();
+  Event e = NextChange(5000);
+  ASSERT_EQ(e.type, EventType::ClipboardChanged);
+  EXPECT_FALSE(e.hasText);
+
+  auto xclip = CopyWithXclip("after");
+  e = NextChange(5000);
+  ASSERT_EQ(e.type, EventType::ClipboardChanged);
+  EXPECT_EQ(e.text, "after");
+}
+
+TEST_F(X11Clipboard, ReaderGoneMidTransferIsDropped) {
+  std::string text = Big(5 * 1024 * 1024);
+  ASSERT_TRUE(Be().SetClipboardText(text));
+  Display* dpy = XOpenDisplay(nullptr);
+  Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(dpy, w, PropertyChangeMask);
+  Atom prop = XInternAtom(dpy, "READ_HERE", False);
+  XConvertSelection(dpy, XInternAtom(dpy, "CLIPBOARD", False),
+                    XInternAtom(dpy, "UTF8_STRING", False), prop, w, CurrentTime);
+  XFlush(dpy);
+  XEvent ev{};
+  ASSERT_TRUE(PumpUntilTrue(5000, [&] { return XCheckTypedWindowEvent(dpy, w, SelectionNotify, &ev); }));
+  Atom type = None;
+  int format = 0;
+  std::string bytes;
+  ASSERT_TRUE(backend::ReadX11Property(dpy, w, prop, true, &type, &format, &bytes));
+  EXPECT_EQ(type, XInternAtom(dpy, "INCR", False));
+  XFlush(dpy);
+  EXPECT_TRUE(PumpUntilTrue(5000, [] { return Be().ClipboardTransfers() == 1; }));
+  // Take one chunk, then go away.
+  ASSERT_TRUE(PumpUntilTrue(5000, [&] {
+    return XCheckTypedWindowEvent(dpy, w, PropertyNotify, &ev) &&
+           ev.xproperty.state == PropertyNewValue;
+  }));
+  XCloseDisplay(dpy);
+  EXPECT_TRUE(PumpUntilTrue(5000, [] { return Be().ClipboardTransfers() == 0; }));
+  EXPECT_TRUE(PasteWithXclip() == text);
+}
+
+}  // namespace
+}  // namespace x11test
