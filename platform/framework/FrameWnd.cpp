@@ -430,9 +430,10 @@ void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
     m_nIDTracking = AFX_IDS_SCFIRST + ((nItemID - 0xF000) >> 4);
   else
     m_nIDTracking = nItemID;
-  pFrameWnd->m_nFlags |= WF_NOPOPMSG;
-  // The menu loop keeps the program from going idle, so the prompt shows now.
+  // The menu loop keeps the program from going idle, so the prompt shows now; while the
+  // menu is open a bar's fly-by prompt does not replace it.
   if (m_nIDTracking != m_nIDLastMessage) SetMessageText(m_nIDTracking);
+  pFrameWnd->m_nFlags |= WF_NOPOPMSG;
 }
 
 void CFrameWnd::OnEnterIdle(UINT nWhy, CWnd* pWho) {
