@@ -7,6 +7,8 @@
 #include "base/mbstring.h"
 #include "base/winbase.h"
 #include "gdi/CursorShape.h"
+#include "gdi/SysColors.h"
+#include "user/Metrics.h"
 #include "user/UserInternal.h"
 
 namespace user {
@@ -290,6 +292,16 @@ static void SendToTopLevels(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void BroadcastSettingChange(UINT action) { SendToTopLevels(WM_SETTINGCHANGE, action, 0); }
 void BroadcastSysColorChange() { SendToTopLevels(WM_SYSCOLORCHANGE, 0, 0); }
+
+namespace {
+// Changes made inside the process reach the windows as they would from outside.
+struct ChangeNotices {
+  ChangeNotices() {
+    gdi::SetSysColorsNotifier(BroadcastSysColorChange);
+    SetSettingChangeNotifier(BroadcastSettingChange);
+  }
+} g_changeNotices;
+}  // namespace
 
 void RouteInput(const backend::Event& ev) {
   using backend::EventType;

@@ -97,6 +97,8 @@ TEST_F(X11Pointer, GrabTakesEveryClickUntilReleased) {
 }
 
 XFixesCursorImage* CurrentCursor() {
+  // The backend's requests must have reached the server before another client asks.
+  XSync(Be().XDisplay(), False);
   Inspector::Get().Sync();
   return XFixesGetCursorImage(Inspector::Get().Dpy());
 }
