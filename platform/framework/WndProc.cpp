@@ -2,6 +2,7 @@
 // object's WindowProc and message map, and on to the window's own procedure.
 #include <unordered_map>
 
+#include "controls/tooltipapi.h"
 #include "framework/PlatformDecls.h"
 #include "framework/CmdUI.h"
 #include "framework/DC.h"
