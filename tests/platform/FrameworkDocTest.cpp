@@ -460,4 +460,38 @@ TEST_F(FrameworkDocSingle, AFileThatDoesNotOpenFailsTheStartUp) {
   EXPECT_EQ(m_pTemplate->m_pOnlyDoc, nullptr);
 }
 
+// What the shell hands over for dropped files: a DROPFILES header, then the names in
+// UTF-16, each ending in a zero, and one more zero.
+HGLOBAL DropOf(const std::vector<std::u16string>& names) {
+  const size_t nHeader = sizeof(DWORD) + sizeof(POINT) + 2 * sizeof(BOOL);
+  std::vector<char16_t> units;
+  for (const std::u16string& name : names) {
+    units.insert(units.end(), name.begin(), name.end());
+    units.push_back(0);
+  }
+  units.push_back(0);
+  HGLOBAL hDrop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, nHeader + units.size() * 2);
+  BYTE* p = static_cast<BYTE*>(GlobalLock(hDrop));
+  DWORD dwOffset = static_cast<DWORD>(nHeader);
+  BOOL bWide = TRUE;
+  std::memcpy(p, &dwOffset, sizeof dwOffset);
+  std::memcpy(p + sizeof(DWORD) + sizeof(POINT) + sizeof(BOOL), &bWide, sizeof bWide);
+  std::memcpy(p + nHeader, units.data(), units.size() * 2);
+  GlobalUnlock(hDrop);
+  return hDrop;
+}
+
+TEST_F(FrameworkDocSingle, ADropOfFilesOpensTheFirstOne) {
+  m_app.OnFileNew();
+  std::string first = m_dir / "first.qlt";
+  std::string second = m_dir / "second.qlt";
+  WriteFile(first, FileOf("one"));
+  WriteFile(second, FileOf("two"));
+  std::u16string firstWide(first.begin(), first.end()), secondWide(second.begin(), second.end());
+  HGLOBAL hDrop = DropOf({firstWide, secondWide});
+  m_app.m_pMainWnd->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(hDrop));
+  EXPECT_STREQ(OnlyDoc()->m_strText, "one");
+  EXPECT_STREQ(OnlyDoc()->GetPathName(), first.c_str());
+}
+
 }  // namespace
