@@ -494,4 +494,28 @@ TEST_F(FrameworkDocSingle, ADropOfFilesOpensTheFirstOne) {
   EXPECT_STREQ(OnlyDoc()->GetPathName(), first.c_str());
 }
 
+TEST_F(FrameworkDocSingle, ARecentFileCommandOpensItsFileOrDropsAFileThatIsGone) {
+  m_app.LoadStdProfileSettings(4);
+  m_app.OnFileNew();
+  std::string kept = m_dir / "kept.qlt";
+  WriteFile(kept, FileOf("kept"));
+  m_app.AddToRecentFileList((m_dir / "gone.qlt").c_str());
+  m_app.AddToRecentFileList(kept.c_str());
+  CRecentFileList& list = *m_app.m_pRecentFileList;
+  m_app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+  EXPECT_STREQ(OnlyDoc()->m_strText, "kept");
+  m_app.m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE2);
+  EXPECT_STREQ(list[0], kept.c_str());
+  EXPECT_TRUE(list[1].IsEmpty());
+  EXPECT_STREQ(OnlyDoc()->m_strText, "kept");
+}
+
+TEST_F(FrameworkDocSingle, TheExitCommandClosesTheMainFrame) {
+  m_app.OnFileNew();
+  HWND hFrame = m_app.m_pMainWnd->m_hWnd;
+  m_app.m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT);
+  EXPECT_FALSE(IsWindow(hFrame));
+  EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+}
+
 }  // namespace

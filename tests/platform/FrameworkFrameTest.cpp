@@ -7,9 +7,11 @@
 #include "Script.h"
 #include "TestWindow.h"
 #include "base/Module.h"
+#include "controls/listboxapi.h"
 #include "controls/statusbarapi.h"
 #include "framework/CmdUI.h"
 #include "framework/CreateContext.h"
+#include "framework/CtrlView.h"
 #include "framework/FrameWnd.h"
 #include "framework/StatusBar.h"
 #include "framework/View.h"
@@ -212,6 +214,43 @@ TEST(FrameworkFrameTitle, TheDocumentNameGoesBeforeTheProgramsWithPrefixTitles) 
   pFrame->UpdateFrameTitleForDocument(nullptr);
   pFrame->GetWindowText(strTitle);
   EXPECT_STREQ(strTitle, "Quillet");
+  pFrame->DestroyWindow();
+}
+
+// A view that is a list box.
+class ListView : public CCtrlView {
+  DECLARE_DYNCREATE(ListView)
+
+ public:
+  ListView() : CCtrlView("LISTBOX", AFX_WS_DEFAULT_VIEW | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY) {}
+};
+
+IMPLEMENT_DYNCREATE(ListView, CCtrlView)
+
+TEST(FrameworkFrameViews, AControlViewIsTheControlWithTheViewsWiring) {
+  CCreateContext context;
+  context.m_pNewViewClass = RUNTIME_CLASS(ListView);
+  CFrameWnd* pFrame = new CFrameWnd;
+  ASSERT_TRUE(pFrame->Create(nullptr, "list", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr,
+                             nullptr, 0, &context));
+  pFrame->InitialUpdateFrame(nullptr, TRUE);
+  CView* pView = pFrame->GetActiveView();
+  ASSERT_NE(pView, nullptr);
+  char szClass[32] = "";
+  GetClassNameA(pView->m_hWnd, szClass, sizeof szClass);
+  EXPECT_STREQ(szClass, "LISTBOX");
+  // The default view style became the control's own, the border a sunken edge.
+  EXPECT_NE(pView->GetStyle() & LBS_NOINTEGRALHEIGHT, 0u);
+  EXPECT_NE(pView->GetStyle() & LBS_NOTIFY, 0u);
+  EXPECT_EQ(pView->GetStyle() & WS_BORDER, 0u);
+  EXPECT_NE(pView->GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+  EXPECT_EQ(pFrame->GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+  // It answers as the control does, and paints as the control does.
+  EXPECT_EQ(pView->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("項目")), 0);
+  EXPECT_EQ(pView->SendMessage(LB_GETCOUNT), 1);
+  script::Pump();
+  CRect update;
+  EXPECT_FALSE(pView->GetUpdateRect(&update));
   pFrame->DestroyWindow();
 }
 
