@@ -207,6 +207,7 @@ TEST_F(FrameworkDialogCommon, TheFindDialogTellsItsOwnerAndDeletesItself) {
   EXPECT_FALSE(notices[2].findNext);
   EXPECT_FALSE(IsWindow(hFind));
   EXPECT_TRUE(g_findDeleted);
+  testwin::SetHandler(nullptr);
 
   g_findDeleted = false;
   auto* pOrphan = new CWatchedFind;
