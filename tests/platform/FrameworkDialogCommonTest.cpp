@@ -10,6 +10,7 @@
 
 #include "Script.h"
 #include "TestWindow.h"
+#include "controls/CommonDialogIds.h"
 #include "controls/listboxapi.h"
 #include "framework/FileDialog.h"
 #include "framework/FindReplaceDialog.h"
