@@ -67,9 +67,17 @@ class FrameworkDialogCommon : public ::testing::Test {
   }
   // The program's loop: every message passes the thread's PreTranslateMessage.
   void Loop() {
+    backend::HeadlessBackend& h = script::Headless();
     MSG m;
-    while (script::Headless().ScriptPending() > 0 || PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE))
-      app_.PumpMessage();
+    for (;;) {
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (app_.PreTranslateMessage(&m)) continue;
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+      if (h.ScriptPending() == 0) break;
+      h.Wait(0, "the program's loop");
+    }
   }
   CWinApp app_{"Quillet"};
   HWND owner_ = nullptr;

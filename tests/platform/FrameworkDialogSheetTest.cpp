@@ -252,4 +252,37 @@ TEST_F(FrameworkDialogSheet, EndDialogGivesItsOwnAnswer) {
   EXPECT_EQ(pages_[0].nReset, 1);
 }
 
+TEST_F(FrameworkDialogSheet, AModelessSheetGetsItsKeysFromTheProgramsLoopAndGoesOnCancel) {
+  ASSERT_TRUE(sheet_.Create(CWnd::FromHandle(owner_)));
+  HWND hSheet = sheet_.m_hWnd;
+  ASSERT_TRUE(hSheet);
+  // The program's loop: every message passes the thread's PreTranslateMessage.
+  auto loop = [this] {
+    backend::HeadlessBackend& h = script::Headless();
+    MSG m;
+    for (;;) {
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (app_.PreTranslateMessage(&m)) continue;
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+      if (h.ScriptPending() == 0) break;
+      h.Wait(0, "the program's loop");
+    }
+  };
+  loop();
+  EXPECT_EQ(sheet_.GetActivePage(), &pages_[0]);
+  script::KeyDown(VK_CONTROL);
+  script::Key(VK_TAB);
+  script::KeyUp(VK_CONTROL);
+  loop();
+  EXPECT_EQ(sheet_.GetActiveIndex(), 1);
+  script::Key(VK_ESCAPE);
+  loop();
+  EXPECT_FALSE(IsWindow(hSheet));
+  EXPECT_EQ(sheet_.m_hWnd, nullptr);
+  EXPECT_EQ(pages_[0].nReset, 1);
+  EXPECT_EQ(pages_[1].nReset, 1);
+}
+
 }  // namespace

@@ -294,9 +294,17 @@ TEST_F(FrameworkDialog, AModelessDialogTakesItsKeysFromTheProgramsLoop) {
   EXPECT_EQ(TextOf(dlg.GetDlgItem(kMinutes)->m_hWnd), "30");
   // Tab reaches the dialog manager only through PreTranslateMessage.
   script::Key(VK_TAB);
+  backend::HeadlessBackend& h = script::Headless();
   MSG m;
-  while (script::Headless().ScriptPending() > 0 || PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE))
-    app_.PumpMessage();
+  for (;;) {
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (app_.PreTranslateMessage(&m)) continue;
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    if (h.ScriptPending() == 0) break;
+    h.Wait(0, "the program's loop");
+  }
   EXPECT_EQ(GetFocus(), dlg.GetDlgItem(kName)->m_hWnd);
   EXPECT_TRUE(dlg.DestroyWindow());
   EXPECT_EQ(dlg.m_hWnd, nullptr);

@@ -402,4 +402,35 @@ TEST_F(PropertySheets, BadHeadersFail) {
   EXPECT_TRUE(g_pages.events.empty());
 }
 
+TEST_F(PropertySheets, AModelessSheetTakesItsKeysThroughItsOwnMessage) {
+  header_.dwFlags |= PSH_MODELESS;
+  HWND sheet = reinterpret_cast<HWND>(PropertySheetA(&header_));
+  ASSERT_TRUE(IsWindow(sheet));
+  auto loop = [sheet] {
+    backend::HeadlessBackend& h = script::Headless();
+    MSG m;
+    for (;;) {
+      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (IsWindow(sheet) && PropSheet_IsDialogMessage(sheet, &m)) continue;
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+      }
+      if (h.ScriptPending() == 0) break;
+      h.Wait(0, "the modeless sheet's loop");
+    }
+  };
+  loop();
+  EXPECT_TRUE(IsWindowVisible(sheet));
+  EXPECT_TRUE(IsWindowEnabled(owner_));  // the owner stays usable
+  CtrlTab();
+  loop();
+  EXPECT_EQ(SendMessageA(PropSheet_GetTabControl(sheet), TCM_GETCURSEL, 0, 0), 1);
+  script::Key(VK_RETURN);
+  loop();
+  // Closed: no page is current any more, and the program destroys the window.
+  EXPECT_EQ(PropSheet_GetCurrentPageHwnd(sheet), nullptr);
+  EXPECT_EQ(Of(PSN_APPLY).size(), 2u);
+  EXPECT_TRUE(DestroyWindow(sheet));
+}
+
 }  // namespace
