@@ -82,10 +82,13 @@ void FindDialog::Layout(CommonDialogTemplate& t) const {
 
 void FindDialog::Init() {
   if (fr_->Flags & FR_ENABLEHOOK) hook_ = fr_->lpfnHook;
+  // The edits hold no more than the caller's buffers take.
   std::string what(fr_->lpstrFindWhat, strnlen(fr_->lpstrFindWhat, fr_->wFindWhatLen));
+  SendDlgItemMessageA(dialog_, kFindEdit, EM_LIMITTEXT, fr_->wFindWhatLen - 1u, 0);
   SetDlgItemTextA(dialog_, kFindEdit, what.c_str());
   if (replace_) {
     std::string with(fr_->lpstrReplaceWith, strnlen(fr_->lpstrReplaceWith, fr_->wReplaceWithLen));
+    SendDlgItemMessageA(dialog_, kReplaceEdit, EM_LIMITTEXT, fr_->wReplaceWithLen - 1u, 0);
     SetDlgItemTextA(dialog_, kReplaceEdit, with.c_str());
   }
   CheckDlgButton(dialog_, kWholeWordBox, (fr_->Flags & FR_WHOLEWORD) ? BST_CHECKED : BST_UNCHECKED);

@@ -153,6 +153,7 @@ TEST_F(CommonDialogFind, TheRecordSetsTheDialogUp) {
   Loop();
   HWND edit = GetDlgItem(dialog_, edt1);
   EXPECT_EQ(TextOf(edit), "初期");
+  EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), static_cast<LRESULT>(sizeof what_ - 1));
   DWORD start = 1, end = 0;
   SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0u);
