@@ -409,4 +409,27 @@ TEST_F(CommonDialogFile, FileTitles) {
   EXPECT_EQ(GetFileTitleA("*.txt", title, sizeof title), -1);
 }
 
+TEST_F(CommonDialogFile, JapaneseNamesStayInTheProgramsCodePage) {
+  ofn_.Flags = OFN_HIDEREADONLY;
+  Inside([&](HWND d) {
+    HWND list = GetDlgItem(d, lst1);
+    int i = static_cast<int>(SendMessageA(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>("メモ.qlt")));
+    ASSERT_GE(i, 0);
+    RECT r;
+    SendMessageA(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    script::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    script::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  });
+  ASSERT_TRUE(GetOpenFileNameA(&ofn_));
+  EXPECT_EQ(std::string(file_), tree_.Path("メモ.qlt"));
+  EXPECT_EQ(std::string(file_ + ofn_.nFileOffset), "メモ.qlt");
+
+  Type(script::Utf8(u8"日本語"));
+  script::Key(VK_RETURN);
+  ASSERT_TRUE(GetSaveFileNameA(&ofn_));
+  EXPECT_EQ(std::string(file_), tree_.Path("日本語.qlt"));
+  EXPECT_EQ(std::string(file_ + ofn_.nFileExtension), "qlt");
+}
+
 }  // namespace

@@ -285,4 +285,21 @@ TEST_F(FrameworkDialogSheet, AModelessSheetGetsItsKeysFromTheProgramsLoopAndGoes
   EXPECT_EQ(pages_[1].nReset, 1);
 }
 
+TEST_F(FrameworkDialogSheet, CancelToCloseTurnsOkIntoClose) {
+  std::string ok;
+  bool cancelEnabled = true;
+  Then([&] {
+    pages_[0].CancelToClose();
+    ok = TextOf(::GetDlgItem(sheet_.m_hWnd, IDOK));
+    cancelEnabled = IsWindowEnabled(::GetDlgItem(sheet_.m_hWnd, IDCANCEL));
+    script::Key(VK_ESCAPE);  // nothing: Cancel is disabled
+    script::Key(VK_RETURN);
+  });
+  EXPECT_EQ(sheet_.DoModal(), IDOK);
+  EXPECT_EQ(ok, "閉じる");
+  EXPECT_FALSE(cancelEnabled);
+  EXPECT_EQ(pages_[0].nReset, 0);
+  EXPECT_EQ(pages_[0].nApply, 1);
+}
+
 }  // namespace

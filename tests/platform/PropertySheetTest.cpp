@@ -156,6 +156,10 @@ TEST_F(PropertySheets, ApplyWaitsForAChangeAndAppliesWithoutClosing) {
     Type("12");  // the first page's edit has the focus
     script::Headless().ScriptRun([&, sheet] {
       afterChange = IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW));
+      HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+      PropSheet_UnChanged(sheet, page);
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW)));
+      PropSheet_Changed(sheet, page);
       ClickOn(GetDlgItem(sheet, ID_APPLY_NOW));
       script::Headless().ScriptRun([&, sheet] {
         afterApply = IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW));
