@@ -9,7 +9,9 @@ namespace backend {
 namespace {
 
 std::mutex g_mutex;
-std::unique_ptr<Backend> g_backend;
+// Never destroyed by static destruction: the backends' own statics may already be gone
+// by then. Shutdown() ends a backend while everything is still there.
+std::unique_ptr<Backend>& g_backend = *new std::unique_ptr<Backend>;
 
 std::unique_ptr<Backend> Choose() {
   const char* asked = std::getenv("PLATFORM_BACKEND");

@@ -52,6 +52,12 @@ LRESULT SysCommand(HWND hwnd, Window* w, WPARAM wParam, LPARAM lParam) {
     case SC_MOUSEMENU:
       if (g_menuSysCommand) return g_menuSysCommand(hwnd, wParam, lParam);
       return 0;
+    case SC_VSCROLL:
+    case SC_HSCROLL:
+      if (g_trackScrollBar)
+        g_trackScrollBar(hwnd, (wParam & 0xFFF0) == SC_VSCROLL ? HTVSCROLL : HTHSCROLL,
+                         POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
   }
   return 0;
 }
@@ -138,9 +144,13 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (hit == HTSYSMENU || hit == HTMENU) return Send(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + hit, lParam);
+      if (hit == HTVSCROLL) return Send(hwnd, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam);
+      if (hit == HTHSCROLL) return Send(hwnd, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam);
       return 0;
     }
     case WM_NCLBUTTONDBLCLK:
+      // A second quick press on a scroll bar scrolls again.
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL) return DefWindowProcA(hwnd, WM_NCLBUTTONDOWN, wParam, lParam);
       if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
         return Send(hwnd, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       if (wParam == HTSYSMENU) return Send(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
@@ -252,6 +262,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYOPEN:
     case WM_QUERYENDSESSION:
       return TRUE;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+      return -1;  // the list box takes its default action
     case WM_NOTIFYFORMAT:
       return 1;  // NFR_ANSI
   }

@@ -291,15 +291,9 @@ static void SendToTopLevels(UINT msg, WPARAM wParam, LPARAM lParam) {
 void BroadcastSettingChange(UINT action) { SendToTopLevels(WM_SETTINGCHANGE, action, 0); }
 void BroadcastSysColorChange() { SendToTopLevels(WM_SYSCOLORCHANGE, 0, 0); }
 
-void ProcessBackendEvent(const backend::Event& ev) {
+void RouteInput(const backend::Event& ev) {
   using backend::EventType;
   switch (ev.type) {
-    case EventType::MouseMove:
-    case EventType::ButtonDown:
-    case EventType::ButtonUp:
-    case EventType::Wheel:
-      MouseEvent(ev);
-      break;
     case EventType::KeyDown:
     case EventType::KeyUp:
       KeyEvent(ev);
@@ -307,6 +301,27 @@ void ProcessBackendEvent(const backend::Event& ev) {
     case EventType::Text:
       TextEvent(ev);
       break;
+    default:
+      MouseEvent(ev);
+      break;
+  }
+}
+
+void ProcessBackendEvent(const backend::Event& ev) {
+  using backend::EventType;
+  switch (ev.type) {
+    case EventType::MouseMove:
+    case EventType::ButtonDown:
+    case EventType::ButtonUp:
+    case EventType::Wheel:
+    case EventType::KeyDown:
+    case EventType::KeyUp:
+    case EventType::Text: {
+      ThreadQueue& q = CurrentQueue();
+      std::lock_guard<std::mutex> lock(q.mutex);
+      q.rawInput.push_back(ev);
+      break;
+    }
     case EventType::FocusIn:
       if (IsWindow(ev.hwnd) && !(GetWindowLongA(ev.hwnd, GWL_STYLE) & WS_DISABLED) &&
           !(GetWindowLongA(ev.hwnd, GWL_STYLE) & WS_POPUP && !(GetWindowLongA(ev.hwnd, GWL_STYLE) & WS_CAPTION)))

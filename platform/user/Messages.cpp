@@ -197,6 +197,20 @@ static bool Peek(ThreadQueue& q, MSG* out, HWND filter, UINT first, UINT last, U
   PumpBackend(q);
   ProcessSent(q);
   if (take(q.input)) return true;
+  // Route raw input one event at a time, each when its turn comes.
+  for (;;) {
+    backend::Event ev;
+    {
+      std::lock_guard<std::mutex> lock(q.mutex);
+      if (q.rawInput.empty() || !q.input.empty()) break;
+      ev = std::move(q.rawInput.front());
+      q.rawInput.pop_front();
+    }
+    RouteInput(ev);
+    ProcessSent(q);
+    if (take(q.input)) return true;
+    if (take(q.posted)) return true;
+  }
   {
     std::lock_guard<std::mutex> lock(q.mutex);
     if (q.quit && (first == 0 && last == 0 ? true : InRange(WM_QUIT, first, last))) {

@@ -12,6 +12,7 @@ void (*g_paintMenuBar)(HWND hwnd, HDC hdc, const RECT& bar) = nullptr;
 LRESULT (*g_menuSysCommand)(HWND hwnd, WPARAM command, LPARAM lParam) = nullptr;
 void (*g_clipboardChanged)(const backend::Event& ev) = nullptr;
 void (*g_paintScrollBars)(HWND hwnd, HDC hdc) = nullptr;
+void (*g_trackScrollBar)(HWND hwnd, int hit, POINT screen) = nullptr;
 
 namespace {
 
@@ -72,6 +73,23 @@ void CalcNonClient(Window* w, RECT* r) {
     r->bottom -= GetSystemMetrics(SM_CYHSCROLL);
   if (r->right < r->left) r->right = r->left;
   if (r->bottom < r->top) r->bottom = r->top;
+}
+
+RECT ScrollBarRect(Window* w, bool vertical) {
+  RECT none{0, 0, 0, 0};
+  if (w->style & WS_MINIMIZE) return none;
+  RECT c = w->clientRect;
+  int e = EdgeWidth(w);
+  if (vertical) {
+    int cx = GetSystemMetrics(SM_CXVSCROLL);
+    int inner = w->rect.right - w->rect.left - FrameWidth(w, false) - e;
+    if (!(w->style & WS_VSCROLL) || inner - c.right < cx) return none;
+    return RECT{c.right, c.top, c.right + cx, c.bottom};
+  }
+  int cy = GetSystemMetrics(SM_CYHSCROLL);
+  int inner = w->rect.bottom - w->rect.top - FrameWidth(w, true) - e;
+  if (!(w->style & WS_HSCROLL) || inner - c.bottom < cy) return none;
+  return RECT{c.left, c.bottom, c.right, c.bottom + cy};
 }
 
 RECT CaptionButtonRect(Window* w, int hit) {

@@ -16,6 +16,8 @@
 
 namespace user {
 
+struct ScrollBars;  // the scroll-bar code's record of a window's bars
+
 struct WindowClass {
   std::string name;
   ATOM atom = 0;
@@ -76,6 +78,8 @@ struct Window {
   int pressedButton = 0;  // caption button held down (a hit-test code), 0 for none
   HICON iconBig = nullptr;
   HICON iconSmall = nullptr;
+
+  std::shared_ptr<ScrollBars> scrollBars;  // made by the scroll-bar code on first use
 };
 
 typedef std::shared_ptr<Window> WindowRef;
@@ -109,6 +113,9 @@ struct ThreadQueue {
   std::condition_variable cv;
   std::deque<QueuedMessage> posted;
   std::deque<QueuedMessage> input;
+  // Input events not yet made into messages: they are routed when they come up, so that
+  // a capture or focus change made while handling one event applies to the next.
+  std::deque<backend::Event> rawInput;
   std::deque<std::shared_ptr<SentMessage>> sent;
   std::vector<Timer> timers;
   bool quit = false;
@@ -174,6 +181,7 @@ void PresentAll(Window* top);
 
 // ---- Input and activation ----
 void ProcessBackendEvent(const backend::Event& ev);
+void RouteInput(const backend::Event& ev);  // turns one input event into queued messages
 void WindowGone(Window* w);  // capture, focus and activation leave a destroyed window
 void ActivateTopLevel(HWND hwnd, int how);
 void UpdateKeyState(UINT vk, bool down);
@@ -207,5 +215,9 @@ extern LRESULT (*g_menuSysCommand)(HWND hwnd, WPARAM command, LPARAM lParam);
 extern void (*g_clipboardChanged)(const backend::Event& ev);
 // The scroll-bar code draws a window's scroll bars after its frame.
 extern void (*g_paintScrollBars)(HWND hwnd, HDC hdc);
+// ... and runs the tracking loop of a press on one (hit HTVSCROLL or HTHSCROLL).
+extern void (*g_trackScrollBar)(HWND hwnd, int hit, POINT screen);
+// Where a window scroll bar lies, in window coordinates; empty when it takes no room.
+RECT ScrollBarRect(Window* w, bool vertical);
 
 }  // namespace user

@@ -189,8 +189,11 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
   wp.cx = w->rect.right - w->rect.left;
   wp.cy = w->rect.bottom - w->rect.top;
   wp.flags = flags;
-  if (!moved) wp.flags |= SWP_NOMOVE;
-  if (!sized && !clientChanged) wp.flags |= SWP_NOSIZE;
+  // The flags report what really changed: a new frame may resize the client area.
+  if (moved) wp.flags &= ~SWP_NOMOVE;
+  else wp.flags |= SWP_NOMOVE;
+  if (sized || clientChanged) wp.flags &= ~SWP_NOSIZE;
+  else wp.flags |= SWP_NOSIZE;
   Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
   if (!IsWindow(hwnd)) return TRUE;
 

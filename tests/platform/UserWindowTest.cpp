@@ -243,3 +243,16 @@ TEST_F(UserWindow, TopmostFlagFollowsSetWindowPos) {
   EXPECT_FALSE(GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST);
   (void)other;
 }
+
+TEST_F(UserWindow, AFrameChangeThatResizesTheClientAreaSendsWmSize) {
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+  RECT before;
+  GetClientRect(w, &before);
+  testwin::ClearLog();
+  SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) | WS_VSCROLL);
+  SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  int width = -1;
+  for (const testwin::Logged& l : testwin::Log())
+    if (l.hwnd == w && l.msg == WM_SIZE) width = LOWORD(l.lParam);
+  EXPECT_EQ(width, before.right - GetSystemMetrics(SM_CXVSCROLL));
+}

@@ -121,6 +121,35 @@ TEST_F(X11Clipboard, OurTextIsServedAndNotReportedBack) {
   EXPECT_EQ(got, text);
 }
 
+TEST_F(X11Clipboard, MultipleAnswersEachPairAndRefusesWhatItCannot) {
+  ASSERT_TRUE(Be().SetClipboardText(U8(u8"複数")));
+  Display* dpy = XOpenDisplay(nullptr);
+  Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  Atom text = XInternAtom(dpy, "P_TEXT", False), image = XInternAtom(dpy, "P_IMAGE", False);
+  Atom pairs[] = {XInternAtom(dpy, "UTF8_STRING", False), text,
+                  XInternAtom(dpy, "image/png", False), image};
+  Atom request = XInternAtom(dpy, "P_MULTIPLE", False);
+  XChangeProperty(dpy, w, request, XInternAtom(dpy, "ATOM_PAIR", False), 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(pairs), 4);
+  XConvertSelection(dpy, XInternAtom(dpy, "CLIPBOARD", False), XInternAtom(dpy, "MULTIPLE", False),
+                    request, w, CurrentTime);
+  XFlush(dpy);
+  XEvent ev{};
+  ASSERT_TRUE(PumpUntilTrue(5000, [&] { return XCheckTypedWindowEvent(dpy, w, SelectionNotify, &ev); }));
+  EXPECT_EQ(ev.xselection.property, request);
+  Atom type = None;
+  int format = 0;
+  std::string bytes;
+  ASSERT_TRUE(backend::ReadX11Property(dpy, w, request, false, &type, &format, &bytes));
+  ASSERT_EQ(bytes.size(), 4 * sizeof(long));
+  const long* answered = reinterpret_cast<const long*>(bytes.data());
+  EXPECT_EQ(static_cast<Atom>(answered[1]), text);
+  EXPECT_EQ(static_cast<Atom>(answered[3]), static_cast<Atom>(None));
+  ASSERT_TRUE(backend::ReadX11Property(dpy, w, text, false, &type, &format, &bytes));
+  EXPECT_EQ(bytes, U8(u8"複数"));
+  XCloseDisplay(dpy);
+}
+
 TEST_F(X11Clipboard, AnotherOwnerReplacesOurText) {
   ASSERT_TRUE(Be().SetClipboardText("mine"));
   auto xclip = CopyWithXclip("theirs");

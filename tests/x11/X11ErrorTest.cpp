@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include "X11TestSupport.h"
 
@@ -66,12 +65,6 @@ TEST(X11Errors, EventsOfADestroyedWindowAreDropped) {
   for (const Event& e : later) EXPECT_NE(e.hwnd, h);
 }
 
-double CpuMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
 TEST(X11Errors, ALostConnectionIsReportedOnceAndNothingTouchesItAgain) {
   std::string error;
   std::unique_ptr<backend::Backend> made = backend::CreateX11(&error);
@@ -113,11 +106,11 @@ TEST(X11Errors, ALostConnectionIsReportedOnceAndNothingTouchesItAgain) {
   EXPECT_FALSE(second.GetClipboardText(text));
   EXPECT_FALSE(second.SetClipboardText("after"));
   second.CursorPos();
-  double cpu = CpuMs();
+  double cpu = ProcessCpuMs();
   start = second.Now();
   second.Wait(100, "test");
   EXPECT_GE(second.Now() - start, 95u);
-  EXPECT_LT(CpuMs() - cpu, 20.0);
+  EXPECT_LT(ProcessCpuMs() - cpu, 20.0);
   second.Wake();
   start = second.Now();
   second.Wait(INFINITE, "test");

@@ -73,6 +73,7 @@ TEST_F(X11Pointer, PositionIsReadAndSet) {
   EXPECT_EQ(p.x, 321);
   EXPECT_EQ(p.y, 234);
   Be().SetCursorPos(POINT{12, 34});
+  Inspector::Get().Sync();
   EXPECT_EQ(Shell("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"), "X=12 Y=34 ");
 }
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,6 +50,12 @@ const Event* FindEvent(const std::vector<Event>& events, EventType type) {
   for (const Event& e : events)
     if (e.type == type) return &e;
   return nullptr;
+}
+
+double ProcessCpuMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
 std::string Shell(const std::string& command, int* status) {
@@ -139,7 +146,14 @@ Inspector::Inspector() : dpy_(XOpenDisplay(nullptr)) {}
 
 Atom Inspector::Intern(const char* name) { return XInternAtom(dpy_, name, False); }
 
+void Inspector::Sync() {
+  // What the backend sent must be done before we look.
+  XSync(Be().XDisplay(), False);
+  XSync(dpy_, False);
+}
+
 std::string Inspector::Property(Window w, const char* name, Atom* type, int* format) {
+  Sync();
   Atom t = None;
   int f = 0;
   std::string bytes;
@@ -153,13 +167,14 @@ std::vector<long> Inspector::Property32(Window w, const char* name) {
   int format = 0;
   std::string bytes = Property(w, name, nullptr, &format);
   std::vector<long> out;
-  if (format != 32) return out;
+  if (format != 32 || bytes.empty()) return out;
   out.resize(bytes.size() / sizeof(long));
   std::memcpy(out.data(), bytes.data(), out.size() * sizeof(long));
   return out;
 }
 
 std::vector<gfx::Pixel> Inspector::Image(Drawable d, int x, int y, int width, int height) {
+  Sync();
   std::vector<gfx::Pixel> out;
   XImage* image = XGetImage(dpy_, d, x, y, width, height, AllPlanes, ZPixmap);
   if (!image) return out;
@@ -171,6 +186,7 @@ std::vector<gfx::Pixel> Inspector::Image(Drawable d, int x, int y, int width, in
 }
 
 RECT Inspector::ScreenRect(Window w) {
+  Sync();
   XWindowAttributes a{};
   XGetWindowAttributes(dpy_, w, &a);
   int x = 0, y = 0;
@@ -180,6 +196,7 @@ RECT Inspector::ScreenRect(Window w) {
 }
 
 bool Inspector::Viewable(Window w) {
+  Sync();
   XWindowAttributes a{};
   return XGetWindowAttributes(dpy_, w, &a) && a.map_state == IsViewable;
 }
@@ -193,7 +210,7 @@ std::vector<Window> Inspector::ViewableOverrides() {
   std::vector<Window> out;
   Window root, parent, *children = nullptr;
   unsigned n = 0;
-  XSync(dpy_, False);
+  Sync();
   if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &n)) return out;
   for (unsigned i = 0; i < n; ++i) {
     XWindowAttributes a{};

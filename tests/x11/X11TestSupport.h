@@ -27,6 +27,9 @@ std::vector<Event> PumpFor(DWORD ms);
 bool PumpUntilTrue(DWORD ms, const std::function<bool()>& cond);
 const Event* FindEvent(const std::vector<Event>& events, EventType type);
 
+// Processor time this process has used, in milliseconds.
+double ProcessCpuMs();
+
 // Runs a shell command to its end (no pumping); returns its standard output.
 std::string Shell(const std::string& command, int* status = nullptr);
 
@@ -70,7 +73,7 @@ class Inspector {
   bool WmRunning();
   // Viewable override-redirect children of the root.
   std::vector<Window> ViewableOverrides();
-  void Sync() { XSync(dpy_, False); }
+  void Sync();
 
  private:
   Inspector();

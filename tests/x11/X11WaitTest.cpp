@@ -9,12 +9,6 @@
 namespace x11test {
 namespace {
 
-double CpuMs() {
-  struct timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
 TEST(X11Wait, WakeFromAnotherThreadEndsAnEndlessWait) {
   PumpFor(20);
   DWORD start = Be().Now();
@@ -47,11 +41,11 @@ TEST(X11Wait, TimeoutPassesWithoutSpinning) {
   Event ev;
   while (Be().NextEvent(ev)) {
   }
-  double cpu = CpuMs();
+  double cpu = ProcessCpuMs();
   DWORD start = Be().Now();
   Be().Wait(200, "test");
   DWORD elapsed = Be().Now() - start;
-  double used = CpuMs() - cpu;
+  double used = ProcessCpuMs() - cpu;
   EXPECT_GE(elapsed, 195u);
   EXPECT_LT(elapsed, 400u);
   EXPECT_LT(used, 20.0) << "the process used the processor while waiting";

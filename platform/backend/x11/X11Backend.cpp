@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cctype>
 #include <clocale>
-#include <cstring>
 
 #include "backend/x11/X11Time.h"
 #include "gdi/Region.h"
@@ -25,6 +24,9 @@ constexpr int kWheelDelta = 120;
 // A window manager carries out a run of moves and sizes piece by piece; a place that
 // differs from the one asked for is reported once no notice has come for this long.
 constexpr DWORD kSettleMs = 120;
+// How long the window manager's notices may contradict our own iconify or restore
+// while it carries it out.
+constexpr DWORD kIconicSettleMs = 1000;
 // WM_STATE values (ICCCM 4.1.3.1).
 constexpr long kNormalState = 1;
 constexpr long kIconicState = 3;
@@ -100,48 +102,42 @@ X11Backend::X11Backend(Display* dpy, const XVisualInfo& visual)
   XSetGraphicsExposures(dpy_, gc_, False);
   XFreePixmap(dpy_, scratch);
 
-  keyboard_ = std::make_unique<X11Keyboard>(dpy_);
-  clipboard_ = std::make_unique<X11Clipboard>(dpy_, atoms_, selectionWindow_, lost_);
-  cursors_ = std::make_unique<X11Cursors>(dpy_, root_);
+  keyboard_ = std::make_unique<X11Keyboard>(dpy_, errors_);
+  clipboard_ = std::make_unique<X11Clipboard>(dpy_, atoms_, selectionWindow_, errors_);
+  cursors_ = std::make_unique<X11Cursors>(dpy_, root_, errors_);
   overlay_ = std::make_unique<X11Overlay>(dpy_, root_, visual_, depth_, colormap_,
                                           DisplayWidth(dpy_, screen_),
-                                          DisplayHeight(dpy_, screen_));
+                                          DisplayHeight(dpy_, screen_), errors_);
   XFlush(dpy_);
 }
 
 X11Backend::~X11Backend() {
   UnregisterX11ErrorSink(dpy_);
-  if (lost_) {
-    // The connection is gone: nothing may touch it, so what holds X resources is let go
-    // with the process.
-    for (auto& [hwnd, w] : windows_) w->image.release();
-    (void)keyboard_.release();
-    (void)clipboard_.release();
-    (void)cursors_.release();
-    (void)overlay_.release();
-  } else {
-    for (auto& [hwnd, w] : windows_) {
-      w->image.reset();
-      keyboard_->DestroyContext(w->ic);
-      XDestroyWindow(dpy_, w->xid);
-    }
-    windows_.clear();
-    overlay_.reset();
-    cursors_.reset();
-    clipboard_.reset();
-    keyboard_.reset();
-    XFreeGC(dpy_, gc_);
+  // After a lost connection the parts below only free their own memory.
+  for (auto& [hwnd, w] : windows_) {
+    w->image.reset();
+    keyboard_->DestroyContext(w->ic);
+    if (!Lost()) XDestroyWindow(dpy_, w->xid);
+  }
+  windows_.clear();
+  overlay_.reset();
+  cursors_.reset();
+  clipboard_.reset();
+  keyboard_.reset();
+  if (!Lost()) {
     if (ownColormap_) XFreeColormap(dpy_, colormap_);
     XDestroyWindow(dpy_, selectionWindow_);
-    XCloseDisplay(dpy_);
   }
+  // Once the connection is lost Xlib sends nothing more; these only free its memory.
+  XFreeGC(dpy_, gc_);
+  XCloseDisplay(dpy_);
   if (wakeFd_ >= 0) close(wakeFd_);
 }
 
 void X11Backend::OnXError(const XErrorEvent& error) { errors_.Record(error); }
 
 void X11Backend::OnConnectionLost(Display*, void* self) {
-  static_cast<X11Backend*>(self)->lost_ = true;
+  static_cast<X11Backend*>(self)->errors_.lost = true;
 }
 
 X11Backend::Native* X11Backend::Find(HWND hwnd) {
@@ -191,14 +187,14 @@ void X11Backend::Wake() {
 void X11Backend::Pump() {
   // Translating may take several events off the queue (motion) or read more into it
   // (round trips), so the queue's own length is what counts.
-  while (!lost_ && XPending(dpy_) > 0) {
-    while (!lost_ && QLength(dpy_) > 0) {
+  while (!Lost() && XPending(dpy_) > 0) {
+    while (!Lost() && QLength(dpy_) > 0) {
       XEvent xev;
       XNextEvent(dpy_, &xev);
       Translate(xev);
     }
   }
-  if (lost_) return;
+  if (Lost()) return;
   for (XID gone : errors_.badWindows) clipboard_->WindowGone(gone);
   errors_.badWindows.clear();
   DWORD now = Now();
@@ -210,18 +206,18 @@ void X11Backend::Wait(DWORD timeoutMs, const char*) {
   DWORD start = Now();
   for (;;) {
     Pump();
-    if (!queue_.empty() || (lost_ && !lostReported_)) return;
+    if (!queue_.empty() || (Lost() && !lostReported_)) return;
     int ms = -1;
     if (timeoutMs != INFINITE) {
       DWORD elapsed = Now() - start;
       if (elapsed >= timeoutMs) return;
       ms = static_cast<int>(timeoutMs - elapsed);
     }
-    if (!lost_) {
+    if (!Lost()) {
       int deadline = MsUntilDeadline(Now());
       if (deadline >= 0 && (ms < 0 || deadline < ms)) ms = deadline;
     }
-    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {lost_ ? -1 : ConnectionNumber(dpy_), POLLIN, 0}};
+    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {Lost() ? -1 : ConnectionNumber(dpy_), POLLIN, 0}};
     int r = poll(fds, 2, ms);
     if (r < 0 && errno != EINTR) return;
     if (fds[0].revents & POLLIN) {
@@ -234,13 +230,13 @@ void X11Backend::Wait(DWORD timeoutMs, const char*) {
 }
 
 bool X11Backend::NextEvent(Event& ev) {
-  if (queue_.empty() && !lost_) Pump();
+  if (queue_.empty() && !Lost()) Pump();
   if (!queue_.empty()) {
     ev = std::move(queue_.front());
     queue_.pop_front();
     return true;
   }
-  if (lost_ && !lostReported_) {
+  if (Lost() && !lostReported_) {
     lostReported_ = true;
     ev = Event{};
     ev.type = EventType::DisplayLost;
@@ -358,7 +354,7 @@ void X11Backend::Translate(XEvent& xev) {
     case MotionNotify: {
       // Only the latest of a run of motions matters.
       XEvent next;
-      while (XEventsQueued(dpy_, QueuedAlready) > 0) {
+      while (QLength(dpy_) > 0) {
         XPeekEvent(dpy_, &next);
         if (next.type != MotionNotify || next.xmotion.window != xev.xmotion.window) break;
         XNextEvent(dpy_, &xev);
@@ -383,7 +379,7 @@ void X11Backend::Translate(XEvent& xev) {
       DWORD time = ServerToClock(c.time);
       // Another client's pointer grab (a window manager's Alt+drag) takes the input
       // away: the keys held so far will not be seen released here.
-      if (!grabbing_ && c.type == LeaveNotify && c.mode == NotifyGrab) {
+      if (!grab_ && c.type == LeaveNotify && c.mode == NotifyGrab) {
         if (w->focused) {
           PostFocus(*w, false, time);
           w->outForGrab = true;
@@ -426,7 +422,7 @@ void X11Backend::Translate(XEvent& xev) {
 // ---- Native windows ----
 
 void X11Backend::CreateNativeWindow(const NativeWindowParams& p) {
-  if (lost_ || !p.hwnd || Find(p.hwnd)) return;
+  if (Lost() || !p.hwnd || Find(p.hwnd)) return;
   auto w = std::make_unique<Native>();
   w->hwnd = p.hwnd;
   w->popup = p.popup;
@@ -499,14 +495,13 @@ void X11Backend::CreateNativeWindow(const NativeWindowParams& p) {
 void X11Backend::DestroyNativeWindow(HWND hwnd) {
   Native* w = Find(hwnd);
   if (!w) return;
-  if (!lost_) {
-    w->image.reset();
-    keyboard_->DestroyContext(w->ic);
+  w->image.reset();
+  keyboard_->DestroyContext(w->ic);
+  if (!Lost()) {
     XDestroyWindow(dpy_, w->xid);
     XFlush(dpy_);
-  } else {
-    w->image.release();
   }
+  if (grab_ == hwnd) grab_ = nullptr;
   byXid_.erase(w->xid);
   windows_.erase(hwnd);
   queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
@@ -532,14 +527,14 @@ void X11Backend::SetTitleProperties(Window xid, const std::string& utf8) {
 
 void X11Backend::SetNativeTitle(HWND hwnd, const std::string& utf8) {
   Native* w = Find(hwnd);
-  if (!w || lost_) return;
+  if (!w || Lost()) return;
   SetTitleProperties(w->xid, utf8);
   XFlush(dpy_);
 }
 
 void X11Backend::SetNativeIcon(HWND hwnd, const gfx::Surface* icon) {
   Native* w = Find(hwnd);
-  if (!w || lost_) return;
+  if (!w || Lost()) return;
   if (!icon || icon->Empty()) {
     XDeleteProperty(dpy_, w->xid, atoms_.NET_WM_ICON);
     XFlush(dpy_);
@@ -550,6 +545,7 @@ void X11Backend::SetNativeIcon(HWND hwnd, const gfx::Surface* icon) {
   data.reserve(2 + static_cast<size_t>(icon->Width()) * icon->Height());
   data.push_back(icon->Width());
   data.push_back(icon->Height());
+  // Pixels carry alpha only when some top byte is set; otherwise the icon is opaque.
   bool anyAlpha = std::any_of(icon->Data(), icon->Data() + icon->Width() * icon->Height(),
                               [](gfx::Pixel p) { return (p >> 24) != 0; });
   for (int y = 0; y < icon->Height(); ++y)
@@ -564,8 +560,10 @@ void X11Backend::SetNativeIcon(HWND hwnd, const gfx::Surface* icon) {
 
 void X11Backend::SetNativeRect(HWND hwnd, const RECT& r) {
   Native* w = Find(hwnd);
-  if (!w || lost_) return;
+  if (!w || Lost()) return;
   w->asked = r;
+  // A difference seen before this request is judged after its answer.
+  if (w->reportDue) w->reportAt = Now() + kSettleMs;
   XMoveResizeWindow(dpy_, w->xid, r.left, r.top, std::max<LONG>(1, r.right - r.left),
                     std::max<LONG>(1, r.bottom - r.top));
   XFlush(dpy_);
@@ -650,6 +648,11 @@ void X11Backend::ReadIconic(Native& w) {
 }
 
 void X11Backend::SetIconic(Native& w, bool iconic, DWORD time) {
+  if (w.iconicSettleUntil && !X11Expired(time, w.iconicSettleUntil)) {
+    if (w.iconic == iconic) w.iconicSettleUntil = 0;
+    return;
+  }
+  w.iconicSettleUntil = 0;
   if (w.iconic == iconic) return;
   w.iconic = iconic;
   Event ev;
@@ -675,9 +678,10 @@ void X11Backend::TakeFocus(Native& w) {
 
 void X11Backend::ShowNativeWindow(HWND hwnd, bool visible, bool activate) {
   Native* w = Find(hwnd);
-  if (!w || lost_) return;
+  if (!w || Lost()) return;
   if (visible) {
     bool wasShown = w->wantVisible && w->mapped && !w->iconic;
+    if (w->iconic) w->iconicSettleUntil = Now() + kIconicSettleMs;
     w->wantVisible = true;
     w->iconic = false;
     if (!w->popup && !wasShown) {
@@ -740,7 +744,7 @@ void X11Backend::SendWmState(Native& w, bool add, Atom state) {
 
 void X11Backend::SetNativeTopmost(HWND hwnd, bool topmost) {
   Native* w = Find(hwnd);
-  if (!w || lost_) return;
+  if (!w || Lost()) return;
   w->topmost = topmost;
   if (w->popup) {
     if (topmost && w->mapped) XRaiseWindow(dpy_, w->xid);
@@ -756,9 +760,10 @@ void X11Backend::SetNativeTopmost(HWND hwnd, bool topmost) {
 
 void X11Backend::IconifyNativeWindow(HWND hwnd) {
   Native* w = Find(hwnd);
-  if (!w || lost_) return;
+  if (!w || Lost()) return;
   if (w->iconic) return;
   w->iconic = true;
+  w->iconicSettleUntil = Now() + kIconicSettleMs;
   w->focusWhenViewable = false;
   if (!w->wantVisible) return;
   if (WmRunning()) {
@@ -772,7 +777,7 @@ void X11Backend::IconifyNativeWindow(HWND hwnd) {
 
 void X11Backend::FocusNativeWindow(HWND hwnd) {
   Native* w = Find(hwnd);
-  if (!w || lost_) return;
+  if (!w || Lost()) return;
   if (w->mapped) {
     XRaiseWindow(dpy_, w->xid);
     TakeFocus(*w);
@@ -783,7 +788,7 @@ void X11Backend::FocusNativeWindow(HWND hwnd) {
 
 void X11Backend::Present(HWND hwnd, const gfx::Surface& pixels, const RECT* rects, int count) {
   Native* w = Find(hwnd);
-  if (!w || lost_ || !rects || count <= 0) return;
+  if (!w || Lost() || !rects || count <= 0) return;
   w->image->Put(w->xid, gc_, pixels, rects, count);
 }
 
@@ -791,13 +796,13 @@ void X11Backend::Present(HWND hwnd, const gfx::Surface& pixels, const RECT* rect
 
 void X11Backend::SetCursorShape(HWND hwnd, const CursorShape& shape) {
   Native* w = Find(hwnd);
-  if (!w || lost_) return;
+  if (!w || Lost()) return;
   XDefineCursor(dpy_, w->xid, cursors_->Get(shape));
   XFlush(dpy_);
 }
 
 POINT X11Backend::CursorPos() {
-  if (lost_) return pointer_;
+  if (Lost()) return pointer_;
   Window rootRet, child;
   int rx = 0, ry = 0, wx, wy;
   unsigned mask;
@@ -807,23 +812,23 @@ POINT X11Backend::CursorPos() {
 }
 
 void X11Backend::SetCursorPos(POINT pt) {
-  if (lost_) return;
+  if (Lost()) return;
   XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, pt.x, pt.y);
   XFlush(dpy_);
   pointer_ = pt;
 }
 
 void X11Backend::GrabPointer(HWND hwnd) {
-  if (lost_) return;
+  if (Lost()) return;
   Native* w = Find(hwnd);
   if (w) {
-    grabbing_ = XGrabPointer(dpy_, w->xid, False,
-                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                             GrabModeAsync, GrabModeAsync, None, None,
-                             CurrentTime) == GrabSuccess;
+    bool ok = XGrabPointer(dpy_, w->xid, False,
+                           ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                           GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    grab_ = ok ? hwnd : nullptr;
   } else {
     XUngrabPointer(dpy_, CurrentTime);
-    grabbing_ = false;
+    grab_ = nullptr;
   }
   XFlush(dpy_);
 }
@@ -833,19 +838,19 @@ void X11Backend::GrabPointer(HWND hwnd) {
 gfx::Surface& X11Backend::DesktopOverlay() { return overlay_->Pixels(); }
 
 void X11Backend::DesktopOverlayChanged(const RECT& dirty) {
-  if (!lost_) overlay_->Changed(dirty);
+  if (!Lost()) overlay_->Changed(dirty);
 }
 
 // ---- Clipboard ----
 
 bool X11Backend::GetClipboardText(std::string& utf8) {
-  if (lost_) return false;
+  if (Lost()) return false;
   return clipboard_->GetText(utf8, Now());
 }
 
 bool X11Backend::SetClipboardText(const std::string& utf8) {
-  if (lost_) return false;
-  return clipboard_->SetText(utf8, Now());
+  if (Lost()) return false;
+  return clipboard_->SetText(utf8);
 }
 
 }  // namespace backend

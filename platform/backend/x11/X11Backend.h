@@ -35,7 +35,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   Window XWindow(HWND hwnd) const;  // None when unknown
   Window ClipboardWindow() const { return selectionWindow_; }
   bool UsesShm() const { return shm_; }
-  bool Lost() const { return lost_; }
+  bool Lost() const { return errors_.lost; }
   std::vector<RECT> OverlayShown() const { return overlay_->Shown(); }
   size_t ClipboardTransfers() const { return clipboard_->TransfersInFlight(); }
 
@@ -83,6 +83,7 @@ class X11Backend : public Backend, private X11ErrorSink {
     bool mapRequested = false;    // mapped by us since we last unmapped it
     int ourUnmaps = 0;            // UnmapNotify events still to come from our own requests
     bool iconic = false;
+    DWORD iconicSettleUntil = 0;  // our own change of `iconic` is still being carried out
     bool focusWhenViewable = false;
     bool reparented = false;
     bool focused = false;         // as last reported
@@ -122,7 +123,6 @@ class X11Backend : public Backend, private X11ErrorSink {
   GC gc_;
   X11Atoms atoms_;
   X11ErrorLog errors_;
-  bool lost_ = false;
   bool lostReported_ = false;
   int wakeFd_ = -1;
   bool shm_ = false;
@@ -139,7 +139,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   std::deque<Event> queue_;
   std::vector<Event> keyEvents_;
   POINT pointer_{};
-  bool grabbing_ = false;
+  HWND grab_ = nullptr;  // the window holding our pointer grab
   bool haveTimeOffset_ = false;
   DWORD timeOffset_ = 0;
 };

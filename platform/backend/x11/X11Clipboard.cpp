@@ -30,8 +30,9 @@ Bool IsForReader(Display*, XEvent* ev, XPointer arg) {
 
 }  // namespace
 
-X11Clipboard::X11Clipboard(Display* dpy, const X11Atoms& atoms, Window window, const bool& lost)
-    : dpy_(dpy), atoms_(atoms), window_(window), lost_(lost), reader_(dpy, atoms, window) {
+X11Clipboard::X11Clipboard(Display* dpy, const X11Atoms& atoms, Window window,
+                           const X11ErrorLog& errors)
+    : dpy_(dpy), atoms_(atoms), window_(window), errors_(errors), reader_(dpy, atoms, window) {
   long maxUnits = XExtendedMaxRequestSize(dpy_);
   if (maxUnits == 0) maxUnits = XMaxRequestSize(dpy_);
   // Room for the request's own header.
@@ -172,13 +173,13 @@ void X11Clipboard::DropTransfersTo(Window requestor) {
                                   }),
                    transfers_.end());
   // Errors from a window that is gone are ignored by the error handler.
-  if (transfers_.size() != before && !lost_) XSelectInput(dpy_, requestor, NoEventMask);
+  if (transfers_.size() != before && !errors_.lost) XSelectInput(dpy_, requestor, NoEventMask);
 }
 
 bool X11Clipboard::WaitFor(XEvent& ev, Bool (*match)(Display*, XEvent*, XPointer),
                            XPointer arg, DWORD deadline) {
   for (;;) {
-    if (lost_) return false;
+    if (errors_.lost) return false;
     if (XCheckIfEvent(dpy_, &ev, match, arg)) return true;
     DWORD now = X11MonotonicMs();
     if (X11Expired(now, deadline)) return false;
@@ -189,7 +190,7 @@ bool X11Clipboard::WaitFor(XEvent& ev, Bool (*match)(Display*, XEvent*, XPointer
 }
 
 Time X11Clipboard::ServerTime() {
-  if (lost_) return 0;
+  if (errors_.lost) return 0;
   unsigned char nothing = 0;
   XChangeProperty(dpy_, window_, atoms_.QUILLET_TIME, XA_STRING, 8, PropModeAppend, &nothing, 0);
   XFlush(dpy_);
@@ -205,7 +206,7 @@ bool X11Clipboard::GetText(std::string& utf8, DWORD now) {
     utf8 = *owned_;
     return true;
   }
-  if (lost_) return false;
+  if (errors_.lost) return false;
   Window owner = XGetSelectionOwner(dpy_, atoms_.CLIPBOARD);
   if (owner == None || owner == window_) return false;
   Time time = ServerTime();
@@ -222,7 +223,7 @@ bool X11Clipboard::GetText(std::string& utf8, DWORD now) {
   return true;
 }
 
-bool X11Clipboard::SetText(const std::string& utf8, DWORD) {
+bool X11Clipboard::SetText(const std::string& utf8) {
   Time time = ServerTime();
   if (!time) return false;
   XSetSelectionOwner(dpy_, atoms_.CLIPBOARD, window_, time);

@@ -11,15 +11,15 @@
 
 #include "backend/Backend.h"
 #include "backend/x11/X11Atoms.h"
+#include "backend/x11/X11Errors.h"
 #include "backend/x11/X11SelectionReader.h"
 
 namespace backend {
 
 class X11Clipboard {
  public:
-  // `window` is a hidden window of ours with PropertyChangeMask selected; `lost` turns
-  // true when the connection breaks.
-  X11Clipboard(Display* dpy, const X11Atoms& atoms, Window window, const bool& lost);
+  // `window` is a hidden window of ours with PropertyChangeMask selected.
+  X11Clipboard(Display* dpy, const X11Atoms& atoms, Window window, const X11ErrorLog& errors);
   X11Clipboard(const X11Clipboard&) = delete;
   X11Clipboard& operator=(const X11Clipboard&) = delete;
 
@@ -32,7 +32,7 @@ class X11Clipboard {
   void WindowGone(Window window);
 
   bool GetText(std::string& utf8, DWORD now);
-  bool SetText(const std::string& utf8, DWORD now);
+  bool SetText(const std::string& utf8);
   bool Owning() const { return owned_ != nullptr; }
   // A server timestamp from a zero-length property append; 0 when none came.
   Time ServerTime();
@@ -65,7 +65,7 @@ class X11Clipboard {
   Display* dpy_;
   const X11Atoms& atoms_;
   Window window_;
-  const bool& lost_;
+  const X11ErrorLog& errors_;
   size_t incrChunk_;
   X11SelectionReader reader_;
   int nextProperty_ = 0;

@@ -14,9 +14,11 @@ uint64_t Hash(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ull; }
 
 }  // namespace
 
-X11Cursors::X11Cursors(Display* dpy, Window root) : dpy_(dpy), root_(root) {}
+X11Cursors::X11Cursors(Display* dpy, Window root, const X11ErrorLog& errors)
+    : dpy_(dpy), root_(root), errors_(errors) {}
 
 X11Cursors::~X11Cursors() {
+  if (errors_.lost) return;
   for (auto& [id, c] : standard_) XFreeCursor(dpy_, c);
   for (auto& [key, c] : images_) XFreeCursor(dpy_, c);
 }

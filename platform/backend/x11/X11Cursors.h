@@ -8,12 +8,13 @@
 #include <map>
 
 #include "backend/Backend.h"
+#include "backend/x11/X11Errors.h"
 
 namespace backend {
 
 class X11Cursors {
  public:
-  X11Cursors(Display* dpy, Window root);
+  X11Cursors(Display* dpy, Window root, const X11ErrorLog& errors);
   ~X11Cursors();
   X11Cursors(const X11Cursors&) = delete;
   X11Cursors& operator=(const X11Cursors&) = delete;
@@ -28,6 +29,7 @@ class X11Cursors {
 
   Display* dpy_;
   Window root_;
+  const X11ErrorLog& errors_;
   std::map<unsigned, Cursor> standard_;
   std::map<uint64_t, Cursor> images_;
 };

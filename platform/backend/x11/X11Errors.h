@@ -27,6 +27,7 @@ namespace backend {
 // What the error handler saw on one display, for code that must know whether its own
 // requests failed (call XSync first) or which windows have vanished.
 struct X11ErrorLog {
+  bool lost = false;  // the connection is gone: no more requests may be made
   unsigned long count = 0;
   unsigned long lastSerial = 0;
   std::vector<XID> badWindows;  // taken by the backend after each batch of events

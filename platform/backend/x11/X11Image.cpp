@@ -35,8 +35,10 @@ bool X11Image::ShmUsable(Display* dpy) {
 
 void X11Image::ReleaseShm() {
   if (!image_) return;
-  if (pending_) XSync(dpy_, False);
-  XShmDetach(dpy_, &segment_);
+  if (!errors_.lost) {
+    if (pending_) XSync(dpy_, False);
+    XShmDetach(dpy_, &segment_);
+  }
   XDestroyImage(image_);
   shmdt(segment_.shmaddr);
   image_ = nullptr;

@@ -77,7 +77,8 @@ void AppendUtf8(std::string& out, unsigned cp) {
 
 }  // namespace
 
-X11Keyboard::X11Keyboard(Display* dpy) : dpy_(dpy) {
+X11Keyboard::X11Keyboard(Display* dpy, const X11ErrorLog& errors)
+    : dpy_(dpy), errors_(errors) {
   Bool supported = False;
   detectableRepeat_ = XkbSetDetectableAutoRepeat(dpy_, True, &supported) && supported;
   ReadKeysyms();
@@ -106,7 +107,7 @@ X11Keyboard::X11Keyboard(Display* dpy) : dpy_(dpy) {
 }
 
 X11Keyboard::~X11Keyboard() {
-  if (im_) XCloseIM(im_);
+  if (im_ && !errors_.lost) XCloseIM(im_);
 }
 
 XIC X11Keyboard::CreateContext(Window window, long* eventMask) {
@@ -120,7 +121,7 @@ XIC X11Keyboard::CreateContext(Window window, long* eventMask) {
 }
 
 void X11Keyboard::DestroyContext(XIC ic) {
-  if (ic) XDestroyIC(ic);
+  if (ic && !errors_.lost) XDestroyIC(ic);
 }
 
 void X11Keyboard::FocusContext(XIC ic, bool focused) {

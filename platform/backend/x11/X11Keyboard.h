@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "backend/x11/X11Errors.h"
 
 namespace backend {
 
 class X11Keyboard {
  public:
-  explicit X11Keyboard(Display* dpy);
+  X11Keyboard(Display* dpy, const X11ErrorLog& errors);
   ~X11Keyboard();
   X11Keyboard(const X11Keyboard&) = delete;
   X11Keyboard& operator=(const X11Keyboard&) = delete;
@@ -49,6 +50,7 @@ class X11Keyboard {
   void ReadKeysyms();
 
   Display* dpy_;
+  const X11ErrorLog& errors_;
   XIM im_ = nullptr;
   XIMStyle style_ = 0;
   bool detectableRepeat_ = false;

@@ -22,12 +22,14 @@ bool SameRect(const RECT& a, const RECT& b) {
 }  // namespace
 
 X11Overlay::X11Overlay(Display* dpy, Window root, Visual* visual, int depth, Colormap colormap,
-                       int width, int height)
-    : dpy_(dpy), root_(root), visual_(visual), depth_(depth), colormap_(colormap) {
+                       int width, int height, const X11ErrorLog& errors)
+    : dpy_(dpy), root_(root), visual_(visual), depth_(depth), colormap_(colormap),
+      errors_(errors) {
   pixels_.Resize(width, height);
 }
 
 X11Overlay::~X11Overlay() {
+  if (errors_.lost) return;
   for (const Piece& p : shown_) XDestroyWindow(dpy_, p.window);
   for (Window w : spare_) XDestroyWindow(dpy_, w);
   if (gc_) XFreeGC(dpy_, gc_);

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "backend/x11/X11Errors.h"
 
 namespace backend {
 
 class X11Overlay {
  public:
   X11Overlay(Display* dpy, Window root, Visual* visual, int depth, Colormap colormap, int width,
-             int height);
+             int height, const X11ErrorLog& errors);
   ~X11Overlay();
   X11Overlay(const X11Overlay&) = delete;
   X11Overlay& operator=(const X11Overlay&) = delete;
@@ -41,6 +42,7 @@ class X11Overlay {
   Visual* visual_;
   int depth_;
   Colormap colormap_;
+  const X11ErrorLog& errors_;
   GC gc_ = nullptr;
   gfx::Surface pixels_;
   std::vector<Piece> shown_;
