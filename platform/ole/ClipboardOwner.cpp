@@ -40,7 +40,11 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Drop();
       return 0;
     case WM_DESTROY:
-      if (hwnd == g_window) g_window = nullptr;
+      // The data must outlive its owner: render it all while the window still is one.
+      if (hwnd == g_window) {
+        FlushClipboardSource();
+        g_window = nullptr;
+      }
       break;
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
