@@ -1,0 +1,89 @@
+// The single-line edit control: a caret, selection by mouse and keyboard, the clipboard,
+// one level of undo, and double-byte characters that are never split.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win32.h"
+
+namespace controls {
+
+class Edit {
+ public:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+ private:
+  // What kind of edit a change is: consecutive typing (or deleting) makes one undo step.
+  enum class Kind { Typing, Deleting, Other, NoUndo };
+
+  explicit Edit(HWND hwnd) : hwnd_(hwnd) {}
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  LONG_PTR Style() const;
+  size_t SelStart() const { return caret_ < anchor_ ? caret_ : anchor_; }
+  size_t SelEnd() const { return caret_ < anchor_ ? anchor_ : caret_; }
+
+  // Character boundaries and their x positions, measured again when text or font change.
+  void Layout();
+  size_t Index(size_t pos) const;  // of the boundary at or before a byte position
+  size_t Snap(size_t pos) const { return bounds_[Index(pos)]; }
+  size_t Next(size_t pos) const;
+  size_t Prev(size_t pos) const;
+  size_t WordLeft(size_t pos) const;
+  size_t WordRight(size_t pos) const;
+  bool IsSpaceAt(size_t index) const;
+  int TextWidth() const { return xs_.back(); }
+  int MeasureWidth(const std::string& text) const;
+
+  RECT FormatRect() const;
+  int OriginX() const;  // client x of the text's first boundary
+  int XOf(size_t pos) const { return OriginX() + xs_[Index(pos)]; }
+  size_t PosFromX(int x) const;
+  void ScrollToCaret();
+  void PlaceCaret();
+
+  void MoveTo(size_t pos, bool extend);
+  void SelectWordAt(size_t pos);
+  // Replaces [from, to) with `insert`, cut to the limit and, without ES_AUTOHSCROLL, to
+  // the width; tells the parent. False when nothing changed.
+  bool Replace(size_t from, size_t to, std::string insert, Kind kind);
+  void Type(const std::string& chars);
+  void SetText(const char* text);
+  void Undo();
+  void Copy();
+  void Paste();
+  std::string Converted(std::string s) const;  // ES_UPPERCASE, ES_LOWERCASE
+
+  void Notify(UINT code);
+  void Redraw();
+  void Paint(HDC dc);
+
+  HWND hwnd_;
+  std::string text_;
+  size_t caret_ = 0;   // byte offsets, always on character boundaries
+  size_t anchor_ = 0;  // the other end of the selection
+  std::vector<size_t> bounds_{0};
+  std::vector<int> xs_{0};
+  int scroll_ = 0;     // pixels of text scrolled out at the left
+  size_t limit_ = 32767;
+  bool modified_ = false;
+  char passwordChar_ = 0;
+  std::string undoText_;
+  size_t undoCaret_ = 0;
+  size_t undoAnchor_ = 0;
+  bool canUndo_ = false;
+  Kind run_ = Kind::Other;  // the kind of the last edit, while the caret stayed put
+  size_t runEnd_ = 0;
+  unsigned char lead_ = 0;  // a lead byte waiting for its trail byte
+  HFONT font_ = nullptr;
+  int lineHeight_ = 0;
+  int leftMargin_ = 1;
+  int rightMargin_ = 1;
+  bool focused_ = false;
+  bool tracking_ = false;
+  int depth_ = 0;
+  bool dead_ = false;
+};
+
+}  // namespace controls

@@ -1,0 +1,11 @@
+// The framework's data transfer classes in one include.
+#pragma once
+
+#include "ole/OleDataObject.h"
+#include "ole/OleDataSource.h"
+#include "ole/OleDropSource.h"
+#include "ole/OleDropTarget.h"
+#include "ole/oleapi.h"
+
+// Initializes data transfer for the application's thread; TRUE on success.
+BOOL AfxOleInit();

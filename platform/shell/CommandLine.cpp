@@ -1,0 +1,69 @@
+#include "shell/CommandLine.h"
+
+#include "base/winbase.h"
+
+namespace shell {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(const char* p) {
+  std::vector<std::string> args;
+  if (!p) return args;
+  while (IsBlank(*p)) ++p;
+  if (!*p) return args;
+
+  // The program name: quotes only group, and a backslash is an ordinary character (a
+  // path separator).
+  std::string name;
+  if (*p == '"') {
+    ++p;
+    while (*p && *p != '"') name += *p++;
+    if (*p == '"') ++p;
+  } else {
+    while (*p && !IsBlank(*p)) name += *p++;
+  }
+  args.push_back(name);
+
+  for (;;) {
+    while (IsBlank(*p)) ++p;
+    if (!*p) break;
+    std::string arg;
+    bool quoted = false;
+    while (*p && (quoted || !IsBlank(*p))) {
+      if (*p == '\\') {
+        size_t n = 0;
+        while (*p == '\\') ++n, ++p;
+        if (*p == '"') {
+          arg.append(n / 2, '\\');
+          if (n % 2) {
+            arg += '"';
+            ++p;
+          }
+        } else {
+          arg.append(n, '\\');
+        }
+      } else if (*p == '"') {
+        ++p;
+        if (quoted && *p == '"') {
+          arg += '"';
+          ++p;
+        } else {
+          quoted = !quoted;
+        }
+      } else if (IsDBCSLeadByte(static_cast<BYTE>(*p)) && p[1]) {
+        // A trail byte may be 0x5C; it is half of a character, not a backslash.
+        arg.append(p, 2);
+        p += 2;
+      } else {
+        arg += *p++;
+      }
+    }
+    args.push_back(arg);
+  }
+  return args;
+}
+
+}  // namespace shell

@@ -1,0 +1,448 @@
+// The clipboard: this process's table of formats, with the system clipboard's text
+// behind it. Text set here is handed to the backend when the clipboard is closed; text
+// another program put there is read from the backend when asked for.
+#include "user/Clipboard.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/mbstring.h"
+#include "base/winbase.h"
+#include "user/UserInternal.h"
+
+namespace user {
+namespace {
+
+const LCID kJapanese = 0x0411;
+
+struct Entry {
+  UINT format;
+  HANDLE data;       // null: promised, rendered on demand
+  bool synthesized;  // derived from another text format by the clipboard itself
+};
+
+struct State {
+  bool open = false;
+  HWND openWindow = nullptr;
+  DWORD openThread = 0;
+  bool changed = false;  // since OpenClipboard
+  HWND owner = nullptr;
+  // The contents belong to another program; only their text is known, through the
+  // backend, and entries then hold blocks made from it.
+  bool outside = true;
+  bool outsideStale = true;
+  bool outsideHasText = false;
+  std::string outsideUtf8;
+  std::vector<Entry> entries;
+  UINT rendering = 0;    // the format the owner is asked to render
+  std::string exported;  // the UTF-8 text last handed to the backend
+  DWORD sequence = 1;
+  std::map<UINT, std::string> names;
+};
+
+std::recursive_mutex g_mutex;
+State g_state;
+
+bool IsText(UINT format) {
+  return format == CF_TEXT || format == CF_OEMTEXT || format == CF_UNICODETEXT;
+}
+
+void FreeData(UINT format, HANDLE data) {
+  if (!data) return;
+  if (format == CF_BITMAP || format == CF_DSPBITMAP || format == CF_PALETTE ||
+      (format >= CF_GDIOBJFIRST && format <= CF_GDIOBJLAST)) {
+    DeleteObject(data);
+    return;
+  }
+  // Private formats are the owner's to free, on WM_DESTROYCLIPBOARD.
+  if (format >= CF_PRIVATEFIRST && format <= CF_PRIVATELAST) return;
+  GlobalFree(data);
+}
+
+void FreeEntries(State& s) {
+  for (const Entry& e : s.entries) FreeData(e.format, e.data);
+  s.entries.clear();
+}
+
+Entry* Find(State& s, UINT format) {
+  for (Entry& e : s.entries)
+    if (e.format == format) return &e;
+  return nullptr;
+}
+
+HGLOBAL Block(const void* bytes, size_t size) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!h) return nullptr;
+  void* p = GlobalLock(h);
+  std::memcpy(p, bytes, size);
+  GlobalUnlock(h);
+  return h;
+}
+
+HGLOBAL AnsiBlock(const std::string& text) { return Block(text.c_str(), text.size() + 1); }
+
+HGLOBAL WideBlock(const std::u16string& text) {
+  return Block(text.c_str(), (text.size() + 1) * sizeof(char16_t));
+}
+
+std::string AnsiOf(HANDLE h) {
+  const char* p = static_cast<const char*>(GlobalLock(h));
+  if (!p) return std::string();
+  std::string s(p, strnlen(p, GlobalSize(h)));
+  GlobalUnlock(h);
+  return s;
+}
+
+std::u16string WideOf(HANDLE h) {
+  const char16_t* p = static_cast<const char16_t*>(GlobalLock(h));
+  if (!p) return std::u16string();
+  size_t max = GlobalSize(h) / sizeof(char16_t), n = 0;
+  while (n < max && p[n]) ++n;
+  std::u16string s(p, n);
+  GlobalUnlock(h);
+  return s;
+}
+
+std::u16string WideFromUtf8(const std::string& utf8) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::u16string out(n > 0 ? n : 0, u'\0');
+  if (n > 0)
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                        reinterpret_cast<LPWSTR>(out.data()), n);
+  return out;
+}
+
+std::string Utf8FromWide(const std::u16string& wide) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(wide.data()),
+                              static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? n : 0, '\0');
+  if (n > 0)
+    WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<LPCWSTR>(wide.data()),
+                        static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+void RefreshOutside(State& s) {
+  if (!s.outside || !s.outsideStale) return;
+  FreeEntries(s);
+  std::string utf8;
+  s.outsideHasText = backend::Current().GetClipboardText(utf8);
+  s.outsideUtf8 = s.outsideHasText ? utf8 : std::string();
+  s.outsideStale = false;
+}
+
+bool OpenedHere(const State& s) { return s.open && s.openThread == GetCurrentThreadId(); }
+
+// The formats on offer, in the order EnumClipboardFormats gives them: those set, then
+// the text forms the clipboard makes from them.
+std::vector<UINT> Formats(State& s) {
+  std::vector<UINT> out;
+  if (s.outside) {
+    RefreshOutside(s);
+    if (s.outsideHasText) out = {CF_TEXT, CF_UNICODETEXT, CF_OEMTEXT, CF_LOCALE};
+    return out;
+  }
+  bool text = false;
+  for (const Entry& e : s.entries)
+    if (!e.synthesized) {
+      out.push_back(e.format);
+      text = text || IsText(e.format);
+    }
+  if (text) {
+    for (UINT f : {CF_TEXT, CF_UNICODETEXT, CF_OEMTEXT, CF_LOCALE})
+      if (std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+  }
+  return out;
+}
+
+HANDLE Data(std::unique_lock<std::recursive_mutex>& lock, UINT format);
+
+// Asks the owner for a promised format; the lock is let go while it renders.
+void Render(std::unique_lock<std::recursive_mutex>& lock, State& s, UINT format) {
+  HWND owner = s.owner;
+  if (!IsWindow(owner)) return;
+  UINT was = s.rendering;
+  s.rendering = format;
+  lock.unlock();
+  Send(owner, WM_RENDERFORMAT, format, 0);
+  lock.lock();
+  s.rendering = was;
+}
+
+HANDLE Synthesize(std::unique_lock<std::recursive_mutex>& lock, State& s, UINT format) {
+  if (format == CF_LOCALE) {
+    DWORD lcid = kJapanese;
+    return Block(&lcid, sizeof lcid);
+  }
+  // From the set form nearest to what is asked for.
+  const UINT sources[] = {CF_TEXT, CF_OEMTEXT, CF_UNICODETEXT};
+  for (UINT src : sources) {
+    if (src == format) continue;
+    Entry* e = Find(s, src);
+    if (!e || e->synthesized) continue;
+    HANDLE h = Data(lock, src);
+    if (!h) continue;
+    if (format == CF_UNICODETEXT) return WideBlock(mbcs::Utf16FromAnsi(AnsiOf(h)));
+    if (src == CF_UNICODETEXT) return AnsiBlock(mbcs::AnsiFromUtf16(WideOf(h)));
+    return AnsiBlock(AnsiOf(h));
+  }
+  return nullptr;
+}
+
+HANDLE Data(std::unique_lock<std::recursive_mutex>& lock, UINT format) {
+  State& s = g_state;
+  if (s.outside) {
+    RefreshOutside(s);
+    if (Entry* e = Find(s, format)) return e->data;
+    if (!s.outsideHasText || !(IsText(format) || format == CF_LOCALE)) return nullptr;
+    HANDLE h = nullptr;
+    DWORD lcid = kJapanese;
+    if (format == CF_UNICODETEXT) h = WideBlock(WideFromUtf8(s.outsideUtf8));
+    else if (format == CF_LOCALE) h = Block(&lcid, sizeof lcid);
+    else h = AnsiBlock(mbcs::AnsiFromUtf8(s.outsideUtf8));
+    if (h) s.entries.push_back(Entry{format, h, true});
+    return h;
+  }
+  Entry* e = Find(s, format);
+  if (e && !e->data && !e->synthesized) {
+    Render(lock, s, format);
+    e = Find(s, format);
+  }
+  if (e) return e->data;
+  std::vector<UINT> offered = Formats(s);
+  if (std::find(offered.begin(), offered.end(), format) == offered.end()) return nullptr;
+  HANDLE h = Synthesize(lock, s, format);
+  if (h) s.entries.push_back(Entry{format, h, true});
+  return h;
+}
+
+// The text of the clipboard as the backend takes it, when this process set any.
+bool LocalTextUtf8(std::unique_lock<std::recursive_mutex>& lock, std::string& utf8) {
+  State& s = g_state;
+  Entry* ansi = Find(s, CF_TEXT);
+  if (!ansi || ansi->synthesized) ansi = Find(s, CF_OEMTEXT);
+  if (ansi && !ansi->synthesized) {
+    HANDLE h = Data(lock, ansi->format);
+    if (!h) return false;
+    utf8 = mbcs::Utf8FromAnsi(AnsiOf(h));
+    return true;
+  }
+  Entry* wide = Find(s, CF_UNICODETEXT);
+  if (wide && !wide->synthesized) {
+    HANDLE h = Data(lock, CF_UNICODETEXT);
+    if (!h) return false;
+    utf8 = Utf8FromWide(WideOf(h));
+    return true;
+  }
+  return false;
+}
+
+void OutsideChanged(const backend::Event& ev) {
+  HWND oldOwner = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    State& s = g_state;
+    // Our own text coming back from the system clipboard changes nothing.
+    if (!s.outside && ev.hasText && ev.text == s.exported) return;
+    if (!s.outside) oldOwner = s.owner;
+    FreeEntries(s);
+    s.outside = true;
+    s.outsideStale = true;
+    s.owner = nullptr;
+    s.exported.clear();
+  }
+  if (IsWindow(oldOwner)) Send(oldOwner, WM_DESTROYCLIPBOARD, 0, 0);
+  NotifyClipboardChanged();
+}
+
+[[maybe_unused]] const bool g_hooked = (g_clipboardChanged = OutsideChanged, true);
+
+}  // namespace
+
+void NotifyClipboardChanged() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  ++g_state.sequence;
+}
+
+}  // namespace user
+
+using namespace user;
+
+BOOL OpenClipboard(HWND owner) {
+  if (owner && !IsWindow(owner)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  State& s = g_state;
+  if (s.open && !(OpenedHere(s) && s.openWindow == owner)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (!s.open) {
+    s.changed = false;
+    // Another program may have changed its text without a notice reaching us.
+    if (s.outside) s.outsideStale = true;
+  }
+  s.open = true;
+  s.openWindow = owner;
+  s.openThread = GetCurrentThreadId();
+  return TRUE;
+}
+
+BOOL CloseClipboard() {
+  bool changed;
+  {
+    std::unique_lock<std::recursive_mutex> lock(g_mutex);
+    State& s = g_state;
+    if (!OpenedHere(s)) {
+      SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+      return FALSE;
+    }
+    s.open = false;
+    s.openWindow = nullptr;
+    changed = s.changed;
+    s.changed = false;
+    std::string utf8;
+    if (changed && !s.outside && LocalTextUtf8(lock, utf8)) {
+      s.exported = utf8;
+      backend::Current().SetClipboardText(utf8);
+    }
+  }
+  if (changed) NotifyClipboardChanged();
+  return TRUE;
+}
+
+BOOL EmptyClipboard() {
+  HWND previous;
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    State& s = g_state;
+    if (!OpenedHere(s)) {
+      SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+      return FALSE;
+    }
+    previous = s.outside ? nullptr : s.owner;
+  }
+  if (IsWindow(previous)) Send(previous, WM_DESTROYCLIPBOARD, 0, 0);
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  State& s = g_state;
+  FreeEntries(s);
+  s.outside = false;
+  s.owner = s.openWindow;
+  s.changed = true;
+  return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE data) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  State& s = g_state;
+  bool rendering = format && s.rendering == format;
+  if (!rendering && !OpenedHere(s)) {
+    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    return nullptr;
+  }
+  if (!format) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (s.outside) {
+    FreeEntries(s);
+    s.outside = false;
+    s.owner = s.openWindow;
+  }
+  // Promising a format needs an owner to render it.
+  if (!data && !s.owner) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  // Forms made from the old text would no longer match it.
+  for (auto it = s.entries.begin(); it != s.entries.end();) {
+    if (it->synthesized || it->format == format) {
+      if (it->data != data) FreeData(it->format, it->data);
+      it = s.entries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  s.entries.push_back(Entry{format, data, false});
+  if (!rendering) s.changed = true;
+  return data;
+}
+
+HANDLE GetClipboardData(UINT format) {
+  std::unique_lock<std::recursive_mutex> lock(g_mutex);
+  if (!OpenedHere(g_state)) {
+    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    return nullptr;
+  }
+  return Data(lock, format);
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  std::vector<UINT> formats = Formats(g_state);
+  return std::find(formats.begin(), formats.end(), format) != formats.end();
+}
+
+int CountClipboardFormats() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return static_cast<int>(Formats(g_state).size());
+}
+
+UINT EnumClipboardFormats(UINT format) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  if (!OpenedHere(g_state)) {
+    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+    return 0;
+  }
+  SetLastError(ERROR_SUCCESS);
+  std::vector<UINT> formats = Formats(g_state);
+  if (format == 0) return formats.empty() ? 0 : formats.front();
+  auto it = std::find(formats.begin(), formats.end(), format);
+  if (it == formats.end() || ++it == formats.end()) return 0;
+  return *it;
+}
+
+HWND GetClipboardOwner() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return IsWindow(g_state.owner) ? g_state.owner : nullptr;
+}
+
+HWND GetOpenClipboardWindow() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return g_state.open ? g_state.openWindow : nullptr;
+}
+
+UINT RegisterClipboardFormatA(LPCSTR name) {
+  if (!name || !*name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  UINT format = AddAtom(name);
+  if (!format) return 0;
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  g_state.names.emplace(format, name);
+  return format;
+}
+
+int GetClipboardFormatNameA(UINT format, LPSTR name, int max) {
+  if (!name || max <= 0) return 0;
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  auto it = g_state.names.find(format);
+  if (it == g_state.names.end()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  lstrcpynA(name, it->second.c_str(), max);
+  return lstrlenA(name);
+}
+
+DWORD GetClipboardSequenceNumber() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  return g_state.sequence;
+}
