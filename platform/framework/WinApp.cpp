@@ -362,4 +362,3 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
   return AfxMessageBox(strPrompt, nType, nIDHelp);
 }
 
-BOOL AfxOleInit() { return TRUE; }
