@@ -71,43 +71,100 @@ LRESULT CALLBACK Edit::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LONG_PTR Edit::Style() const { return GetWindowLongPtrA(hwnd_, GWL_STYLE); }
 
+size_t Edit::BreakAt(const std::string& text, size_t pos) const {
+  if (!Multiline() || pos >= text.size()) return 0;
+  if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') return 2;
+  return text[pos] == '\n' ? 1 : 0;
+}
+
+void Edit::Measure(const std::string& text, std::vector<size_t>& bounds, std::vector<int>& widths) const {
+  MeasureDC dc(font_);
+  int star = passwordChar_ ? dc.Width(&passwordChar_, 1) : 0;
+  bounds.assign(1, 0);
+  widths.clear();
+  const char* base = text.data();
+  const char* end = base + text.size();
+  for (const char* p = base; p < end;) {
+    size_t brk = BreakAt(text, static_cast<size_t>(p - base));
+    size_t n = brk ? brk : mbcs::CharLength(p, end);
+    widths.push_back(brk ? 0 : passwordChar_ ? star : dc.Width(p, n));
+    p += n;
+    bounds.push_back(static_cast<size_t>(p - base));
+  }
+}
+
+std::vector<Edit::Line> Edit::Lines(const std::string& text, const std::vector<size_t>& bounds,
+                                    const std::vector<int>& widths) const {
+  if (!Multiline()) {
+    int w = 0;
+    for (int x : widths) w += x;
+    return {Line{0, text.size(), text.size(), w}};
+  }
+  RECT f = FormatRect();
+  int avail = Wraps() && f.right > f.left ? f.right - f.left : 0;
+  std::vector<Line> lines;
+  size_t first = 0;                       // boundary index where the line starts
+  size_t blank = std::string::npos;       // where the line may wrap: after its last blank
+  int x = 0;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    size_t brk = BreakAt(text, bounds[i]);
+    if (brk) {
+      lines.push_back(Line{bounds[first], bounds[i], bounds[i + 1], x});
+      first = i + 1;
+      blank = std::string::npos;
+      x = 0;
+      continue;
+    }
+    if (avail && i > first && x + widths[i] > avail) {
+      // A word goes to the next line whole; one longer than the line is cut.
+      size_t cut = blank != std::string::npos && blank > first ? blank : i;
+      int kept = 0;
+      for (size_t k = first; k < cut; ++k) kept += widths[k];
+      lines.push_back(Line{bounds[first], bounds[cut], bounds[cut], kept});
+      x -= kept;
+      first = cut;
+      blank = std::string::npos;
+    }
+    x += widths[i];
+    if (bounds[i + 1] - bounds[i] == 1 && IsBlank(static_cast<unsigned char>(text[bounds[i]]))) blank = i + 1;
+  }
+  lines.push_back(Line{bounds[first], text.size(), text.size(), x});
+  return lines;
+}
+
 void Edit::Layout() {
   MeasureDC dc(font_);
   TEXTMETRICA tm{};
   GetTextMetricsA(dc.Get(), &tm);
-  lineHeight_ = tm.tmHeight;
-  bounds_.assign(1, 0);
-  xs_.assign(1, 0);
-  const char* p = text_.data();
-  const char* end = p + text_.size();
-  int star = passwordChar_ ? dc.Width(&passwordChar_, 1) : 0;
-  int x = 0;
-  while (p < end) {
-    size_t n = mbcs::CharLength(p, end);
-    x += passwordChar_ ? star : dc.Width(p, n);
-    p += n;
-    bounds_.push_back(static_cast<size_t>(p - text_.data()));
-    xs_.push_back(x);
+  lineHeight_ = std::max<int>(1, tm.tmHeight);
+  Measure(text_, bounds_, widths_);
+  lines_ = Lines(text_, bounds_, widths_);
+  xs_.assign(bounds_.size(), 0);
+  for (const Line& line : lines_) {
+    int x = 0;
+    xs_[Index(line.start)] = 0;
+    for (size_t k = Index(line.start); k < widths_.size() && bounds_[k] < line.end; ++k) {
+      x += widths_[k];
+      xs_[k + 1] = x;
+    }
   }
+  if (firstLine_ >= lines_.size()) firstLine_ = lines_.size() - 1;
 }
 
-int Edit::MeasureWidth(const std::string& text) const {
-  MeasureDC dc(font_);
-  if (!passwordChar_) {
-    int x = 0;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end) {
-      size_t n = mbcs::CharLength(p, end);
-      x += dc.Width(p, n);
-      p += n;
-    }
-    return x;
+bool Edit::Fits(const std::string& text) const {
+  std::vector<size_t> bounds;
+  std::vector<int> widths;
+  if (Multiline()) {
+    if (Style() & ES_AUTOVSCROLL) return true;
+    Measure(text, bounds, widths);
+    return static_cast<int>(Lines(text, bounds, widths).size()) <= VisibleLines();
   }
-  int count = 0;
-  for (const char* p = text.data(); p < text.data() + text.size(); p += mbcs::CharLength(p, text.data() + text.size()))
-    ++count;
-  return count * dc.Width(&passwordChar_, 1);
+  if (Style() & ES_AUTOHSCROLL) return true;
+  Measure(text, bounds, widths);
+  int w = 0;
+  for (int x : widths) w += x;
+  RECT f = FormatRect();
+  return w < f.right - f.left;
 }
 
 size_t Edit::Index(size_t pos) const {
@@ -126,12 +183,13 @@ size_t Edit::Prev(size_t pos) const {
   return i > 0 ? bounds_[i - 1] : 0;
 }
 
+// Blanks and line breaks separate words.
 bool Edit::IsSpaceAt(size_t index) const {
-  return index + 1 < bounds_.size() && bounds_[index + 1] - bounds_[index] == 1 &&
-         IsBlank(static_cast<unsigned char>(text_[bounds_[index]]));
+  if (index + 1 >= bounds_.size()) return false;
+  if (BreakAt(text_, bounds_[index])) return true;
+  return bounds_[index + 1] - bounds_[index] == 1 && IsBlank(static_cast<unsigned char>(text_[bounds_[index]]));
 }
 
-// Words are separated by blanks, as the default word-break rule has them.
 size_t Edit::WordLeft(size_t pos) const {
   size_t i = Index(pos);
   while (i > 0 && IsSpaceAt(i - 1)) --i;
@@ -146,53 +204,103 @@ size_t Edit::WordRight(size_t pos) const {
   return bounds_[i];
 }
 
+size_t Edit::LineOf(size_t pos) const {
+  auto it = std::upper_bound(lines_.begin(), lines_.end(), pos,
+                             [](size_t p, const Line& line) { return p < line.start; });
+  return it == lines_.begin() ? 0 : static_cast<size_t>(it - lines_.begin()) - 1;
+}
+
+int Edit::MaxLineWidth() const {
+  int w = 0;
+  for (const Line& line : lines_) w = std::max(w, line.width);
+  return w;
+}
+
 RECT Edit::FormatRect() const {
   RECT rc;
   GetClientRect(hwnd_, &rc);
   rc.left += leftMargin_;
   rc.right -= rightMargin_;
+  if (rc.right < rc.left) rc.right = rc.left;
+  if (Multiline()) return rc;
   if (rc.bottom - rc.top > lineHeight_ + 1) rc.top += 1;
   rc.bottom = std::min<LONG>(rc.bottom, rc.top + lineHeight_);
-  if (rc.right < rc.left) rc.right = rc.left;
   return rc;
 }
 
-int Edit::OriginX() const {
+int Edit::VisibleLines() const {
+  if (!Multiline()) return 1;
+  RECT f = FormatRect();
+  return std::max(1, static_cast<int>(f.bottom - f.top) / std::max(1, lineHeight_));
+}
+
+int Edit::OriginX(size_t line) const {
   RECT f = FormatRect();
   int width = f.right - f.left;
+  int lineWidth = lines_[line].width;
   int align = 0;
-  if (TextWidth() < width) {
-    if ((Style() & ES_RIGHT) && !(Style() & ES_CENTER)) align = width - TextWidth() - 1;
-    else if (Style() & ES_CENTER) align = (width - TextWidth()) / 2;
+  if (lineWidth < width) {
+    if ((Style() & ES_RIGHT) && !(Style() & ES_CENTER)) align = width - lineWidth - 1;
+    else if (Style() & ES_CENTER) align = (width - lineWidth) / 2;
   }
   return f.left + align - scroll_;
 }
 
-size_t Edit::PosFromX(int x) const {
-  int rel = x - OriginX();
-  for (size_t i = 0; i + 1 < xs_.size(); ++i)
-    if (rel < (xs_[i] + xs_[i + 1] + 1) / 2) return bounds_[i];
-  return bounds_.back();
+int Edit::YOf(size_t line) const {
+  return FormatRect().top + (static_cast<int>(line) - static_cast<int>(firstLine_)) * lineHeight_;
+}
+
+size_t Edit::PosInLine(size_t line, int x) const {
+  const Line& l = lines_[line];
+  int rel = x - OriginX(line);
+  for (size_t k = Index(l.start); k < widths_.size() && bounds_[k] < l.end; ++k)
+    if (rel < xs_[k] + (widths_[k] + 1) / 2) return bounds_[k];
+  return l.end;
+}
+
+size_t Edit::PosFromPoint(int x, int y) const {
+  int row = static_cast<int>(firstLine_);
+  if (Multiline()) {
+    int top = FormatRect().top;
+    row += y >= top ? (y - top) / lineHeight_ : -((top - y + lineHeight_ - 1) / lineHeight_);
+  }
+  size_t line = static_cast<size_t>(std::clamp(row, 0, static_cast<int>(lines_.size()) - 1));
+  return PosInLine(line, x);
 }
 
 void Edit::ScrollToCaret() {
-  if (!(Style() & ES_AUTOHSCROLL)) {
+  RECT f = FormatRect();
+  if (Multiline()) {
+    size_t line = LineOf(caret_);
+    size_t visible = static_cast<size_t>(VisibleLines());
+    if (line < firstLine_) firstLine_ = line;
+    else if (line >= firstLine_ + visible) firstLine_ = line - visible + 1;
+  }
+  if (!(Style() & ES_AUTOHSCROLL) && !(Multiline() && !Wraps())) {
     scroll_ = 0;
     return;
   }
-  RECT f = FormatRect();
   int width = std::max<int>(1, f.right - f.left);
   int x = xs_[Index(caret_)];
   if (x < scroll_) scroll_ = std::max(0, x - width / 4);
   else if (x >= scroll_ + width) scroll_ = x - width + 1 + width / 4;
   // Keep no more blank space at the right than the caret needs.
-  scroll_ = std::clamp(scroll_, 0, std::max(0, TextWidth() - width + 1));
+  scroll_ = std::clamp(scroll_, 0, std::max(0, MaxLineWidth() - width + 1));
+}
+
+bool Edit::ScrollLines(int lines) {
+  int last = std::max(0, static_cast<int>(lines_.size()) - VisibleLines());
+  size_t first = static_cast<size_t>(std::clamp(static_cast<int>(firstLine_) + lines, 0, last));
+  if (first == firstLine_) return false;
+  firstLine_ = first;
+  Redraw();
+  PlaceCaret();
+  return true;
 }
 
 void Edit::PlaceCaret() {
   if (!focused_) return;
-  RECT f = FormatRect();
-  SetCaretPos(XOf(caret_), f.top);
+  SetCaretPos(XOf(caret_), YOf(LineOf(caret_)));
 }
 
 void Edit::Notify(UINT code) {
@@ -229,21 +337,32 @@ void Edit::Paint(HDC dc) {
   FillRect(dc, &rc, brush);
   if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   SetBkMode(dc, TRANSPARENT);
+  COLORREF text = GetTextColor(dc);
   RECT f = FormatRect();
   IntersectClipRect(dc, f.left, f.top, f.right, f.bottom);
-  std::string shown = passwordChar_ ? std::string(bounds_.size() - 1, passwordChar_) : text_;
-  auto shownOffset = [&](size_t index) { return passwordChar_ ? index : bounds_[index]; };
-  int x0 = OriginX();
-  TextOutA(dc, x0, f.top, shown.c_str(), static_cast<int>(shown.size()));
-  bool showSel = focused_ || (Style() & ES_NOHIDESEL);
-  if (showSel && SelStart() != SelEnd()) {
-    size_t a = Index(SelStart()), b = Index(SelEnd());
-    RECT sel{x0 + xs_[a], f.top, x0 + xs_[b], f.bottom};
+  bool showSel = (focused_ || (Style() & ES_NOHIDESEL)) && SelStart() != SelEnd();
+  size_t last = std::min(lines_.size(), firstLine_ + static_cast<size_t>(VisibleLines()) + 1);
+  for (size_t i = firstLine_; i < last; ++i) {
+    const Line& line = lines_[i];
+    int x0 = OriginX(i), y = YOf(i);
+    size_t first = Index(line.start), end = Index(line.end);
+    // A password shows one star for each character.
+    std::string shown = passwordChar_ ? std::string(end - first, passwordChar_)
+                                      : text_.substr(line.start, line.end - line.start);
+    auto offset = [&](size_t index) { return passwordChar_ ? index - first : bounds_[index] - line.start; };
+    SetTextColor(dc, text);
+    TextOutA(dc, x0, y, shown.c_str(), static_cast<int>(shown.size()));
+    size_t a = std::max(SelStart(), line.start), b = std::min(SelEnd(), line.end);
+    if (!showSel || a >= b) continue;
+    size_t ia = Index(a), ib = Index(b);
+    RECT sel{x0 + xs_[ia], y, x0 + xs_[ia] + (xs_[ib] - xs_[ia]), y + lineHeight_};
+    if (ib == end) sel.right = x0 + line.width;
     FillRect(dc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
+    int kept = SaveDC(dc);
     IntersectClipRect(dc, sel.left, sel.top, sel.right, sel.bottom);
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    size_t from = shownOffset(a), to = shownOffset(b);
-    TextOutA(dc, sel.left, f.top, shown.c_str() + from, static_cast<int>(to - from));
+    TextOutA(dc, sel.left, y, shown.c_str() + offset(ia), static_cast<int>(offset(ib) - offset(ia)));
+    RestoreDC(dc, kept);
   }
   RestoreDC(dc, saved);
   if (focused_) ShowCaret(hwnd_);
@@ -253,6 +372,7 @@ void Edit::MoveTo(size_t pos, bool extend) {
   caret_ = Snap(std::min(pos, text_.size()));
   if (!extend) anchor_ = caret_;
   run_ = Kind::Other;
+  goalX_ = -1;
   ScrollToCaret();
   Redraw();
   PlaceCaret();
@@ -271,6 +391,7 @@ void Edit::SelectWordAt(size_t pos) {
   anchor_ = bounds_[begin];
   caret_ = bounds_[end];
   run_ = Kind::Other;
+  goalX_ = -1;
   ScrollToCaret();
   Redraw();
   PlaceCaret();
@@ -300,17 +421,13 @@ bool Edit::Replace(size_t from, size_t to, std::string insert, Kind kind) {
     insert.resize(keep);
     full = true;
   }
-  if (!(Style() & ES_AUTOHSCROLL) && !insert.empty()) {
-    RECT f = FormatRect();
-    while (!insert.empty()) {
-      std::string candidate = text_.substr(0, from) + insert + text_.substr(to);
-      if (MeasureWidth(candidate) < f.right - f.left) break;
-      size_t last = 0;
-      for (size_t k = 0; k < insert.size(); k += mbcs::CharLength(insert.data() + k, insert.data() + insert.size()))
-        last = k;
-      insert.resize(last);
-      full = true;
-    }
+  // A control that does not scroll takes only what it can show.
+  while (!insert.empty() && !Fits(text_.substr(0, from) + insert + text_.substr(to))) {
+    size_t last = 0;
+    for (size_t k = 0; k < insert.size(); k += mbcs::CharLength(insert.data() + k, insert.data() + insert.size()))
+      last = k;
+    insert.resize(last);
+    full = true;
   }
   if (insert.empty() && from == to) {
     if (full) Notify(EN_MAXTEXT);
@@ -330,6 +447,7 @@ bool Edit::Replace(size_t from, size_t to, std::string insert, Kind kind) {
   }
   text_.replace(from, to - from, insert);
   caret_ = anchor_ = from + insert.size();
+  goalX_ = -1;
   run_ = kind;
   runEnd_ = caret_;
   modified_ = true;
@@ -365,17 +483,20 @@ void Edit::SetText(const char* text) {
   text_ = Converted(text ? text : "");
   caret_ = anchor_ = 0;
   scroll_ = 0;
+  firstLine_ = 0;
   canUndo_ = false;
   modified_ = false;
   run_ = Kind::Other;
   lead_ = 0;
   Layout();
   DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_.c_str()));
-  Notify(EN_UPDATE);
+  // A multi-line edit keeps quiet about text set this way.
+  bool tell = !Multiline();
+  if (tell) Notify(EN_UPDATE);
   if (!IsWindow(hwnd)) return;
   Redraw();
   PlaceCaret();
-  Notify(EN_CHANGE);
+  if (tell) Notify(EN_CHANGE);
 }
 
 void Edit::Undo() {
@@ -430,7 +551,7 @@ void Edit::Paste() {
   }
   CloseClipboard();
   // One line only: what follows the first line break is left out.
-  size_t br = text.find_first_of("\r\n");
+  size_t br = Multiline() ? std::string::npos : text.find_first_of("\r\n");
   if (br != std::string::npos) text.resize(br);
   if (text.empty()) return;
   Replace(SelStart(), SelEnd(), Converted(text), Kind::Other);
@@ -440,6 +561,7 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = hwnd_;
   switch (msg) {
     case WM_NCCREATE: {
+      // The class registers while the library loads, too early to load a cursor: its first window does.
       if (GetClassLongPtrA(hwnd, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(Proc) &&
           !GetClassLongPtrA(hwnd, GCLP_HCURSOR))
         SetClassLongPtrA(hwnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_IBEAM)));
@@ -449,7 +571,7 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         SetWindowLongPtrA(hwnd, GWL_STYLE, style & ~WS_BORDER);
         SetWindowLongPtrA(hwnd, GWL_EXSTYLE, GetWindowLongPtrA(hwnd, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
       }
-      if (style & ES_PASSWORD) passwordChar_ = '*';
+      if ((style & ES_PASSWORD) && !(style & ES_MULTILINE)) passwordChar_ = '*';
       auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
       text_ = Converted(cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : "");
       Layout();
@@ -457,8 +579,17 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_.c_str()));
       return TRUE;
     }
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_GETDLGCODE: {
+      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+      if (!Multiline()) return code;
+      // A multi-line edit takes every key but those that leave it: Tab, Esc, and Enter
+      // unless it wants returns.
+      auto* m = reinterpret_cast<const MSG*>(lParam);
+      if (m && m->message == WM_KEYDOWN &&
+          (m->wParam == VK_TAB || m->wParam == VK_ESCAPE || (m->wParam == VK_RETURN && !(Style() & ES_WANTRETURN))))
+        return code;
+      return code | DLGC_WANTALLKEYS;
+    }
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
@@ -469,6 +600,7 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SIZE:
+      Layout();
       ScrollToCaret();
       InvalidateRect(hwnd, nullptr, FALSE);
       PlaceCaret();
@@ -513,12 +645,12 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!IsWindow(hwnd)) return 0;
       SetCapture(hwnd);
       tracking_ = true;
-      MoveTo(PosFromX(GET_X_LPARAM(lParam)), (wParam & MK_SHIFT) != 0);
+      MoveTo(PosFromPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), (wParam & MK_SHIFT) != 0);
       return 0;
     }
     case WM_MOUSEMOVE:
       if (tracking_ && GetCapture() == hwnd) {
-        size_t pos = PosFromX(GET_X_LPARAM(lParam));
+        size_t pos = PosFromPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         if (pos != caret_) MoveTo(pos, true);
       }
       return 0;
@@ -533,7 +665,7 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDBLCLK:
       if (GetFocus() != hwnd) SetFocus(hwnd);
-      SelectWordAt(PosFromX(GET_X_LPARAM(lParam)));
+      SelectWordAt(PosFromPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
       return 0;
     case WM_KEYDOWN: {
       bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
@@ -547,11 +679,29 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
           else MoveTo(ctrl ? WordRight(caret_) : Next(caret_), shift);
           return 0;
         case VK_HOME:
-          MoveTo(0, shift);
+          MoveTo(Multiline() && !ctrl ? lines_[LineOf(caret_)].start : 0, shift);
           return 0;
         case VK_END:
-          MoveTo(text_.size(), shift);
+          MoveTo(Multiline() && !ctrl ? lines_[LineOf(caret_)].end : text_.size(), shift);
           return 0;
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT: {
+          if (!Multiline()) {
+            // A single line has no lines above or below: the arrows move along it.
+            if (wParam == VK_UP) MoveTo(Prev(caret_), shift);
+            else if (wParam == VK_DOWN) MoveTo(Next(caret_), shift);
+            return 0;
+          }
+          int step = (wParam == VK_PRIOR || wParam == VK_NEXT) ? VisibleLines() : 1;
+          if (wParam == VK_UP || wParam == VK_PRIOR) step = -step;
+          int goal = goalX_ >= 0 ? goalX_ : XOf(caret_);
+          int line = std::clamp(static_cast<int>(LineOf(caret_)) + step, 0, static_cast<int>(lines_.size()) - 1);
+          MoveTo(PosInLine(static_cast<size_t>(line), goal), shift);
+          goalX_ = goal;
+          return 0;
+        }
         case VK_DELETE:
           if (shift) {
             SendMessageA(hwnd, WM_CUT, 0, 0);
@@ -583,6 +733,12 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       switch (c) {
+        case '\r':
+        case '\n':
+          if (!Multiline()) return 0;
+          if (Style() & ES_READONLY) MessageBeep(0);
+          else Replace(SelStart(), SelEnd(), "\r\n", Kind::Typing);
+          return 0;
         case 0x08:
           if (Style() & ES_READONLY) MessageBeep(0);
           else if (caret_ != anchor_) Replace(SelStart(), SelEnd(), std::string(), Kind::Other);
@@ -642,6 +798,7 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         caret_ = Snap(e);
       }
       run_ = Kind::Other;
+      goalX_ = -1;
       ScrollToCaret();
       Redraw();
       PlaceCaret();
@@ -660,27 +817,61 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETLINE: {
       char* out = reinterpret_cast<char*>(lParam);
       if (!out) return 0;
+      size_t index = Multiline() ? wParam : 0;
+      if (index >= lines_.size()) return 0;
       WORD max;
       std::memcpy(&max, out, sizeof max);
-      size_t n = std::min<size_t>(max, text_.size());
-      std::memcpy(out, text_.data(), n);
+      const Line& line = lines_[index];
+      size_t n = std::min<size_t>(max, line.end - line.start);
+      std::memcpy(out, text_.data() + line.start, n);
       return static_cast<LRESULT>(n);
     }
-    case EM_LINELENGTH:
-      if (static_cast<int>(wParam) == -1) return static_cast<LRESULT>(text_.size() - (SelEnd() - SelStart()));
-      return static_cast<LRESULT>(text_.size());
+    case EM_LINELENGTH: {
+      if (static_cast<int>(wParam) == -1) {
+        // What is left unselected on the lines the selection touches.
+        const Line& first = lines_[LineOf(SelStart())];
+        const Line& last = lines_[LineOf(SelEnd())];
+        return static_cast<LRESULT>((SelStart() - first.start) + (last.end - std::min(last.end, SelEnd())));
+      }
+      const Line& line = lines_[LineOf(std::min<size_t>(wParam, text_.size()))];
+      return static_cast<LRESULT>(line.end - line.start);
+    }
     case EM_GETLINECOUNT:
-      return 1;
-    case EM_LINEINDEX:
-      return (static_cast<int>(wParam) <= 0) ? 0 : -1;
+      return static_cast<LRESULT>(lines_.size());
+    case EM_LINEINDEX: {
+      int line = static_cast<int>(wParam);
+      if (line == -1) line = static_cast<int>(LineOf(caret_));
+      return line >= 0 && line < static_cast<int>(lines_.size()) ? static_cast<LRESULT>(lines_[line].start) : -1;
+    }
     case EM_LINEFROMCHAR:
-      return 0;
+      return static_cast<LRESULT>(
+          LineOf(static_cast<int>(wParam) == -1 ? SelStart() : std::min<size_t>(wParam, text_.size())));
     case EM_GETFIRSTVISIBLELINE: {
+      if (Multiline()) return static_cast<LRESULT>(firstLine_);
       // A single line answers with its first visible character.
       size_t i = 0;
       while (i + 1 < xs_.size() && xs_[i] < scroll_) ++i;
       return static_cast<LRESULT>(bounds_[i]);
     }
+    case EM_LINESCROLL: {
+      if (!Multiline()) return FALSE;
+      if (!Wraps() && wParam) {
+        MeasureDC dc(font_);
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc.Get(), &tm);
+        RECT f = FormatRect();
+        int most = std::max(0, MaxLineWidth() - static_cast<int>(f.right - f.left) + 1);
+        scroll_ = std::clamp(scroll_ + static_cast<int>(wParam) * tm.tmAveCharWidth, 0, most);
+        Redraw();
+        PlaceCaret();
+      }
+      ScrollLines(static_cast<int>(lParam));
+      return TRUE;
+    }
+    case WM_MOUSEWHEEL:
+      if (!Multiline()) break;
+      if (ScrollLines(-static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA * 3)) Notify(EN_VSCROLL);
+      return 0;
     case EM_SETREADONLY: {
       LONG_PTR style = Style();
       SetWindowLongPtrA(hwnd, GWL_STYLE, wParam ? (style | ES_READONLY) : (style & ~ES_READONLY));
@@ -723,10 +914,12 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case EM_POSFROMCHAR: {
       if (wParam >= text_.size()) return -1;
-      return MAKELRESULT(XOf(wParam), FormatRect().top);
+      return MAKELRESULT(XOf(wParam), YOf(LineOf(wParam)));
     }
-    case EM_CHARFROMPOS:
-      return MAKELRESULT(PosFromX(GET_X_LPARAM(lParam)), 0);
+    case EM_CHARFROMPOS: {
+      size_t pos = PosFromPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return MAKELRESULT(pos, LineOf(pos));
+    }
   }
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

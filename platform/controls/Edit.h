@@ -1,5 +1,5 @@
-// The single-line edit control: a caret, selection by mouse and keyboard, the clipboard,
-// one level of undo, and double-byte characters that are never split.
+// The edit control, single- or multi-line: a caret, selection by mouse and keyboard, the
+// clipboard, one level of undo, and double-byte characters that are never split.
 #pragma once
 
 #include <string>
@@ -24,8 +24,24 @@ class Edit {
   size_t SelStart() const { return caret_ < anchor_ ? caret_ : anchor_; }
   size_t SelEnd() const { return caret_ < anchor_ ? anchor_ : caret_; }
 
-  // Character boundaries and their x positions, measured again when text or font change.
+  // A line as shown: the bytes [start, end), then its break (if any) up to next.
+  struct Line {
+    size_t start;
+    size_t end;
+    size_t next;
+    int width;
+  };
+
+  bool Multiline() const { return (Style() & ES_MULTILINE) != 0; }
+  bool Wraps() const { return Multiline() && !(Style() & (ES_AUTOHSCROLL | WS_HSCROLL)); }
+
+  // Character boundaries, their x positions within their lines, and the lines, measured
+  // again when text, font or width change. A line break counts as one character.
   void Layout();
+  std::vector<Line> Lines(const std::string& text, const std::vector<size_t>& bounds,
+                          const std::vector<int>& widths) const;
+  void Measure(const std::string& text, std::vector<size_t>& bounds, std::vector<int>& widths) const;
+  size_t BreakAt(const std::string& text, size_t pos) const;  // the length of a line break there
   size_t Index(size_t pos) const;  // of the boundary at or before a byte position
   size_t Snap(size_t pos) const { return bounds_[Index(pos)]; }
   size_t Next(size_t pos) const;
@@ -33,14 +49,20 @@ class Edit {
   size_t WordLeft(size_t pos) const;
   size_t WordRight(size_t pos) const;
   bool IsSpaceAt(size_t index) const;
-  int TextWidth() const { return xs_.back(); }
-  int MeasureWidth(const std::string& text) const;
+  size_t LineOf(size_t pos) const;
+  int MaxLineWidth() const;
+  // Whether text would fit without scrolling, for controls that do not scroll.
+  bool Fits(const std::string& text) const;
 
   RECT FormatRect() const;
-  int OriginX() const;  // client x of the text's first boundary
-  int XOf(size_t pos) const { return OriginX() + xs_[Index(pos)]; }
-  size_t PosFromX(int x) const;
+  int VisibleLines() const;
+  int OriginX(size_t line) const;  // client x of the line's first boundary
+  int XOf(size_t pos) const { return OriginX(LineOf(pos)) + xs_[Index(pos)]; }
+  int YOf(size_t line) const;
+  size_t PosInLine(size_t line, int x) const;
+  size_t PosFromPoint(int x, int y) const;
   void ScrollToCaret();
+  bool ScrollLines(int lines);
   void PlaceCaret();
 
   void MoveTo(size_t pos, bool extend);
@@ -64,8 +86,12 @@ class Edit {
   size_t caret_ = 0;   // byte offsets, always on character boundaries
   size_t anchor_ = 0;  // the other end of the selection
   std::vector<size_t> bounds_{0};
-  std::vector<int> xs_{0};
+  std::vector<int> xs_{0};      // of each boundary, from the start of its line
+  std::vector<int> widths_;     // of each character
+  std::vector<Line> lines_{Line{0, 0, 0, 0}};
   int scroll_ = 0;     // pixels of text scrolled out at the left
+  size_t firstLine_ = 0;
+  int goalX_ = -1;     // where Up and Down aim, kept while they repeat
   size_t limit_ = 32767;
   bool modified_ = false;
   char passwordChar_ = 0;

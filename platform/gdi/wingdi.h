@@ -5,9 +5,6 @@
 
 #include "base/wintypes.h"
 
-// userapi.h, which includes this header, names it before base declares it.
-typedef DWORD_PTR* PDWORD_PTR;
-
 #define LF_FACESIZE 32
 #define LF_FULLFACESIZE 64
 

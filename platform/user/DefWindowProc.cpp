@@ -16,6 +16,9 @@ HBRUSH ClassBrush(Window* w) {
   return b;
 }
 
+// Alt opens the menu bar only when pressed and released with no other key between.
+thread_local bool t_altAlone = false;
+
 LPCSTR CursorFor(LRESULT hit) {
   switch (hit) {
     case HTLEFT:
@@ -209,22 +212,30 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam) w->style |= WS_VISIBLE;
       else w->style &= ~WS_VISIBLE;
       return 0;
+    case WM_KEYDOWN:
+      t_altAlone = false;
+      return 0;
     case WM_SYSKEYDOWN:
+      if (wParam != VK_MENU) t_altAlone = false;
+      else if (!(lParam & (1 << 30))) t_altAlone = true;
       if (wParam == VK_F4 && (lParam & (1 << 29))) {
         PostMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
       }
       return 0;
-    case WM_SYSKEYUP:
-      if ((wParam == VK_MENU || wParam == VK_F10) && g_menuSysCommand)
-        return Send(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+    case WM_SYSKEYUP: {
+      bool alone = wParam == VK_F10 || (wParam == VK_MENU && t_altAlone);
+      t_altAlone = false;
+      if (alone && g_menuSysCommand) return Send(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
+    }
     case WM_SYSCHAR:
       if (g_menuSysCommand && (lParam & (1 << 29)))
         return Send(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       if (wParam != VK_ESCAPE) MessageBeep(0);
       return 0;
     case WM_CANCELMODE:
+      CancelMenuOf(hwnd);
       if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
     case WM_CTLCOLORMSGBOX:

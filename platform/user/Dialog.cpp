@@ -83,7 +83,8 @@ void SaveFocus(HWND dialog, DialogInfo& info) {
 
 void RestoreFocus(HWND dialog, DialogInfo& info) {
   HWND f = info.focus;
-  if (!IsWindow(f) || !IsChild(dialog, f) || !IsWindowEnabled(f) || !IsWindowVisible(f))
+  LONG_PTR style = GetWindowLongPtrA(f, GWL_STYLE);
+  if (!IsWindow(f) || !IsChild(dialog, f) || (style & WS_DISABLED) || !(style & WS_VISIBLE))
     f = GetNextDlgTabItem(dialog, nullptr, FALSE);
   if (f) SetFocus(f);
   else if (!(GetWindowLongPtrA(dialog, GWL_STYLE) & WS_CHILD)) SetFocus(dialog);
@@ -114,6 +115,7 @@ LRESULT DefaultDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   DialogInfo* info = DialogOf(hwnd);
   switch (msg) {
     case WM_NCCREATE:
+      // The class registers while the library loads, too early to load a cursor: its first window does.
       if (GetClassLongPtrA(hwnd, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(DefDlgProcA) &&
           !GetClassLongPtrA(hwnd, GCLP_HCURSOR))
         SetClassLongPtrA(hwnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_ARROW)));
@@ -298,8 +300,17 @@ void FocusDialogControl(HWND dialog, HWND control) {
   if (!IsWindow(control)) return;
   HWND old = GetFocus();
   if (info) FollowFocus(dialog, *info, old, control);
-  if (info && !IsWindowVisible(dialog)) info->focus = control;
-  else SetFocus(control);
+  HWND top = GetAncestor(dialog, GA_ROOT);
+  if (info && !IsWindowVisible(dialog)) {
+    info->focus = control;
+  } else {
+    // An inactive dialog is activated first, and gives the control the focus itself.
+    if (info && top == dialog && GetActiveWindow() != dialog) {
+      info->focus = control;
+      SetActiveWindow(dialog);
+    }
+    SetFocus(control);
+  }
   if (Send(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) Send(control, EM_SETSEL, 0, -1);
 }
 
@@ -315,11 +326,16 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
   bool child = (style & WS_CHILD) != 0;
   if (child && !IsWindow(owner)) return nullptr;
 
+  HMENU menu = nullptr;
+  if (!child && !t.menu.Empty()) {
+    menu = LoadMenuA(instance, t.menu.isOrdinal ? MAKEINTRESOURCE(t.menu.ordinal) : t.menu.text.c_str());
+    if (!menu) return nullptr;
+  }
   HFONT font = t.hasFont ? TemplateFont(t) : nullptr;
   SIZE u = BaseUnitsOf(font);
   SIZE client{MulDiv(t.cx, u.cx, 4), MulDiv(t.cy, u.cy, 8)};
   RECT frame{0, 0, client.cx, client.cy};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  AdjustWindowRectEx(&frame, style, menu != nullptr, exStyle);
   SIZE size{frame.right - frame.left, frame.bottom - frame.top};
   POINT at{MulDiv(t.x, u.cx, 4), MulDiv(t.y, u.cy, 8)};
   POINT pos = child ? POINT{at.x + frame.left, at.y + frame.top} : DialogPosition(t, owner, at, size, frame);
@@ -327,9 +343,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
   std::string cls = t.className.Empty() ? "#32770" : t.className.text;
   LPCSTR clsName = t.className.isOrdinal ? MAKEINTATOM(t.className.ordinal) : cls.c_str();
   HWND hwnd = CreateWindowExA(exStyle, clsName, t.title.c_str(), style & ~WS_VISIBLE, pos.x, pos.y,
-                              size.cx, size.cy, owner, nullptr, instance, reinterpret_cast<LPVOID>(param));
+                              size.cx, size.cy, owner, menu, instance, reinterpret_cast<LPVOID>(param));
   if (!hwnd || !HasDialogBytes(hwnd)) {
     if (hwnd) DestroyWindow(hwnd);
+    else if (menu) DestroyMenu(menu);
     if (font) DeleteObject(font);
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;

@@ -14,7 +14,11 @@ namespace {
 
 LONG_PTR StyleOf(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
 
-bool Usable(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
+// By the control's own styles: a dialog still hidden has its controls ready all the same.
+bool Usable(HWND hwnd) {
+  LONG_PTR style = StyleOf(hwnd);
+  return IsWindow(hwnd) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 // The dialog's controls in tab order; a child that is itself a control parent gives
 // its own controls in its place.

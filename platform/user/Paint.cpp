@@ -3,6 +3,7 @@
 #include <map>
 
 #include "base/winbase.h"
+#include "gdi/GdiRegion.h"
 #include "gdi/SurfaceDC.h"
 #include "user/UserInternal.h"
 
@@ -187,6 +188,44 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   return TRUE;
 }
 
+static const gfx::Region* RegionOf(HRGN rgn) {
+  gdi::GdiRegion* r = gdi::HandleTable::Find<gdi::GdiRegion>(rgn);
+  return r ? &r->region : nullptr;
+}
+
+BOOL InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
+  Window* w = Get(hwnd);
+  if (!w) return FALSE;
+  if (!rgn) return InvalidateRect(hwnd, nullptr, erase);
+  const gfx::Region* r = RegionOf(rgn);
+  if (!r) return FALSE;
+  for (const RECT& part : r->Rects()) InvalidateRect(hwnd, &part, erase);
+  return TRUE;
+}
+
+BOOL ValidateRgn(HWND hwnd, HRGN rgn) {
+  Window* w = Get(hwnd);
+  if (!w) return FALSE;
+  if (!rgn) return ValidateRect(hwnd, nullptr);
+  const gfx::Region* r = RegionOf(rgn);
+  if (!r) return FALSE;
+  for (const RECT& part : r->Rects()) ValidateRect(hwnd, &part);
+  return TRUE;
+}
+
+int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
+  Window* w = Get(hwnd);
+  gdi::GdiRegion* out = gdi::HandleTable::Find<gdi::GdiRegion>(rgn);
+  if (!w || !out) return 0;  // ERROR
+  RECT ignored;
+  GetUpdateRect(hwnd, &ignored, erase);
+  gfx::Region u = w->update;
+  u.Intersect(w->clientRect);
+  u.Offset(-w->clientRect.left, -w->clientRect.top);
+  out->region = u;
+  return gdi::RegionComplexity(u);
+}
+
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
   Window* w = Get(hwnd);
   if (!w) return FALSE;
@@ -227,9 +266,17 @@ static void UpdateNow(HWND hwnd, bool children) {
   for (HWND k : kids) UpdateNow(k, true);
 }
 
-BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags) {
   Window* w = hwnd ? Get(hwnd) : Desktop();
   if (!w) return FALSE;
+  if (rgn && !rect) {
+    const gfx::Region* r = RegionOf(rgn);
+    if (!r) return FALSE;
+    if (r->Empty()) return TRUE;
+    for (const RECT& part : r->Rects()) RedrawWindow(hwnd, &part, nullptr, flags & ~(RDW_UPDATENOW | RDW_ERASENOW));
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) RedrawWindow(hwnd, nullptr, nullptr, flags & (RDW_UPDATENOW | RDW_ERASENOW | RDW_ALLCHILDREN | RDW_NOCHILDREN));
+    return TRUE;
+  }
   bool children = (flags & RDW_ALLCHILDREN) ||
                   (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
   RECT r = rect ? gfx::RectOffset(*rect, w->clientRect.left, w->clientRect.top)
@@ -313,10 +360,24 @@ HDC GetWindowDC(HWND hwnd) {
   return MakeWindowDC(w, true, nullptr, 0);
 }
 
-HDC GetDCEx(HWND hwnd, HRGN, DWORD flags) {
+HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
   Window* w = hwnd ? Get(hwnd) : Desktop();
   if (!w) return nullptr;
-  return MakeWindowDC(w, (flags & DCX_WINDOW) != 0 || w == Desktop(), nullptr, flags);
+  bool window = (flags & DCX_WINDOW) != 0 || w == Desktop();
+  const gfx::Region* r = clip ? RegionOf(clip) : nullptr;
+  if (r && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
+    // The region is in the coordinates of what the DC draws: window or client area.
+    gfx::Region extra;
+    if (flags & DCX_INTERSECTRGN) {
+      extra = *r;
+    } else {
+      SIZE s{w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+      extra = gfx::Region(RECT{-s.cx, -s.cy, 2 * s.cx, 2 * s.cy});
+      extra.Subtract(*r);
+    }
+    return MakeWindowDC(w, window, &extra, flags);
+  }
+  return MakeWindowDC(w, window, nullptr, flags);
 }
 
 int ReleaseDC(HWND, HDC hdc) {

@@ -220,4 +220,13 @@ extern void (*g_trackScrollBar)(HWND hwnd, int hit, POINT screen);
 // Where a window scroll bar lies, in window coordinates; empty when it takes no room.
 RECT ScrollBarRect(Window* w, bool vertical);
 
+// ---- Menus ----
+// The menu bar a new top-level window starts with: the one given, else its class menu.
+HMENU InitialMenu(HMENU given, const WindowClass* cls, HINSTANCE instance);
+// A window's menu bar and its copy of the system menu go with it, and so does a menu
+// loop it owns.
+void DestroyWindowMenus(Window* w);
+// WM_CANCELMODE ends the menu loop the window owns.
+void CancelMenuOf(HWND owner);
+
 }  // namespace user

@@ -150,7 +150,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   w->exStyle = exStyle;
   w->text = windowName && !IS_INTRESOURCE(windowName) ? windowName : "";
   w->instance = instance;
-  w->id = (style & WS_CHILD) ? reinterpret_cast<UINT_PTR>(menu) : 0;
+  if (!(style & WS_CHILD)) menu = InitialMenu(menu, cls, instance);
+  w->id = reinterpret_cast<UINT_PTR>(menu);
   w->extra.assign(cls->wndExtra, 0);
   w->threadId = q.threadId;
   w->parent = parentW;
@@ -273,6 +274,7 @@ static void FreeWindow(Window* w) {
   WindowRef ref = GetRef(hwnd);
   if (!ref) return;
   Send(hwnd, WM_NCDESTROY, 0, 0);
+  DestroyWindowMenus(ref.get());
   KillWindowTimers(hwnd);
   WindowGone(ref.get());
   {

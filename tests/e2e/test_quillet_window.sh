@@ -55,4 +55,28 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 # The close button sits at the right end of the caption, inside the sizing frame.
 xdotool mousemove $((X + WIDTH - 12)) $((Y + 12)) click 1
 ends_with_status_0
+echo "== an idle program uses no processor time"
+start_quillet
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$QPID/stat"; }
+before=$(cpu_ticks)
+sleep 2
+after=$(cpu_ticks)
+echo "ticks used in 2 s idle: $((after - before))"
+[ $((after - before)) -le 2 ]
+
+echo "== a lost display ends the program without a crash"
+xvfb_pid=${E2E_PIDS[0]}
+kill "$xvfb_pid"
+deadline=$(( $(now_ms) + 20000 ))
+while kill -0 "$QPID" 2>/dev/null; do
+  if [ "$(now_ms)" -ge "$deadline" ]; then
+    echo "Quillet hangs after losing its display" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+status=0
+wait "$QPID" || status=$?
+echo "ended with status $status"
+[ "$status" -lt 128 ]
 echo "passed"

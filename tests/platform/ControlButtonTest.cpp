@@ -65,8 +65,11 @@ TEST_F(ControlButton, AClickReleasedOverTheButtonNotifiesTheParent) {
   EXPECT_FALSE(outsideState & BST_PUSHED);
   EXPECT_EQ(GetFocus(), b);
   EXPECT_EQ(GetCapture(), nullptr);
-  for (const testwin::Logged& l : testwin::Log())
-    if (l.msg == WM_COMMAND) EXPECT_EQ(reinterpret_cast<HWND>(l.lParam), b);
+  for (const testwin::Logged& l : testwin::Log()) {
+    if (l.msg == WM_COMMAND) {
+      EXPECT_EQ(reinterpret_cast<HWND>(l.lParam), b);
+    }
+  }
 }
 
 TEST_F(ControlButton, SpaceClicksTheFocusedButton) {
@@ -218,6 +221,21 @@ TEST_F(ControlButton, AGroupBoxLetsTheMouseThroughAndTakesNoFocus) {
   script::Pump();
   EXPECT_EQ(testwin::Count(parent_, WM_LBUTTONDOWN), 1);
   EXPECT_NE(GetFocus(), group);
+}
+
+TEST_F(ControlButton, LeftTextPutsTheBoxOnTheRight) {
+  HWND b = Make(BS_AUTOCHECKBOX | BS_LEFTTEXT, 13, "");
+  HDC dc = GetDC(b);
+  auto box = [&] {
+    std::vector<COLORREF> px;
+    for (int y = 5; y < 18; ++y)
+      for (int x = 87; x < 100; ++x) px.push_back(GetPixel(dc, x, y));
+    return px;
+  };
+  std::vector<COLORREF> before = box();
+  SendMessageA(b, BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_NE(box(), before);
+  ReleaseDC(b, dc);
 }
 
 }  // namespace

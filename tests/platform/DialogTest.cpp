@@ -101,10 +101,11 @@ INT_PTR EndOnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
   return FALSE;
 }
 
+// The buttons clicked, by the BN_CLICKED commands the dialog procedure got.
 std::vector<WPARAM> CommandsSeen() {
   std::vector<WPARAM> ids;
   for (const MSG& m : g_seen)
-    if (m.message == WM_COMMAND) ids.push_back(LOWORD(m.wParam));
+    if (m.message == WM_COMMAND && HIWORD(m.wParam) == BN_CLICKED) ids.push_back(LOWORD(m.wParam));
   return ids;
 }
 
@@ -324,7 +325,7 @@ TEST_F(Dialog, DialogBoxParamFindsItsTemplateAmongTheResources) {
 
 TEST_F(Dialog, TabAndShiftTabVisitTheEnabledVisibleTabStopsInOrder) {
   Template t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 120, "tabs");
-  t.Item(WS_CHILD | WS_VISIBLE, 5, 5, 40, 10, 1, kStatic, "label");
+  t.Item(WS_CHILD | WS_VISIBLE, 5, 5, 40, 10, 10, kStatic, "label");
   t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 20, 60, 12, 2, kEdit, "");
   t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 40, 40, 14, 3, kButton, "A");
   t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED, 50, 40, 40, 14, 4, kButton, "disabled");
@@ -379,8 +380,11 @@ TEST_F(Dialog, EnterPressesTheDefaultOrFocusedPushButtonAndEscapeCancels) {
   // The focused push button looks like the default one while it has the focus.
   EXPECT_EQ(otherStyle, BS_DEFPUSHBUTTON);
   EXPECT_EQ(goStyle, BS_PUSHBUTTON);
-  for (const MSG& m : g_seen)
-    if (m.message == WM_COMMAND) EXPECT_EQ(reinterpret_cast<HWND>(m.lParam), GetDlgItem(d, LOWORD(m.wParam)));
+  for (const MSG& m : g_seen) {
+    if (m.message == WM_COMMAND && HIWORD(m.wParam) == BN_CLICKED) {
+      EXPECT_EQ(reinterpret_cast<HWND>(m.lParam), GetDlgItem(d, LOWORD(m.wParam)));
+    }
+  }
 
   // Without a default button Enter means IDOK.
   g_seen.clear();
@@ -574,6 +578,141 @@ TEST_F(Dialog, TheDialogProcedureAnswersThroughMsgResult) {
   EXPECT_TRUE(IsWindow(d));
   DestroyWindow(d);
   DeleteObject(red);
+}
+
+TEST_F(Dialog, TabGoesThroughTheControlsOfAChildDialogInPlace) {
+  Template outer(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 120, "outer");
+  outer.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 40, 14, 1, kButton, "A");
+  g_dialog = [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; };
+  HWND d = Modeless(outer);
+  Template page(WS_CHILD | WS_VISIBLE | DS_CONTROL, 0, 30, 150, 60, "");
+  page.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 60, 12, 2, kEdit, "");
+  page.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 25, 40, 14, 3, kButton, "B");
+  HWND inner = CreateDialogIndirectParamA(nullptr, page.Get(), d, TestDialogProc, 0);
+  ASSERT_TRUE(inner);
+  EXPECT_TRUE(GetWindowLongPtrA(inner, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+  EXPECT_FALSE(GetWindowLongPtrA(inner, GWL_STYLE) & WS_CAPTION);
+  SetFocus(GetDlgItem(d, 1));
+  std::vector<int> visited;
+  for (int i = 0; i < 3; ++i) {
+    script::Key(VK_TAB);
+    script::Headless().ScriptRun([&] { visited.push_back(GetDlgCtrlID(GetFocus())); });
+  }
+  PumpDialog(d);
+  std::vector<int> want = {2, 3, 1};
+  EXPECT_EQ(visited, want);
+  EXPECT_EQ(GetParent(GetDlgItem(inner, 2)), inner);
+}
+
+TEST_F(Dialog, AControlThatWantsTabsAndArrowsKeepsThem) {
+  Template t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 80, "wants");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 40, 40, 14, 1, kButton, "A");
+  g_dialog = [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; };
+  HWND d = Modeless(t);
+  HWND custom = testwin::Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 100, 20, d, 2);
+  testwin::SetHandler([custom](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* result) {
+    if (hwnd != custom || msg != WM_GETDLGCODE) return false;
+    *result = DLGC_WANTTAB | DLGC_WANTARROWS;
+    return true;
+  });
+  SetFocus(custom);
+  testwin::ClearLog();
+  script::Key(VK_TAB, "\t");
+  script::Key(VK_DOWN);
+  PumpDialog(d);
+  EXPECT_EQ(GetFocus(), custom);
+  std::vector<WPARAM> keys;
+  for (const testwin::Logged& l : testwin::Log())
+    if (l.hwnd == custom && (l.msg == WM_KEYDOWN || l.msg == WM_CHAR)) keys.push_back(l.wParam);
+  std::vector<WPARAM> want = {VK_TAB, '\t', VK_DOWN};
+  EXPECT_EQ(keys, want);
+}
+
+TEST_F(Dialog, TheFocusComesBackToItsControlWhenTheDialogIsActivatedAgain) {
+  Template t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 80, "again");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 60, 12, 1, kEdit, "");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 25, 60, 12, 2, kEdit, "");
+  g_dialog = [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; };
+  HWND d = Modeless(t);
+  SetFocus(GetDlgItem(d, 2));
+  SetActiveWindow(owner_);
+  EXPECT_EQ(GetFocus(), owner_);
+  SetActiveWindow(d);
+  EXPECT_EQ(GetFocus(), GetDlgItem(d, 2));
+}
+
+TEST_F(Dialog, AMultiLineEditTakesEnterOnlyWhenItWantsReturns) {
+  Template t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 120, "lines");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, 5, 5, 150, 30, 2, kEdit, "");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 5, 40, 150, 30, 3,
+         kEdit, "");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 5, 80, 40, 14, 100, kButton, "Go");
+  g_dialog = [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; };
+  HWND d = Modeless(t);
+  ASSERT_EQ(GetFocus(), GetDlgItem(d, 2));
+  script::Key(VK_RETURN, "\r");  // the default button
+  script::Key(VK_TAB);            // Tab still leaves the edit
+  script::Key('A', "a");
+  script::Key(VK_RETURN, "\r");  // a new line
+  PumpDialog(d);
+  std::vector<WPARAM> want = {100};
+  EXPECT_EQ(CommandsSeen(), want);
+  char text[16];
+  GetDlgItemTextA(d, 3, text, sizeof text);
+  EXPECT_STREQ(text, "a\r\n");
+  GetDlgItemTextA(d, 2, text, sizeof text);
+  EXPECT_STREQ(text, "");
+}
+
+TEST_F(Dialog, ATemplatesMenuIsLoadedAboveTheClientArea) {
+  // A menu template: its header, then one item, the last of its level.
+  static const WORD menu[] = {0, 0, MF_STRING | MF_END, 100, u'F', u'i', u'l', u'e', 0};
+  base::AddResource(nullptr, RT_MENU, MAKEINTRESOURCE(4720), menu, sizeof menu);
+  std::vector<WORD> words;
+  for (DWORD v : {static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_VISIBLE), 0u}) {
+    words.push_back(LOWORD(v));
+    words.push_back(HIWORD(v));
+  }
+  for (WORD w : {0, 0, 0, 80, 40}) words.push_back(w);  // no items, x, y, cx, cy
+  for (WORD w : {0xFFFF, 4720, 0, 0}) words.push_back(w);  // menu 4720, dialog class, no title
+  HWND d = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<const DLGTEMPLATE*>(words.data()),
+                                      owner_, TestDialogProc, 0);
+  ASSERT_TRUE(d);
+  HMENU bar = GetMenu(d);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(GetMenuItemCount(bar), 1);
+  EXPECT_EQ(GetMenuItemID(bar, 0), 100u);
+  RECT client;
+  GetClientRect(d, &client);
+  LONG units = GetDialogBaseUnits();
+  EXPECT_EQ(client.bottom, MulDiv(40, HIWORD(units), 8));
+  words[10] = 4721;  // a menu that does not exist: no dialog
+  EXPECT_EQ(CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<const DLGTEMPLATE*>(words.data()),
+                                       owner_, TestDialogProc, 0),
+            nullptr);
+}
+
+TEST_F(Dialog, MovingTheFocusInAnInactiveDialogKeepsOneFocusedControl) {
+  Template t(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 80, "inactive");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 60, 12, 1, kEdit, "");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 25, 60, 12, 2, kEdit, "");
+  g_dialog = [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR { return msg == WM_INITDIALOG; };
+  HWND d = Modeless(t);
+  ASSERT_EQ(GetFocus(), GetDlgItem(d, 1));
+  SetActiveWindow(owner_);
+  SendMessageA(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, 2)), TRUE);
+  EXPECT_EQ(GetActiveWindow(), d);
+  EXPECT_EQ(GetFocus(), GetDlgItem(d, 2));
+  // Each edit says when it gets and loses the focus: never two at once.
+  int focused[3] = {0, 0, 0};
+  for (const MSG& m : g_seen) {
+    if (m.message != WM_COMMAND || LOWORD(m.wParam) > 2) continue;
+    if (HIWORD(m.wParam) == EN_SETFOCUS) ++focused[LOWORD(m.wParam)];
+    if (HIWORD(m.wParam) == EN_KILLFOCUS) --focused[LOWORD(m.wParam)];
+    EXPECT_LE(focused[1] + focused[2], 1);
+  }
+  EXPECT_EQ(focused[1], 0);
+  EXPECT_EQ(focused[2], 1);
 }
 
 }  // namespace

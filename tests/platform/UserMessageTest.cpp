@@ -149,3 +149,25 @@ TEST_F(UserMessages, PaintComesAfterPostedMessagesAndOnlyWhenInvalid) {
   EXPECT_TRUE(EqualRect(&painted, &part));
   EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
 }
+
+TEST_F(UserMessages, RegionsInvalidateAndReportTheUpdateArea) {
+  HWND w = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+  script::Pump();
+  HRGN a = CreateRectRgn(10, 10, 20, 20);
+  HRGN b = CreateRectRgn(50, 5, 60, 15);
+  CombineRgn(a, a, b, RGN_OR);
+  ASSERT_TRUE(InvalidateRgn(w, a, FALSE));
+  HRGN u = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetUpdateRgn(w, u, FALSE), COMPLEXREGION);
+  EXPECT_TRUE(EqualRgn(u, a));
+  ValidateRgn(w, b);
+  EXPECT_EQ(GetUpdateRgn(w, u, FALSE), SIMPLEREGION);
+  RECT box;
+  GetRgnBox(u, &box);
+  RECT want{10, 10, 20, 20};
+  EXPECT_TRUE(EqualRect(&box, &want));
+  EXPECT_FALSE(InvalidateRgn(w, reinterpret_cast<HRGN>(0x4242), FALSE));
+  DeleteObject(a);
+  DeleteObject(b);
+  DeleteObject(u);
+}

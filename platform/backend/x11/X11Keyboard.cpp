@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-// userapi.h names PDWORD_PTR before anything declares it.
-typedef DWORD_PTR* PDWORD_PTR;
 #include "user/winuser.h"
 
 namespace backend {
