@@ -385,6 +385,7 @@ LRESULT ToolTip::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = hwnd_;
   switch (msg) {
     case WM_NCCREATE:
+      // The class registers while the library loads, too early to load a cursor: its first window does.
       if (GetClassLongPtrA(hwnd, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(Proc) &&
           !GetClassLongPtrA(hwnd, GCLP_HCURSOR))
         SetClassLongPtrA(hwnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_ARROW)));

@@ -175,12 +175,12 @@ HRESULT Drag::Run(DWORD* effect) {
   HCURSOR savedCursor = GetCursor();
   GetCursorPos(&pt_);
   keys_ = DragKeyState();
-  Track(true, false);
 
-  bool escape = false;
+  bool escape = false, first = true, moved = false, keysChanged = false;
   HRESULT result = DRAGDROP_S_CANCEL;
   DROPEFFECT done = DROPEFFECT_NONE;
   for (;;) {
+    // The source decides on the buttons and keys before a target sees them.
     HRESULT q = source_->QueryContinueDrag(escape, keys_);
     if (q == DRAGDROP_S_DROP) {
       result = DRAGDROP_S_DROP;
@@ -192,13 +192,16 @@ HRESULT Drag::Run(DWORD* effect) {
       Leave();
       break;
     }
+    Track(first || moved, keysChanged);
+    first = false;
+
     MSG m;
     if (!user::GetMessageFiltered(&m, nullptr, 0, 0, "the drag-and-drop loop")) {
       PostQuitMessage(static_cast<int>(m.wParam));
       Leave();
       break;
     }
-    bool moved = false;
+    moved = false;
     if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
         (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK)) {
       moved = m.pt.x != pt_.x || m.pt.y != pt_.y;
@@ -213,9 +216,8 @@ HRESULT Drag::Run(DWORD* effect) {
     // Another window taking the mouse ends the drag as Esc would.
     if (capture && GetCapture() != capture) escape = true;
     DWORD keys = DragKeyState();
-    bool keysChanged = keys != keys_;
+    keysChanged = keys != keys_;
     keys_ = keys;
-    Track(moved, keysChanged);
   }
   if (capture && GetCapture() == capture) ReleaseCapture();
   SetCursor(savedCursor);

@@ -115,6 +115,7 @@ LRESULT DefaultDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   DialogInfo* info = DialogOf(hwnd);
   switch (msg) {
     case WM_NCCREATE:
+      // The class registers while the library loads, too early to load a cursor: its first window does.
       if (GetClassLongPtrA(hwnd, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(DefDlgProcA) &&
           !GetClassLongPtrA(hwnd, GCLP_HCURSOR))
         SetClassLongPtrA(hwnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_ARROW)));
