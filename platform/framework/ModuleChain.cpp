@@ -1,11 +1,14 @@
 #include "framework/ModuleChain.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "base/Module.h"
 #include "base/winbase.h"
+#include "framework/DynLinkLibrary.h"
 #include "framework/RuntimeClass.h"
 
 namespace {
@@ -39,6 +42,15 @@ ClassList* ListOfModule(ClassChain& chain, HMODULE hModule) {
   return *ppLink;
 }
 
+// The modules searched, in order: the program's (its classes, or its resource module
+// for resources), the extension modules, the platform's own.
+std::vector<HMODULE> SearchOrder(HMODULE hProgramModule) {
+  std::vector<HMODULE> modules{hProgramModule};
+  for (HMODULE hModule : AfxGetExtensionModules()) modules.push_back(hModule);
+  modules.push_back(base::ModuleFromAddress(reinterpret_cast<const void*>(&SearchOrder)));
+  return modules;
+}
+
 }  // namespace
 
 HINSTANCE AfxGetResourceHandle() {
@@ -48,7 +60,11 @@ HINSTANCE AfxGetResourceHandle() {
 
 void AfxSetResourceHandle(HINSTANCE hInstResource) { g_hResource.store(hInstResource); }
 
-HINSTANCE AfxFindResourceHandle(LPCTSTR, LPCTSTR) { return AfxGetResourceHandle(); }
+HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType) {
+  for (HMODULE hModule : SearchOrder(AfxGetResourceHandle()))
+    if (::FindResourceA(hModule, lpszName, lpszType) != nullptr) return hModule;
+  return AfxGetResourceHandle();
+}
 
 void AfxClassInit(CRuntimeClass* pNewClass, const void* pInModule) {
   HMODULE hModule = base::ModuleFromAddress(pInModule);
@@ -90,11 +106,21 @@ HMODULE AfxModuleOfClass(const CRuntimeClass* pClass) {
 
 CRuntimeClass* AfxFindRuntimeClass(LPCSTR lpszClassName) {
   if (lpszClassName == nullptr) return nullptr;
+  std::vector<HMODULE> modules = SearchOrder(::GetModuleHandleA(nullptr));
   ClassChain& chain = Chain();
   std::lock_guard<std::mutex> guard(chain.lock);
-  for (ClassList* pList = chain.pFirst; pList != nullptr; pList = pList->pNext)
-    for (CRuntimeClass* pClass = pList->pFirstClass; pClass != nullptr;
-         pClass = pClass->m_pNextClass)
+  auto findIn = [lpszClassName](const ClassList* pList) -> CRuntimeClass* {
+    for (CRuntimeClass* pClass = pList->pFirstClass; pClass != nullptr; pClass = pClass->m_pNextClass)
       if (std::strcmp(pClass->m_lpszClassName, lpszClassName) == 0) return pClass;
+    return nullptr;
+  };
+  for (HMODULE hModule : modules)
+    for (ClassList* pList = chain.pFirst; pList != nullptr; pList = pList->pNext)
+      if (pList->hModule == hModule)
+        if (CRuntimeClass* pClass = findIn(pList)) return pClass;
+  // Classes of modules outside the chain (registered from no module's memory) come last.
+  for (ClassList* pList = chain.pFirst; pList != nullptr; pList = pList->pNext)
+    if (std::find(modules.begin(), modules.end(), pList->hModule) == modules.end())
+      if (CRuntimeClass* pClass = findIn(pList)) return pClass;
   return nullptr;
 }

@@ -1,6 +1,7 @@
-// The chain of modules the framework searches for resources and run-time classes.
-// Each module (the program, the platform, extension modules) owns a list of the
-// classes it implements; lookups by name walk every list in the chain.
+// The chain of modules the framework searches for resources and run-time classes: the
+// program first, then each extension module that joined (CDynLinkLibrary), then the
+// platform itself; classes registered outside any of these come last. Each module owns
+// a list of the classes it implements.
 #pragma once
 
 #include "base/wintypes.h"
@@ -11,8 +12,8 @@ struct CRuntimeClass;
 // set otherwise.
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE hInstResource);
-// The module to load the named resource of the given type from. The chain holds only the
-// resource module so far, so that is the answer.
+// The first module of the chain that holds the named resource of the given type; the
+// resource module when none does.
 HINSTANCE AfxFindResourceHandle(LPCTSTR lpszName, LPCTSTR lpszType);
 
 // Adds a class to the list of the module that implements it (the IMPLEMENT_* macros
@@ -23,6 +24,6 @@ void AfxClassInit(CRuntimeClass* pNewClass, const void* pInModule);
 void AfxClassTerm(CRuntimeClass* pOldClass);
 // The module whose list holds the class; NULL when it is in none.
 HMODULE AfxModuleOfClass(const CRuntimeClass* pClass);
-// The first class registered under the name, searching the modules' lists in the order
-// they joined the chain; NULL when there is none.
+// The first class registered under the name in the chain's order; NULL when there is
+// none.
 CRuntimeClass* AfxFindRuntimeClass(LPCSTR lpszClassName);
