@@ -4,6 +4,7 @@
 
 #include "base/winbase.h"
 #include "gdi/wingdi.h"
+#include "framework/Wnd.h"
 #include "ole/DropTargets.h"
 #include "ole/OleDataObject.h"
 #include "ole/OleDropSource.h"
@@ -129,8 +130,7 @@ DROPEFFECT Drag::Answer(bool entering) {
 void Drag::Track(bool moved, bool keysChanged) {
   HWND hit = WindowFromPoint(pt_);
   HWND window = nullptr;
-  CWnd* wnd = nullptr;
-  COleDropTarget* now = FindTarget(hit, &window, &wnd);
+  COleDropTarget* now = FindTarget(hit, &window);
   if (target_ && !IsWindow(window_)) {
     target_ = nullptr;
     effect_ = DROPEFFECT_NONE;
@@ -139,7 +139,7 @@ void Drag::Track(bool moved, bool keysChanged) {
     Leave();
     target_ = now;
     window_ = window;
-    wnd_ = wnd;
+    wnd_ = CWnd::FromHandle(window);
     if (target_) effect_ = Answer(true);
   } else if (target_ && (moved || keysChanged)) {
     effect_ = Answer(false);

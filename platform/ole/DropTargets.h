@@ -4,16 +4,15 @@
 #include "base/wintypes.h"
 
 class COleDropTarget;
-class CWnd;
 
 namespace ole {
 
 // The registration Register makes; FALSE when the window is not one or already has a
-// target. `wnd` is what the target's handlers are given for the window.
-bool RegisterTarget(COleDropTarget* target, HWND hwnd, CWnd* wnd);
+// target, or the target has a window.
+bool RegisterTarget(COleDropTarget* target, HWND hwnd);
 void RevokeTarget(COleDropTarget* target);
 // The target of the window or of its nearest ancestor that has one, and that window.
 // Targets whose windows were destroyed are revoked on the way.
-COleDropTarget* FindTarget(HWND hwnd, HWND* targetWindow, CWnd** wnd);
+COleDropTarget* FindTarget(HWND hwnd, HWND* targetWindow);
 
 }  // namespace ole

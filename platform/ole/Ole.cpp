@@ -5,7 +5,7 @@
 #include "ole/DataObject.h"
 #include "ole/OleDataSource.h"
 #include "gdi/wingdi.h"
-#include "ole/afxole.h"
+#include "ole/oleapi.h"
 
 namespace ole {
 namespace {
@@ -51,5 +51,3 @@ void OleUninitialize() {
   if (ole::t_initialized <= 0) return;
   if (--ole::t_initialized == 0 && COleDataSource::GetClipboardOwner()) COleDataSource::FlushClipboard();
 }
-
-BOOL AfxOleInit() { return SUCCEEDED(OleInitialize(nullptr)); }

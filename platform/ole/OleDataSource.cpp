@@ -1,12 +1,13 @@
 #include "ole/OleDataSource.h"
 
 #include "base/winbase.h"
+#include "framework/Wnd.h"
 #include "ole/ClipboardOwner.h"
 #include "ole/DragLoop.h"
 #include "ole/OleDropSource.h"
 #include "user/winuser.h"
 
-IMPLEMENT_DYNAMIC(COleDataSource, CObject)
+IMPLEMENT_DYNAMIC(COleDataSource, CCmdTarget)
 
 namespace {
 
@@ -143,7 +144,7 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT lpRectStartDrag, 
   } else if (source->m_rectStartDrag.IsRectEmpty()) {
     source->m_rectStartDrag.InflateRect(GetSystemMetrics(SM_CXDRAG), GetSystemMetrics(SM_CYDRAG));
   }
-  if (!source->OnBeginDrag(nullptr)) return DROPEFFECT_NONE;
+  if (!source->OnBeginDrag(CWnd::FromHandle(ole::DragCaptureWindow()))) return DROPEFFECT_NONE;
   // A target may take a reference while it looks at the data.
   InternalAddRef();
   DWORD effect = DROPEFFECT_NONE;

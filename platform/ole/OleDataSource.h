@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "framework/Object.h"
+#include "framework/CmdTarget.h"
 #include "ole/DataObject.h"
 
 class COleDropSource;
 
-class COleDataSource : public CObject {
+class COleDataSource : public CCmdTarget {
   DECLARE_DYNAMIC(COleDataSource)
 
  public:

@@ -1,9 +1,10 @@
 #include "ole/OleDropSource.h"
 
+#include "framework/Wnd.h"
 #include "ole/DragLoop.h"
 #include "user/UserInternal.h"
 
-IMPLEMENT_DYNAMIC(COleDropSource, CObject)
+IMPLEMENT_DYNAMIC(COleDropSource, CCmdTarget)
 
 COleDropSource::COleDropSource()
     : m_bDragStarted(FALSE), m_dwButtonCancel(MK_RBUTTON), m_dwButtonDrop(MK_LBUTTON) {}
@@ -19,7 +20,7 @@ SCODE COleDropSource::GiveFeedback(DROPEFFECT dropEffect) {
   return S_OK;
 }
 
-BOOL COleDropSource::OnBeginDrag(CWnd*) {
+BOOL COleDropSource::OnBeginDrag(CWnd* pWnd) {
   // A drag with the right button drops on its release and is cancelled by the left.
   DWORD keys = ole::DragKeyState();
   if (!(keys & MK_LBUTTON) && (keys & MK_RBUTTON)) {
@@ -32,7 +33,7 @@ BOOL COleDropSource::OnBeginDrag(CWnd*) {
   if (m_bDragStarted) return TRUE;
   if (!(keys & m_dwButtonDrop)) return FALSE;
 
-  HWND capture = ole::DragCaptureWindow();
+  HWND capture = pWnd ? pWnd->GetSafeHwnd() : ole::DragCaptureWindow();
   SetCapture(capture);
   UINT_PTR delay = SetTimer(nullptr, 0, DD_DEFDRAGDELAY, nullptr);
   MSG m;

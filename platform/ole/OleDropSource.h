@@ -2,13 +2,13 @@
 // cancelled, and shows what a drop would do with the cursor.
 #pragma once
 
-#include "framework/Object.h"
+#include "framework/CmdTarget.h"
 #include "framework/Rect.h"
 #include "ole/oleapi.h"
 
 class CWnd;
 
-class COleDropSource : public CObject {
+class COleDropSource : public CCmdTarget {
   DECLARE_DYNAMIC(COleDropSource)
 
  public:
@@ -21,8 +21,9 @@ class COleDropSource : public CObject {
   // for a move, with a plus for a copy, with a bent arrow for a link. An override may
   // answer DRAGDROP_S_USEDEFAULTCURSORS to have the loop set those.
   virtual SCODE GiveFeedback(DROPEFFECT dropEffect);
-  // Waits while the pointer stays inside m_rectStartDrag and the drag delay has not
-  // passed; FALSE when the button is let go or Esc pressed before.
+  // Waits, with the mouse captured by pWnd, while the pointer stays inside
+  // m_rectStartDrag and the drag delay has not passed; FALSE when the button is let go
+  // or Esc pressed before.
   virtual BOOL OnBeginDrag(CWnd* pWnd);
 
   CRect m_rectStartDrag;  // screen coordinates; empty when the drag starts at once

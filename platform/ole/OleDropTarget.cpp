@@ -3,59 +3,54 @@
 #include <map>
 #include <vector>
 
+#include "framework/Wnd.h"
 #include "ole/DropTargets.h"
 #include "user/winuser.h"
 
-IMPLEMENT_DYNAMIC(COleDropTarget, CObject)
+IMPLEMENT_DYNAMIC(COleDropTarget, CCmdTarget)
 
 namespace ole {
 namespace {
 
-struct Registration {
-  COleDropTarget* target;
-  CWnd* wnd;
-};
-
 // Drags run on the user-interface thread, and so do registrations.
-std::map<HWND, Registration>& Registry() {
-  static std::map<HWND, Registration> registry;
+std::map<HWND, COleDropTarget*>& Registry() {
+  static std::map<HWND, COleDropTarget*> registry;
   return registry;
 }
 
 void ForgetDeadWindows() {
   std::vector<COleDropTarget*> dead;
-  for (const auto& [hwnd, reg] : Registry())
-    if (!IsWindow(hwnd)) dead.push_back(reg.target);
+  for (const auto& [hwnd, target] : Registry())
+    if (!IsWindow(hwnd)) dead.push_back(target);
   for (COleDropTarget* target : dead) target->Revoke();
 }
 
 }  // namespace
 
-bool RegisterTarget(COleDropTarget* target, HWND hwnd, CWnd* wnd) {
+bool RegisterTarget(COleDropTarget* target, HWND hwnd) {
   ForgetDeadWindows();
   if (!target || target->m_hWnd || !IsWindow(hwnd)) return false;
-  if (!Registry().emplace(hwnd, Registration{target, wnd}).second) return false;
+  if (!Registry().emplace(hwnd, target).second) return false;
   target->m_hWnd = hwnd;
   return true;
 }
 
 void RevokeTarget(COleDropTarget* target) {
-  std::map<HWND, Registration>& r = Registry();
+  std::map<HWND, COleDropTarget*>& r = Registry();
   for (auto it = r.begin(); it != r.end();) {
-    if (it->second.target == target) it = r.erase(it);
+    if (it->second == target) it = r.erase(it);
     else ++it;
   }
   target->m_hWnd = nullptr;
 }
 
-COleDropTarget* FindTarget(HWND hwnd, HWND* targetWindow, CWnd** wnd) {
+COleDropTarget* FindTarget(HWND hwnd, HWND* targetWindow) {
   ForgetDeadWindows();
   for (HWND w = hwnd; w; w = GetParent(w)) {
     auto it = Registry().find(w);
     if (it != Registry().end()) {
       if (targetWindow) *targetWindow = w;
-      if (wnd) *wnd = it->second.wnd;
-      return it->second.target;
+      return it->second;
     }
     if (!(GetWindowLongPtrA(w, GWL_STYLE) & WS_CHILD)) break;
   }
@@ -67,6 +62,10 @@ COleDropTarget* FindTarget(HWND hwnd, HWND* targetWindow, CWnd** wnd) {
 COleDropTarget::COleDropTarget() : m_hWnd(nullptr) {}
 
 COleDropTarget::~COleDropTarget() { ole::RevokeTarget(this); }
+
+BOOL COleDropTarget::Register(CWnd* pWnd) {
+  return pWnd && ole::RegisterTarget(this, pWnd->GetSafeHwnd());
+}
 
 void COleDropTarget::Revoke() { ole::RevokeTarget(this); }
 

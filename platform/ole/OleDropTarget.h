@@ -2,20 +2,23 @@
 // when a drag enters it, moves over it, leaves it and drops on it.
 #pragma once
 
-#include "framework/Object.h"
+#include "framework/CmdTarget.h"
 #include "framework/Point.h"
 #include "ole/oleapi.h"
 
 class CWnd;
 class COleDataObject;
 
-class COleDropTarget : public CObject {
+class COleDropTarget : public CCmdTarget {
   DECLARE_DYNAMIC(COleDropTarget)
 
  public:
   COleDropTarget();
   ~COleDropTarget() override;
 
+  // Makes the window a drop target; FALSE when it already is one or this target has a
+  // window.
+  BOOL Register(CWnd* pWnd);
   // Ends the registration; the window's destruction ends it too, found when a drag
   // next passes.
   virtual void Revoke();

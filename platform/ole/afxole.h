@@ -6,6 +6,3 @@
 #include "ole/OleDropSource.h"
 #include "ole/OleDropTarget.h"
 #include "ole/oleapi.h"
-
-// Initializes data transfer for the application's thread; TRUE on success.
-BOOL AfxOleInit();

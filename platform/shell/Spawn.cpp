@@ -57,9 +57,9 @@ std::string Resolve(const std::string& name, const std::string& directory,
   bool foundUnrunnable = false;
   for (;;) {
     size_t colon = search.find(':', start);
-    std::string dir = search.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    if (dir.empty()) dir = ".";
-    std::string candidate = dir + "/" + name;
+    size_t len = (colon == std::string::npos ? search.size() : colon) - start;
+    // An empty entry is the current directory.
+    std::string candidate = (len ? search.substr(start, len) : std::string(".")) + "/" + name;
     struct stat st;
     if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
       if (access(candidate.c_str(), X_OK) == 0) return candidate;

@@ -78,7 +78,7 @@ class OleClipboard : public ::testing::Test {
 };
 
 TEST_F(OleClipboard, ASourceOnTheClipboardIsReadThroughTheClipboardAndByOtherPrograms) {
-  EXPECT_EQ(AfxOleInit(), TRUE);
+  EXPECT_EQ(OleInitialize(nullptr), S_OK);
   bool deleted;
   auto* source = new TrackedSource(&deleted);
   source->CacheGlobalData(CF_TEXT, TextBlock("コピーした文字"));

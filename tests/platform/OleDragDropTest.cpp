@@ -9,6 +9,7 @@
 #include "TestWindow.h"
 #include "ole/DragLoop.h"
 #include "ole/DropTargets.h"
+#include "framework/Wnd.h"
 #include "ole/afxole.h"
 
 namespace {
@@ -49,8 +50,9 @@ Call Drop(DROPEFFECT e, int x, int y) { return Call{'D', 0, POINT{x, y}, e}; }
 // Moves with Ctrl copy, otherwise move; records what it is told and the text dropped.
 class RecordingTarget : public COleDropTarget {
  public:
-  DROPEFFECT OnDragEnter(CWnd*, COleDataObject* data, DWORD keys, CPoint pt) override {
+  DROPEFFECT OnDragEnter(CWnd* wnd, COleDataObject* data, DWORD keys, CPoint pt) override {
     calls.push_back(Enter(keys, pt.x, pt.y));
+    enteredWnd = wnd;
     textAvailable = data->IsDataAvailable(CF_TEXT);
     return answer(keys);
   }
@@ -79,6 +81,7 @@ class RecordingTarget : public COleDropTarget {
   std::function<void()> onOver;
   std::string dropped;
   bool textAvailable = false;
+  CWnd* enteredWnd = nullptr;
 };
 
 // Records the feedback asked for and the cursor it left.
@@ -107,7 +110,9 @@ class OleDragDrop : public ::testing::Test {
     // No double clicks: every press in a test starts a drag.
     source_ = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, 0, 0, false);
     targetWnd_ = testwin::Create(WS_POPUP | WS_VISIBLE, 400, 0, 200, 200);
-    ASSERT_TRUE(ole::RegisterTarget(&target_, targetWnd_, nullptr));
+    sourceObj_.Attach(source_);
+    targetObj_.Attach(targetWnd_);
+    ASSERT_TRUE(target_.Register(&targetObj_));
     data_.CacheGlobalData(CF_TEXT, TextBlock("dragged text"));
     script::Pump();
     // A press in the source window starts the drag, as a program does.
@@ -122,6 +127,8 @@ class OleDragDrop : public ::testing::Test {
   }
   void TearDown() override {
     target_.Revoke();
+    sourceObj_.Detach();
+    targetObj_.Detach();
     ReleaseCapture();
     testwin::DestroyAll();
     testwin::Reset();
@@ -136,6 +143,8 @@ class OleDragDrop : public ::testing::Test {
 
   HWND source_ = nullptr;
   HWND targetWnd_ = nullptr;
+  CWnd sourceObj_;
+  CWnd targetObj_;
   RecordingTarget target_;
   COleDataSource data_;
   DWORD allowed_ = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
@@ -161,6 +170,7 @@ TEST_F(OleDragDrop, ADropWithCtrlHeldCopiesAtTheClientPoint) {
   EXPECT_EQ(effect_, static_cast<DROPEFFECT>(DROPEFFECT_COPY));
   EXPECT_TRUE(target_.textAvailable);
   EXPECT_EQ(target_.dropped, "dragged text");
+  EXPECT_EQ(target_.enteredWnd, &targetObj_);
   EXPECT_EQ(captureAfter_, nullptr);
   // The release ended the drag: the windows never saw it.
   EXPECT_EQ(testwin::Count(source_, WM_LBUTTONUP) + testwin::Count(targetWnd_, WM_LBUTTONUP), 0);
@@ -295,10 +305,8 @@ TEST_F(OleDragDrop, ATargetWhoseWindowIsDestroyedIsRevokedAndNeverToldAgain) {
 }
 
 TEST_F(OleDragDrop, ReleasingInsideTheStartRectangleStartsNoDrag) {
-  COleDropTarget* none = ole::FindTarget(source_, nullptr, nullptr);
-  ASSERT_EQ(none, nullptr);
   RecordingTarget sourceTarget;
-  ASSERT_TRUE(ole::RegisterTarget(&sourceTarget, source_, nullptr));
+  ASSERT_TRUE(sourceTarget.Register(&sourceObj_));
   script::MouseDown(50, 50);
   script::MouseMove(51, 51);
   script::MouseUp(51, 51);
@@ -321,22 +329,24 @@ TEST_F(OleDragDrop, ReleasingInsideTheStartRectangleStartsNoDrag) {
 
 TEST_F(OleDragDrop, RegistrationIsOnePerWindowAndEndsWithRevoke) {
   RecordingTarget other;
-  EXPECT_FALSE(ole::RegisterTarget(&other, targetWnd_, nullptr));
-  EXPECT_FALSE(ole::RegisterTarget(&target_, source_, nullptr));
-  EXPECT_FALSE(ole::RegisterTarget(&other, nullptr, nullptr));
+  CWnd nothing;
+  EXPECT_FALSE(other.Register(&targetObj_));
+  EXPECT_FALSE(target_.Register(&sourceObj_));
+  EXPECT_FALSE(other.Register(&nothing));
+  EXPECT_FALSE(other.Register(nullptr));
   HWND found = nullptr;
-  EXPECT_EQ(ole::FindTarget(targetWnd_, &found, nullptr), &target_);
+  EXPECT_EQ(ole::FindTarget(targetWnd_, &found), &target_);
   EXPECT_EQ(found, targetWnd_);
   target_.Revoke();
   EXPECT_EQ(target_.m_hWnd, nullptr);
-  EXPECT_EQ(ole::FindTarget(targetWnd_, nullptr, nullptr), nullptr);
-  EXPECT_TRUE(ole::RegisterTarget(&other, targetWnd_, nullptr));
+  EXPECT_EQ(ole::FindTarget(targetWnd_, nullptr), nullptr);
+  EXPECT_TRUE(other.Register(&targetObj_));
   EXPECT_EQ(other.m_hWnd, targetWnd_);
   {
     RecordingTarget shortLived;
-    ASSERT_TRUE(ole::RegisterTarget(&shortLived, source_, nullptr));
+    ASSERT_TRUE(shortLived.Register(&sourceObj_));
   }
-  EXPECT_EQ(ole::FindTarget(source_, nullptr, nullptr), nullptr);
+  EXPECT_EQ(ole::FindTarget(source_, nullptr), nullptr);
   other.Revoke();
 }
 

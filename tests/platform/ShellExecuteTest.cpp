@@ -13,6 +13,7 @@
 #include "base/winbase.h"
 #include "shell/CommandLine.h"
 #include "shell/shellapi.h"
+#include "win32.h"
 
 namespace {
 
