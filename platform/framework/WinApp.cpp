@@ -362,3 +362,4 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
   return AfxMessageBox(strPrompt, nType, nIDHelp);
 }
 
+BOOL AfxOleInit() { return TRUE; }
