@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/mbstring.h"
+#include "controls/scrollbarapi.h"
 #include "user/UserInternal.h"
 
 namespace controls {
@@ -298,6 +299,90 @@ bool Edit::ScrollLines(int lines) {
   return true;
 }
 
+bool Edit::ScrollPixels(int dx) {
+  RECT f = FormatRect();
+  int most = std::max(0, MaxLineWidth() - static_cast<int>(f.right - f.left) + 1);
+  int to = std::clamp(scroll_ + dx, 0, most);
+  if (to == scroll_) return false;
+  scroll_ = to;
+  Redraw();
+  PlaceCaret();
+  return true;
+}
+
+void Edit::UpdateScrollBars() {
+  LONG_PTR style = Style();
+  if (!Multiline() || !(style & (WS_VSCROLL | WS_HSCROLL))) return;
+  // The bars stay, disabled while there is nothing to scroll, as an edit's do.
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  if (style & WS_VSCROLL) {
+    si.nMax = static_cast<int>(lines_.size()) - 1;
+    si.nPage = static_cast<UINT>(VisibleLines());
+    si.nPos = static_cast<int>(firstLine_);
+    SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
+  }
+  if (style & WS_HSCROLL) {
+    RECT f = FormatRect();
+    si.nMax = MaxLineWidth();
+    si.nPage = static_cast<UINT>(f.right - f.left);
+    si.nPos = scroll_;
+    SetScrollInfo(hwnd_, SB_HORZ, &si, TRUE);
+  }
+}
+
+int Edit::VerticalScroll(UINT code) {
+  int visible = VisibleLines(), count = static_cast<int>(lines_.size());
+  int by = 0;
+  switch (code) {
+    case SB_LINEUP: by = -1; break;
+    case SB_LINEDOWN: by = 1; break;
+    case SB_PAGEUP: by = -visible; break;
+    case SB_PAGEDOWN: by = visible; break;
+    case SB_TOP: by = -count; break;
+    case SB_BOTTOM: by = count; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO si{};
+      si.cbSize = sizeof(si);
+      si.fMask = SIF_TRACKPOS;
+      GetScrollInfo(hwnd_, SB_VERT, &si);
+      by = si.nTrackPos - static_cast<int>(firstLine_);
+      break;
+    }
+    default: return 0;
+  }
+  size_t before = firstLine_;
+  ScrollLines(by);
+  return static_cast<int>(firstLine_) - static_cast<int>(before);
+}
+
+void Edit::HorizontalScroll(UINT code) {
+  RECT f = FormatRect();
+  MeasureDC dc(font_);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc.Get(), &tm);
+  int page = f.right - f.left, step = std::max<int>(1, tm.tmAveCharWidth);
+  switch (code) {
+    case SB_LINELEFT: ScrollPixels(-step); break;
+    case SB_LINERIGHT: ScrollPixels(step); break;
+    case SB_PAGELEFT: ScrollPixels(-page); break;
+    case SB_PAGERIGHT: ScrollPixels(page); break;
+    case SB_LEFT: ScrollPixels(-scroll_); break;
+    case SB_RIGHT: ScrollPixels(MaxLineWidth()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO si{};
+      si.cbSize = sizeof(si);
+      si.fMask = SIF_TRACKPOS;
+      GetScrollInfo(hwnd_, SB_HORZ, &si);
+      ScrollPixels(si.nTrackPos - scroll_);
+      break;
+    }
+  }
+}
+
 void Edit::PlaceCaret() {
   if (!focused_) return;
   SetCaretPos(XOf(caret_), YOf(LineOf(caret_)));
@@ -310,6 +395,7 @@ void Edit::Notify(UINT code) {
 }
 
 void Edit::Redraw() {
+  UpdateScrollBars();
   if (!IsWindowVisible(hwnd_)) return;
   HDC dc = GetDC(hwnd_);
   if (!dc) return;
@@ -859,15 +945,24 @@ LRESULT Edit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         MeasureDC dc(font_);
         TEXTMETRICA tm{};
         GetTextMetricsA(dc.Get(), &tm);
-        RECT f = FormatRect();
-        int most = std::max(0, MaxLineWidth() - static_cast<int>(f.right - f.left) + 1);
-        scroll_ = std::clamp(scroll_ + static_cast<int>(wParam) * tm.tmAveCharWidth, 0, most);
-        Redraw();
-        PlaceCaret();
+        ScrollPixels(static_cast<int>(wParam) * tm.tmAveCharWidth);
       }
       ScrollLines(static_cast<int>(lParam));
       return TRUE;
     }
+    case EM_SCROLL: {
+      if (!Multiline() || wParam > SB_PAGEDOWN) return FALSE;
+      return MAKELRESULT(static_cast<WORD>(VerticalScroll(static_cast<UINT>(wParam))), TRUE);
+    }
+    case WM_VSCROLL:
+      if (!Multiline()) break;
+      Notify(EN_VSCROLL);
+      if (IsWindow(hwnd)) VerticalScroll(LOWORD(wParam));
+      return 0;
+    case WM_HSCROLL:
+      Notify(EN_HSCROLL);
+      if (IsWindow(hwnd)) HorizontalScroll(LOWORD(wParam));
+      return 0;
     case WM_MOUSEWHEEL:
       if (!Multiline()) break;
       if (ScrollLines(-static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA * 3)) Notify(EN_VSCROLL);

@@ -63,6 +63,11 @@ class Edit {
   size_t PosFromPoint(int x, int y) const;
   void ScrollToCaret();
   bool ScrollLines(int lines);
+  bool ScrollPixels(int dx);
+  void UpdateScrollBars();
+  // WM_VSCROLL and WM_HSCROLL: what a scroll bar asks for.
+  int VerticalScroll(UINT code);
+  void HorizontalScroll(UINT code);
   void PlaceCaret();
 
   void MoveTo(size_t pos, bool extend);

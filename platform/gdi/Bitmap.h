@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "gdi/Dib.h"
-#include "gdi/GdiObject.h"
+#include "gdi/HandleTable.h"
 #include "gdi/Surface.h"
 
 namespace gdi {

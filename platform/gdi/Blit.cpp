@@ -62,17 +62,17 @@ Conversion ConversionFor(bool sourceMono, bool targetMono, bool fromDc) {
 bool Run(DeviceContext& dst, RECT d, Source* src, unsigned rop, const Mask* mask,
          const Pixel* transparent) {
   gfx::Surface* target = dst.Target();
-  if (!target) return FALSE;
+  if (!target) return false;
   int dw = d.right - d.left, dh = d.bottom - d.top;
-  if (dw <= 0 || dh <= 0) return TRUE;
+  if (dw <= 0 || dh <= 0) return true;
   bool usesSource = gdi::RopUsesSource(rop) || (mask && gdi::RopUsesSource(mask->backRop)) || transparent;
   bool usesPattern = gdi::RopUsesPattern(rop) || (mask && gdi::RopUsesPattern(mask->backRop));
   gdi::Paint pattern;
   if (usesPattern) pattern = gdi::CurrentBrushPaint(dst);
   // A hollow brush paints nothing, wherever it is asked for.
-  if (usesPattern && pattern.none) return TRUE;
+  if (usesPattern && pattern.none) return true;
   if (!usesSource) src = nullptr;
-  if (usesSource && (!src || !src->surface)) return FALSE;
+  if (usesSource && (!src || !src->surface)) return false;
 
   // Copy the source first when it shares the target, so that overlapping moves work.
   gfx::Surface snapshot;
@@ -88,15 +88,18 @@ bool Run(DeviceContext& dst, RECT d, Source* src, unsigned rop, const Mask* mask
 
   int sw = src ? src->rect.right - src->rect.left : 0;
   int sh = src ? src->rect.bottom - src->rect.top : 0;
+  // An unstretched, unmirrored copy reads the source rows in place.
+  bool straight = src && sw == dw && sh == dh && !src->flipX && !src->flipY;
   std::vector<int> columns;
   std::vector<Pixel> srow(dw);
-  if (src) {
+  if (src && !straight) {
     columns.resize(dw);
     for (int i = 0; i < dw; ++i) {
       int k = static_cast<int>((2LL * i + 1) * sw / (2LL * dw));
       columns[i] = src->flipX ? src->rect.left + sw - 1 - k : src->rect.left + k;
     }
   }
+  auto sourceX = [&](int x) { return straight ? src->rect.left + (x - d.left) : columns[x - d.left]; };
   RECT dirty{0, 0, 0, 0};
   for (const RECT& c : dst.Clip().Rects()) {
     RECT r = gfx::RectIntersect(c, d);
@@ -107,21 +110,31 @@ bool Run(DeviceContext& dst, RECT d, Source* src, unsigned rop, const Mask* mask
       const Pixel* raw = nullptr;
       if (src) {
         int j = y - d.top;
-        int k = static_cast<int>((2LL * j + 1) * sh / (2LL * dh));
+        int k = straight ? j : static_cast<int>((2LL * j + 1) * sh / (2LL * dh));
         int sy = src->flipY ? src->rect.top + sh - 1 - k : src->rect.top + k;
         if (sy < 0 || sy >= src->surface->Height()) continue;
+        int sourceWidth = src->surface->Width();
         // Columns whose source lies outside the source surface are left alone.
-        while (a < b && (columns[a - d.left] < 0 || columns[a - d.left] >= src->surface->Width())) ++a;
-        while (b > a && (columns[b - 1 - d.left] < 0 || columns[b - 1 - d.left] >= src->surface->Width())) --b;
+        if (straight) {
+          a = std::max(a, static_cast<int>(d.left - src->rect.left));
+          b = std::min(b, static_cast<int>(d.left - src->rect.left + sourceWidth));
+        } else {
+          while (a < b && (sourceX(a) < 0 || sourceX(a) >= sourceWidth)) ++a;
+          while (b > a && (sourceX(b - 1) < 0 || sourceX(b - 1) >= sourceWidth)) --b;
+        }
         if (a >= b) continue;
         raw = src->surface->Row(sy);
-        for (int x = a; x < b; ++x) srow[x - a] = Convert(*src, raw[columns[x - d.left]]);
-        sp = srow.data();
+        if (straight && src->conversion == Conversion::None) {
+          sp = raw + sourceX(a);
+        } else {
+          for (int x = a; x < b; ++x) srow[x - a] = Convert(*src, raw[sourceX(x)]);
+          sp = srow.data();
+        }
       }
       if (transparent) {
         Pixel* out = target->Row(y);
         for (int x = a; x < b; ++x)
-          if (raw[columns[x - d.left]] != *transparent) out[x] = sp[x - a];
+          if (raw[sourceX(x)] != *transparent) out[x] = sp[x - a];
       } else if (mask) {
         Pixel* out = target->Row(y);
         int my = mask->y + (y - d.top);
@@ -139,7 +152,7 @@ bool Run(DeviceContext& dst, RECT d, Source* src, unsigned rop, const Mask* mask
     }
   }
   dst.Touched(dirty);
-  return TRUE;
+  return true;
 }
 
 RECT Normalise(int x, int y, int w, int h) {

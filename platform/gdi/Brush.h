@@ -1,7 +1,7 @@
 // A brush object: solid, hatched, a pattern bitmap, or hollow.
 #pragma once
 
-#include "gdi/GdiObject.h"
+#include "gdi/HandleTable.h"
 #include "gdi/Surface.h"
 #include "gdi/wingdi.h"
 

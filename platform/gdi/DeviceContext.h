@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gdi/GdiObject.h"
+#include "gdi/HandleTable.h"
 #include "gdi/Region.h"
 #include "gdi/Surface.h"
 #include "gdi/wingdi.h"
@@ -102,7 +102,6 @@ class DeviceContext : public GdiObject {
   // Records drawing in a target rectangle (already clipped).
   void Touched(const RECT& targetRect);
   RECT Dirty() const { return dirty_; }
-  void Detach() { surface_ = nullptr; }
 
   DcState st;
   std::vector<DcState> saved;

@@ -6,47 +6,30 @@
 #include "gdi/Bitmap.h"
 #include "gdi/DeviceContext.h"
 #include "gdi/Icon.h"
+#include "gdi/MemoryCanvas.h"
 #include "gdi/Raster.h"
+#include "gdi/SpanPainter.h"
 #include "user/winuser.h"
 
 using gdi::DeviceContext;
 
 namespace {
 
-// A white scratch bitmap that an item is drawn into, to find its ink.
-class Scratch {
- public:
-  Scratch(HDC like, int w, int h) : w_(w), h_(h) {
-    dc_ = CreateCompatibleDC(nullptr);
-    bmp_ = CreateBitmap(w, h, 1, 32, nullptr);
-    oldBmp_ = SelectObject(dc_, bmp_);
-    oldFont_ = SelectObject(dc_, GetCurrentObject(like, OBJ_FONT));
-    PatBlt(dc_, 0, 0, w, h, WHITENESS);
-    SetTextColor(dc_, RGB(0, 0, 0));
-    SetBkMode(dc_, TRANSPARENT);
-  }
-  ~Scratch() {
-    SelectObject(dc_, oldFont_);
-    SelectObject(dc_, oldBmp_);
-    DeleteObject(bmp_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  // Where the item drew anything other than white.
-  std::vector<bool> Ink() const {
-    const gfx::Surface& s = gdi::HandleTable::Find<gdi::Bitmap>(bmp_)->Pixels();
-    std::vector<bool> ink(static_cast<size_t>(w_) * h_);
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) ink[static_cast<size_t>(y) * w_ + x] = s.Row(y)[x] != 0xFFFFFF;
-    return ink;
-  }
-
- private:
-  int w_, h_;
-  HDC dc_;
-  HBITMAP bmp_;
-  HGDIOBJ oldBmp_, oldFont_;
-};
+// Draws an item in black on a white scratch bitmap, with the device context's font,
+// and answers where it drew.
+template <class Draw>
+bool InkOf(HDC like, int w, int h, Draw draw, std::vector<bool>& ink) {
+  gdi::MemoryCanvas canvas(w, h, RGB(255, 255, 255));
+  SelectObject(canvas.dc(), GetCurrentObject(like, OBJ_FONT));
+  SetTextColor(canvas.dc(), RGB(0, 0, 0));
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  if (!draw(canvas.dc())) return false;
+  const gfx::Surface& s = canvas.Pixels();
+  ink.assign(static_cast<size_t>(w) * h, false);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) ink[static_cast<size_t>(y) * w + x] = s.Row(y)[x] != 0xFFFFFF;
+  return true;
+}
 
 // Paints the ink at (x, y) with a brush; `dither` keeps every other pixel only.
 void PaintInk(DeviceContext& dc, const std::vector<bool>& ink, int w, int h, int x, int y, const gdi::Brush* brush,
@@ -146,11 +129,8 @@ BOOL DrawStateA(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM w
   UINT effects = flags & (DSS_DISABLED | DSS_UNION | DSS_MONO);
   if (!effects) return DrawItem(hdc, proc, data, wData, x, y, cx, cy, flags);
   std::vector<bool> ink;
-  {
-    Scratch s(hdc, cx, cy);
-    if (!DrawItem(s.dc(), proc, data, wData, 0, 0, cx, cy, flags)) return FALSE;
-    ink = s.Ink();
-  }
+  if (!InkOf(hdc, cx, cy, [&](HDC scratch) { return DrawItem(scratch, proc, data, wData, 0, 0, cx, cy, flags); }, ink))
+    return FALSE;
   dc = DeviceContext::ForPixels(hdc);
   gdi::Brush* given = brush ? gdi::ResolveBrush(brush) : nullptr;
   if (flags & DSS_DISABLED) {
@@ -183,15 +163,10 @@ BOOL GrayStringA(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int co
   }
   if (width <= 0 || height <= 0) return FALSE;
   std::vector<bool> ink;
-  {
-    Scratch s(hdc, width, height);
-    if (proc) {
-      if (!proc(s.dc(), data, count)) return FALSE;
-    } else {
-      TextOutA(s.dc(), 0, 0, text, count);
-    }
-    ink = s.Ink();
-  }
+  bool drawn = InkOf(hdc, width, height, [&](HDC scratch) {
+    return proc ? proc(scratch, data, count) != FALSE : TextOutA(scratch, 0, 0, text, count) != FALSE;
+  }, ink);
+  if (!drawn) return FALSE;
   dc = DeviceContext::ForPixels(hdc);
   gdi::Brush* b = brush ? gdi::ResolveBrush(brush) : gdi::ResolveBrush(reinterpret_cast<HBRUSH>(COLOR_GRAYTEXT + 1));
   PaintInk(*dc, ink, width, height, x, y, b, false);

@@ -272,9 +272,10 @@ int DrawTextImpl(HDC hdc, const char* text, int count, LPRECT rect, UINT format,
   }
   if (params) params->uiLengthDrawn = static_cast<UINT>(count);
   if (format & DT_CALCRECT) {
+    // Measuring places nothing: the text's own height is the answer.
     rect->right = left + maxWidth + (params ? params->iRightMargin : 0);
     rect->bottom = rect->top + total;
-    return height;
+    return total;
   }
 
   RECT clip = dc->ToTarget(*rect);

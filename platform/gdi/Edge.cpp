@@ -1,6 +1,7 @@
 // DrawEdge: the borders of the classic three-dimensional look.
 #include "gdi/DeviceContext.h"
 #include "gdi/Raster.h"
+#include "gdi/SpanPainter.h"
 #include "gdi/SysColors.h"
 #include "user/winuser.h"
 

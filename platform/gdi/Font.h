@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "gdi/FontEngine.h"
-#include "gdi/GdiObject.h"
+#include "gdi/HandleTable.h"
 
 namespace gdi {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "backend/Backend.h"
-#include "gdi/BuiltinFont.h"
+#include "gdi/BuiltinEngine.h"
 
 namespace gdi {
 

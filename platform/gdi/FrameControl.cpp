@@ -6,6 +6,7 @@
 
 #include "gdi/DeviceContext.h"
 #include "gdi/Raster.h"
+#include "gdi/SpanPainter.h"
 #include "user/winuser.h"
 
 using gdi::DeviceContext;

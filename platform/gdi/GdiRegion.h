@@ -1,7 +1,7 @@
 // A region object (HRGN) over gfx::Region.
 #pragma once
 
-#include "gdi/GdiObject.h"
+#include "gdi/HandleTable.h"
 #include "gdi/Region.h"
 
 namespace gdi {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gdi/GdiObject.h"
+#include "gdi/HandleTable.h"
 #include "gdi/Surface.h"
 
 namespace gdi {

@@ -1,7 +1,7 @@
 // A pen object: cosmetic (width 0 or 1) or wide, solid or styled.
 #pragma once
 
-#include "gdi/GdiObject.h"
+#include "gdi/HandleTable.h"
 #include "gdi/wingdi.h"
 
 namespace gdi {

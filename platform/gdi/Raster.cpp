@@ -1,6 +1,7 @@
 #include "gdi/Raster.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "gdi/Brush.h"
 #include "gdi/SysColors.h"
@@ -20,6 +21,30 @@ constexpr uint8_t kHatches[6][8] = {
 };
 
 constexpr gfx::Pixel kWhite = 0xFFFFFF;
+
+// Four pixels at a time for the common operations on whole rows.
+typedef gfx::Pixel Quad __attribute__((vector_size(16)));
+
+inline Quad Load(const gfx::Pixel* p) {
+  Quad q;
+  std::memcpy(&q, p, sizeof(q));
+  return q;
+}
+
+inline void Store(gfx::Pixel* p, Quad q) { std::memcpy(p, &q, sizeof(q)); }
+
+// d[i] = op(d[i], s[i]) (s may be null), four at a time where it can.
+template <class Op>
+void Apply(gfx::Pixel* d, const gfx::Pixel* s, int n, Op op) {
+  int i = 0;
+  Quad zero = {0, 0, 0, 0};
+  for (; i + 4 <= n; i += 4) Store(d + i, op(Load(d + i), s ? Load(s + i) : zero));
+  for (; i < n; ++i) {
+    Quad one = {d[i], 0, 0, 0};
+    Quad src = {s ? s[i] : 0, 0, 0, 0};
+    d[i] = op(one, src)[0];
+  }
+}
 
 }  // namespace
 
@@ -124,16 +149,18 @@ void RasterRow(gfx::Surface& target, int y, int x0, int x1, const Paint& paint,
   int n = x1 - x0;
   if (paint.Solid()) {
     gfx::Pixel p = paint.solid;
+    const Quad pp = {p, p, p, p};
+    const Quad white = {kWhite, kWhite, kWhite, kWhite};
     switch (rop) {
-      case 0x00: std::fill_n(d, n, gfx::Pixel{0}); return;
-      case 0xFF: std::fill_n(d, n, kWhite); return;
-      case 0xF0: std::fill_n(d, n, p); return;
-      case 0x55: for (int i = 0; i < n; ++i) d[i] = ~d[i] & kWhite; return;
-      case 0x5A: for (int i = 0; i < n; ++i) d[i] ^= p; return;
-      case 0xCC: if (src) { std::copy_n(src, n, d); return; } break;
-      case 0x66: if (src) { for (int i = 0; i < n; ++i) d[i] ^= src[i]; return; } break;
-      case 0x88: if (src) { for (int i = 0; i < n; ++i) d[i] &= src[i]; return; } break;
-      case 0xEE: if (src) { for (int i = 0; i < n; ++i) d[i] |= src[i]; return; } break;
+      case 0x00: Apply(d, nullptr, n, [](Quad, Quad) { return Quad{0, 0, 0, 0}; }); return;
+      case 0xFF: Apply(d, nullptr, n, [&](Quad, Quad) { return white; }); return;
+      case 0xF0: Apply(d, nullptr, n, [&](Quad, Quad) { return pp; }); return;
+      case 0x55: Apply(d, nullptr, n, [&](Quad x, Quad) { return ~x & white; }); return;
+      case 0x5A: Apply(d, nullptr, n, [&](Quad x, Quad) { return x ^ pp; }); return;
+      case 0xCC: if (src) { Apply(d, src, n, [](Quad, Quad y) { return y; }); return; } break;
+      case 0x66: if (src) { Apply(d, src, n, [](Quad x, Quad y) { return x ^ y; }); return; } break;
+      case 0x88: if (src) { Apply(d, src, n, [](Quad x, Quad y) { return x & y; }); return; } break;
+      case 0xEE: if (src) { Apply(d, src, n, [](Quad x, Quad y) { return x | y; }); return; } break;
       default: break;
     }
     for (int i = 0; i < n; ++i) d[i] = Rop3Pixel(rop, p, src ? src[i] : 0, d[i]);
@@ -162,22 +189,6 @@ void FillTargetRect(DeviceContext& dc, const RECT& r, const Paint& paint, unsign
     dirty = gfx::RectUnion(dirty, i);
   }
   dc.Touched(dirty);
-}
-
-SpanPainter::SpanPainter(DeviceContext& dc, const Paint& paint, unsigned rop)
-    : dc_(dc), paint_(paint), rop_(rop), target_(dc.Target()), clip_(&dc.Clip().Rects()) {}
-
-SpanPainter::~SpanPainter() { dc_.Touched(dirty_); }
-
-void SpanPainter::Span(int y, int x0, int x1) {
-  if (!target_ || paint_.none || x1 <= x0) return;
-  for (const RECT& c : *clip_) {
-    if (y < c.top || y >= c.bottom) continue;
-    int a = std::max<int>(x0, c.left), b = std::min<int>(x1, c.right);
-    if (a >= b) continue;
-    RasterRow(*target_, y, a, b, paint_, nullptr, rop_);
-    dirty_ = gfx::RectUnion(dirty_, RECT{a, y, b, y + 1});
-  }
 }
 
 }  // namespace gdi

@@ -72,25 +72,4 @@ void RasterRow(gfx::Surface& target, int y, int x0, int x1, const Paint& paint,
 // Fills a target rectangle within the device context's clip, and records it.
 void FillTargetRect(DeviceContext& dc, const RECT& r, const Paint& paint, unsigned rop);
 
-// Paints many horizontal spans (target coordinates) within the clip; the touched area
-// is recorded when the painter goes.
-class SpanPainter {
- public:
-  SpanPainter(DeviceContext& dc, const Paint& paint, unsigned rop);
-  ~SpanPainter();
-  SpanPainter(const SpanPainter&) = delete;
-  SpanPainter& operator=(const SpanPainter&) = delete;
-
-  void Span(int y, int x0, int x1);
-  void Pixel(int x, int y) { Span(y, x, x + 1); }
-
- private:
-  DeviceContext& dc_;
-  Paint paint_;
-  unsigned rop_;
-  gfx::Surface* target_;
-  const std::vector<RECT>* clip_;
-  RECT dirty_{0, 0, 0, 0};
-};
-
 }  // namespace gdi

@@ -8,125 +8,16 @@
 #include "gdi/Brush.h"
 #include "gdi/DeviceContext.h"
 #include "gdi/GdiRegion.h"
+#include "gdi/LineDrawer.h"
 #include "gdi/Pen.h"
 #include "gdi/Raster.h"
+#include "gdi/SpanPainter.h"
 #include "gdi/Spans.h"
 
 using gdi::DeviceContext;
 using gdi::Span;
 
 namespace {
-
-// Cosmetic pen styles as runs of on and off pixels.
-const std::vector<int>& StylePattern(int style) {
-  static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3},
-      alternate{1, 1};
-  switch (style) {
-    case PS_DASH: return dash;
-    case PS_DOT: return dot;
-    case PS_DASHDOT: return dashDot;
-    case PS_DASHDOTDOT: return dashDotDot;
-    default: return alternate;
-  }
-}
-
-// Draws lines with the current pen and raster operation; the style of a styled pen
-// runs on from one segment to the next.
-class LineDrawer {
- public:
-  explicit LineDrawer(DeviceContext& dc)
-      : dc_(dc),
-        pen_(*dc.CurrentPen()),
-        rop_(gdi::Rop3OfRop2(dc.st.rop2)),
-        ink_(gdi::SolidPaint(dc, dc.PenColor())),
-        gap_(gdi::SolidPaint(dc, dc.st.bkColor)) {}
-
-  // A segment in target coordinates, its end point not drawn.
-  void Segment(POINT a, POINT b) {
-    int style = pen_.Style();
-    if (style == PS_NULL) return;
-    if (pen_.width > 1) {
-      Wide(a, b);
-      return;
-    }
-    bool styled = style >= PS_DASH && style <= PS_DASHDOTDOT;
-    styled = styled || style == PS_ALTERNATE;
-    gdi::SpanPainter ink(dc_, ink_, rop_);
-    gdi::SpanPainter gap(dc_, gap_, rop_);
-    bool opaqueGaps = dc_.st.bkMode == OPAQUE;
-    Bresenham(a, b, [&](int x, int y) {
-      if (!styled) {
-        ink.Pixel(x, y);
-        return;
-      }
-      const std::vector<int>& pattern = StylePattern(style);
-      bool on = (run_ % 2) == 0;
-      if (on)
-        ink.Pixel(x, y);
-      else if (opaqueGaps)
-        gap.Pixel(x, y);
-      if (++inRun_ >= pattern[run_]) {
-        inRun_ = 0;
-        run_ = (run_ + 1) % pattern.size();
-      }
-    });
-  }
-
-  template <class F>
-  static void Bresenham(POINT a, POINT b, F plot) {
-    int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-    int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
-    int x = a.x, y = a.y;
-    while (x != b.x || y != b.y) {
-      plot(x, y);
-      int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y += sy;
-      }
-    }
-  }
-
- private:
-  // A wide line: round pen tips stamped along the line, each row painted once.
-  void Wide(POINT a, POINT b) {
-    int w = pen_.width;
-    std::map<int, std::pair<int, int>> rows;
-    auto stamp = [&](int cx, int cy) {
-      double r = w / 2.0;
-      for (int j = 0; j < w; ++j) {
-        int y = cy - w / 2 + j;
-        double dy = y + 0.5 - (cy - w / 2 + r);
-        double half = std::sqrt(std::max(0.0, r * r - dy * dy));
-        int x0 = static_cast<int>(std::ceil(cx - w / 2 + r - half - 0.5));
-        int x1 = static_cast<int>(std::floor(cx - w / 2 + r + half - 0.5)) + 1;
-        if (x1 <= x0) continue;
-        auto it = rows.find(y);
-        if (it == rows.end())
-          rows.emplace(y, std::make_pair(x0, x1));
-        else
-          it->second = {std::min(it->second.first, x0), std::max(it->second.second, x1)};
-      }
-    };
-    Bresenham(a, b, stamp);
-    stamp(b.x, b.y);
-    gdi::SpanPainter ink(dc_, ink_, rop_);
-    for (auto& [y, span] : rows) ink.Span(y, span.first, span.second);
-  }
-
-  DeviceContext& dc_;
-  const gdi::Pen& pen_;
-  unsigned rop_;
-  gdi::Paint ink_;
-  gdi::Paint gap_;
-  size_t run_ = 0;
-  int inRun_ = 0;
-};
 
 void PaintSpans(DeviceContext& dc, const std::vector<Span>& spans, const gdi::Paint& paint, unsigned rop) {
   gdi::SpanPainter p(dc, paint, rop);
@@ -187,7 +78,7 @@ BOOL DrawShape(HDC hdc, int left, int top, int right, int bottom, ShapeOf shapeO
     PaintSpans(*dc, outline, gdi::SolidPaint(*dc, dc->PenColor()), rop);
     return TRUE;
   }
-  LineDrawer lines(*dc);
+  gdi::LineDrawer lines(*dc);
   if (rectangle) {
     POINT corners[5] = {{box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1},
                         {box.left, box.bottom - 1}, {box.left, box.top}};
@@ -220,7 +111,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
   DeviceContext* dc = DeviceContext::ForPixels(hdc);
   if (!dc) return FALSE;
   POINT from = dc->ToTarget(dc->st.current.x, dc->st.current.y);
-  LineDrawer(*dc).Segment(from, dc->ToTarget(x, y));
+  gdi::LineDrawer(*dc).Segment(from, dc->ToTarget(x, y));
   dc->st.current = POINT{x, y};
   return TRUE;
 }
@@ -228,7 +119,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
 BOOL Polyline(HDC hdc, const POINT* pts, int count) {
   DeviceContext* dc = DeviceContext::ForPixels(hdc);
   if (!dc || !pts || count < 2) return FALSE;
-  LineDrawer lines(*dc);
+  gdi::LineDrawer lines(*dc);
   for (int i = 0; i + 1 < count; ++i)
     lines.Segment(dc->ToTarget(pts[i].x, pts[i].y), dc->ToTarget(pts[i + 1].x, pts[i + 1].y));
   return TRUE;
@@ -237,7 +128,7 @@ BOOL Polyline(HDC hdc, const POINT* pts, int count) {
 BOOL PolylineTo(HDC hdc, const POINT* pts, DWORD count) {
   DeviceContext* dc = DeviceContext::ForPixels(hdc);
   if (!dc || !pts) return FALSE;
-  LineDrawer lines(*dc);
+  gdi::LineDrawer lines(*dc);
   for (DWORD i = 0; i < count; ++i) {
     lines.Segment(dc->ToTarget(dc->st.current.x, dc->st.current.y), dc->ToTarget(pts[i].x, pts[i].y));
     dc->st.current = pts[i];
@@ -267,7 +158,7 @@ BOOL PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int polygons) {
   unsigned rop = gdi::Rop3OfRop2(dc->st.rop2);
   PaintSpans(*dc, gdi::PolygonSpans(t.data(), counts, polygons, dc->st.polyFillMode), gdi::CurrentBrushPaint(*dc),
              rop);
-  LineDrawer lines(*dc);
+  gdi::LineDrawer lines(*dc);
   const POINT* p = t.data();
   for (int k = 0; k < polygons; ++k) {
     for (int i = 0; i < counts[k]; ++i) lines.Segment(p[i], p[(i + 1) % counts[k]]);

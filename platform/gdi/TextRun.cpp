@@ -8,6 +8,7 @@
 #include "gdi/Font.h"
 #include "gdi/GlyphRotation.h"
 #include "gdi/Raster.h"
+#include "gdi/SpanPainter.h"
 #include "gdi/Spans.h"
 
 namespace gdi {

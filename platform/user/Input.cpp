@@ -467,6 +467,8 @@ HWND SetFocus(HWND hwnd) {
     if (top != ActiveWindow()) {
       ActivateTopLevel(top, WA_ACTIVE);
       if (g_focus == hwnd) return old;
+      // The activation may have moved the focus itself; that window loses it now.
+      old = IsWindow(g_focus) ? g_focus : nullptr;
     }
     if (!IsWindow(hwnd)) return nullptr;
   }

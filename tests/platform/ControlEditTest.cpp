@@ -6,6 +6,7 @@
 
 #include "Script.h"
 #include "TestWindow.h"
+#include "controls/scrollbarapi.h"
 #include "user/Metrics.h"
 
 namespace {
@@ -534,6 +535,34 @@ TEST_F(ControlMultilineEdit, WithoutVerticalScrollingTheVisibleLinesAreTheLimit)
   for (WORD n : Notifications()) full = full || n == EN_MAXTEXT;
   EXPECT_TRUE(full);
   EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+TEST_F(ControlMultilineEdit, ItsScrollBarFollowsTheViewAndMovesIt) {
+  HWND e = MakeLines(ES_AUTOVSCROLL | WS_VSCROLL, "", 200, 60);
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "line " + std::to_string(i) + "\r\n";
+  SetWindowTextA(e, text.c_str());
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(e, SB_VERT, &si));
+  EXPECT_EQ(si.nMin, 0);
+  EXPECT_EQ(si.nMax, 12);  // thirteen lines, the last one empty
+  UINT page = si.nPage;
+  EXPECT_GT(page, 0u);
+  EXPECT_LT(page, 13u);
+  testwin::ClearLog();
+  SendMessageA(e, WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+  EXPECT_EQ(GetScrollPos(e, SB_VERT), 1);
+  std::vector<WORD> told = {EN_VSCROLL};
+  EXPECT_EQ(Notifications(), told);
+  EXPECT_EQ(SendMessageA(e, EM_SCROLL, SB_PAGEDOWN, 0), MAKELRESULT(page, TRUE));
+  EXPECT_EQ(GetScrollPos(e, SB_VERT), static_cast<int>(1 + page));
+  SendMessageA(e, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  SendMessageA(e, WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), static_cast<LRESULT>(13 - page));
 }
 
 }  // namespace

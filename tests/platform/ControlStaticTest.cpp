@@ -153,4 +153,31 @@ TEST_F(ControlStatic, ASunkenStaticHasAStaticEdge) {
   EXPECT_EQ(r.bottom, 18);
 }
 
+TEST_F(ControlStatic, ABitmapIsShownAtItsOwnSize) {
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 10, 8);
+  ReleaseDC(nullptr, screen);
+  HDC mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT all{0, 0, 10, 8};
+  FillRect(mem, &all, red);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(red);
+  HWND s = Make(SS_BITMAP, "", 50, 50);
+  EXPECT_EQ(SendMessageA(s, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)), 0);
+  RECT r;
+  GetClientRect(s, &r);
+  EXPECT_EQ(r.right, 10);
+  EXPECT_EQ(r.bottom, 8);
+  EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessageA(s, STM_GETIMAGE, IMAGE_BITMAP, 0)), bitmap);
+  UpdateWindow(s);
+  HDC dc = GetDC(s);
+  EXPECT_EQ(GetPixel(dc, 5, 4), RGB(255, 0, 0));
+  ReleaseDC(s, dc);
+  DestroyWindow(s);
+  DeleteObject(bitmap);
+}
+
 }  // namespace

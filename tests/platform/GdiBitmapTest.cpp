@@ -67,6 +67,16 @@ std::vector<uint8_t> BmpFile(const std::vector<uint8_t>& dib) {
   return out;
 }
 
+// Changes the BITMAPINFOHEADER at `offset` of a byte buffer (which need not be aligned).
+template <class F>
+std::vector<uint8_t> WithHeader(std::vector<uint8_t> data, size_t offset, F edit) {
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, data.data() + offset, sizeof(h));
+  edit(h);
+  std::memcpy(data.data() + offset, &h, sizeof(h));
+  return data;
+}
+
 std::string WriteTemp(const std::vector<uint8_t>& data, const char* name) {
   std::string path = std::string(::testing::TempDir()) + name;
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -274,18 +284,11 @@ TEST(GdiBitmap, MalformedAndAbsurdBitmapsAreRefused) {
   sig[0] = 'X';
   bad.push_back(sig);
   // A header claiming 100000 x 100000 pixels over a few bytes.
-  auto huge = file;
-  BITMAPINFOHEADER* h = reinterpret_cast<BITMAPINFOHEADER*>(huge.data() + sizeof(BITMAPFILEHEADER));
-  h->biWidth = 100000;
-  h->biHeight = 100000;
-  bad.push_back(huge);
+  const size_t at = sizeof(BITMAPFILEHEADER);
+  bad.push_back(WithHeader(file, at, [](BITMAPINFOHEADER& h) { h.biWidth = h.biHeight = 100000; }));
   // A depth and a compression that do not exist here.
-  auto depth = file;
-  reinterpret_cast<BITMAPINFOHEADER*>(depth.data() + sizeof(BITMAPFILEHEADER))->biBitCount = 7;
-  bad.push_back(depth);
-  auto rle = file;
-  reinterpret_cast<BITMAPINFOHEADER*>(rle.data() + sizeof(BITMAPFILEHEADER))->biCompression = BI_RLE8;
-  bad.push_back(rle);
+  bad.push_back(WithHeader(file, at, [](BITMAPINFOHEADER& h) { h.biBitCount = 7; }));
+  bad.push_back(WithHeader(file, at, [](BITMAPINFOHEADER& h) { h.biCompression = BI_RLE8; }));
   int n = 0;
   for (const auto& data : bad) {
     std::string path = WriteTemp(data, ("gdi_bad" + std::to_string(n) + ".bmp").c_str());

@@ -178,6 +178,8 @@ TEST_F(UserInput, FocusAndActivationMessages) {
   EXPECT_TRUE(testwin::InOrder(testwin::MessagesOf(b), {WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}));
   EXPECT_TRUE(testwin::InOrder(testwin::MessagesOf(a), {WM_NCACTIVATE, WM_ACTIVATE}));
   EXPECT_EQ(testwin::Count(edit, WM_SETFOCUS), 1);
+  // Activation gave the frame the focus first; it loses it to the child.
+  EXPECT_EQ(testwin::Count(a, WM_KILLFOCUS), 1);
   // Hiding a focused child on its way out hands the focus to its parent.
   DestroyWindow(edit);
   EXPECT_EQ(GetFocus(), a);

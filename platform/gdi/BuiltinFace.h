@@ -1,8 +1,8 @@
-// The built-in font engine: fixed metrics for every size (each single-byte character
-// one width, each double-byte character twice it), glyphs scaled from a pixel font.
+// A font of the built-in engine: fixed metrics for every size (each single-byte
+// character one width, each double-byte character twice it), glyphs scaled from a
+// pixel font.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,17 +29,6 @@ class BuiltinFace : public FontFace {
   int narrow_;
   std::mutex mutex_;
   std::unordered_map<unsigned, std::unique_ptr<Glyph>> glyphs_;
-};
-
-class BuiltinEngine : public FontEngine {
- public:
-  FontEngineKind Kind() const override { return FontEngineKind::Builtin; }
-  std::shared_ptr<FontFace> Open(const LOGFONTA& lf) override;
-  std::vector<FontFamily> Families() override;
-
- private:
-  std::mutex mutex_;
-  std::map<std::string, std::shared_ptr<FontFace>> faces_;
 };
 
 }  // namespace gdi

@@ -1,5 +1,6 @@
-#include "gdi/FreeTypeFont.h"
+#include "gdi/FreeTypeFace.h"
 
+#include <fontconfig/fontconfig.h>
 #include <strings.h>
 
 #include FT_OUTLINE_H
@@ -44,15 +45,15 @@ int FcWeightOf(LONG weight) {
   return FcWeightFromOpenType(static_cast<int>(weight));
 }
 
-// A fontconfig pattern asking for `spec` (a family, or a name with properties) in
+// A fontconfig pattern asking for `query` (a family, or a name with properties) in
 // Japanese, with the LOGFONT's weight and slant, substituted and ready to match.
-FcPattern* PatternFor(const std::string& spec, bool parse, const LOGFONTA& lf, int ppem) {
+FcPattern* PatternFor(const std::string& query, bool parse, const LOGFONTA& lf, int ppem) {
   FcPattern* p;
   if (parse) {
-    p = FcNameParse(reinterpret_cast<const FcChar8*>(spec.c_str()));
+    p = FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str()));
   } else {
     p = FcPatternCreate();
-    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(spec.c_str()));
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(query.c_str()));
   }
   if (!p) return nullptr;
   FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
@@ -74,29 +75,6 @@ bool HasFamily(FcPattern* font, const char* family) {
 
 }  // namespace
 
-std::shared_ptr<FreeTypeLibrary> FreeTypeLibrary::Create() {
-  if (!FcInit()) return nullptr;
-  auto lib = std::shared_ptr<FreeTypeLibrary>(new FreeTypeLibrary);
-  if (FT_Init_FreeType(&lib->library_) != 0) {
-    lib->library_ = nullptr;
-    return nullptr;
-  }
-  return lib;
-}
-
-FreeTypeLibrary::~FreeTypeLibrary() {
-  for (FT_Face f : faces_) FT_Done_Face(f);
-  if (library_) FT_Done_FreeType(library_);
-}
-
-FT_Face FreeTypeLibrary::OpenFace(const std::string& file, int index) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  FT_Face face = nullptr;
-  if (FT_New_Face(library_, file.c_str(), index, &face) != 0) return nullptr;
-  faces_.push_back(face);
-  return face;
-}
-
 FreeTypeFace::FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, const LOGFONTA& lf)
     : library_(std::move(library)), logFont_(lf) {
   escapement = static_cast<int>(lf.lfEscapement);
@@ -104,47 +82,50 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, const LOGFO
   name_ = face.empty() ? "System" : face;
   ppem_ = RequestedHeight(lf);
 
-  std::vector<std::pair<std::string, bool>> specs;
+  std::vector<std::pair<std::string, bool>> queries;
   for (const Alias& a : kAliases)
     for (const char* n : a.names)
       if (SameName(face, n))
-        for (const char* c : a.candidates) specs.emplace_back(c, false);
-  if (specs.empty() && !face.empty() && !SameName(face, "System")) specs.emplace_back(Utf8FromCp932(face), false);
+        for (const char* c : a.candidates) queries.emplace_back(c, false);
+  if (queries.empty() && !face.empty() && !SameName(face, "System")) queries.emplace_back(Utf8FromCp932(face), false);
 
+  // Patterns live no longer than a call: fontconfig's internal offsets hide what they
+  // own from leak checkers.
   FcPattern* chosen = nullptr;
-  FcPattern* chosenPattern = nullptr;
-  for (auto& [spec, parse] : specs) {
-    FcPattern* p = PatternFor(spec, parse, lf, ppem_);
+  for (auto& [query, parse] : queries) {
+    FcPattern* p = PatternFor(query, parse, lf, ppem_);
     if (!p) continue;
     FcResult result;
     FcPattern* font = FcFontMatch(nullptr, p, &result);
-    if (font && HasFamily(font, spec.c_str())) {
+    FcPatternDestroy(p);
+    if (font && HasFamily(font, query.c_str())) {
       chosen = font;
-      chosenPattern = p;
+      query_ = query;
+      parseQuery_ = parse;
       break;
     }
     if (font) FcPatternDestroy(font);
-    FcPatternDestroy(p);
   }
   if (!chosen) {
-    chosenPattern = PatternFor(kGeneric, true, lf, ppem_);
+    query_ = kGeneric;
+    parseQuery_ = true;
+    FcPattern* p = PatternFor(query_, true, lf, ppem_);
     FcResult result;
-    chosen = chosenPattern ? FcFontMatch(nullptr, chosenPattern, &result) : nullptr;
+    chosen = p ? FcFontMatch(nullptr, p, &result) : nullptr;
+    if (p) FcPatternDestroy(p);
   }
-  pattern_ = chosenPattern;
   if (!chosen) return;
   FcChar8* file = nullptr;
   int index = 0;
-  int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
   FcPatternGetString(chosen, FC_FILE, 0, &file);
   FcPatternGetInteger(chosen, FC_INDEX, 0, &index);
-  FcPatternGetInteger(chosen, FC_WEIGHT, 0, &weight);
-  FcPatternGetInteger(chosen, FC_SLANT, 0, &slant);
   if (file) primary_.face = library_->OpenFace(reinterpret_cast<const char*>(file), index);
-  primary_.bold = weight >= FC_WEIGHT_DEMIBOLD;
-  primary_.italic = slant != FC_SLANT_ROMAN;
   FcPatternDestroy(chosen);
   if (!primary_.face) return;
+  // The file's own style: fontconfig reports the style asked for when it would
+  // synthesise it.
+  primary_.bold = primary_.face->style_flags & FT_STYLE_FLAG_BOLD;
+  primary_.italic = primary_.face->style_flags & FT_STYLE_FLAG_ITALIC;
 
   if (lf.lfHeight > 0) {
     // A positive height is the cell height: ascent and descent together.
@@ -155,11 +136,6 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, const LOGFO
   }
   Size(primary_);
   Metric();
-}
-
-FreeTypeFace::~FreeTypeFace() {
-  if (pattern_) FcPatternDestroy(pattern_);
-  if (fallbackSet_) FcFontSetDestroy(fallbackSet_);
 }
 
 void FreeTypeFace::Size(const Source& s) { FT_Set_Pixel_Sizes(s.face, 0, static_cast<FT_UInt>(ppem_)); }
@@ -193,6 +169,11 @@ void FreeTypeFace::Metric() {
   m.aveCharWidth = ave > 0 ? ave : Advance('x');
 }
 
+bool FreeTypeFace::Candidate::Has(uint32_t cp) const {
+  auto it = pages.find(cp & ~0xFFu);
+  return it != pages.end() && (it->second[(cp & 0xFF) >> 5] >> (cp & 31)) & 1;
+}
+
 FreeTypeFace::Resolved FreeTypeFace::Resolve(unsigned code) {
   auto it = resolved_.find(code);
   if (it != resolved_.end()) return it->second;
@@ -200,30 +181,48 @@ FreeTypeFace::Resolved FreeTypeFace::Resolve(unsigned code) {
   if (!cp && code < 0x80) cp = code;
   Resolved r{&primary_, FT_Get_Char_Index(primary_.face, cp)};
   if (r.index == 0 && cp) {
+    if (!listed_) {
+      // Fontconfig's list for the same request, kept as file names and character
+      // maps: nothing of fontconfig's is held past the call.
+      listed_ = true;
+      FcPattern* p = PatternFor(query_, parseQuery_, logFont_, ppem_);
+      FcResult result;
+      FcFontSet* set = p ? FcFontSort(nullptr, p, FcTrue, nullptr, &result) : nullptr;
+      for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+        FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+        Candidate c{reinterpret_cast<const char*>(file), index, {}};
+        FcCharSet* cs = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &cs) == FcResultMatch) {
+          FcChar32 map[FC_CHARSET_MAP_SIZE];
+          FcChar32 next;
+          for (FcChar32 base = FcCharSetFirstPage(cs, map, &next); base != FC_CHARSET_DONE;
+               base = FcCharSetNextPage(cs, map, &next))
+            std::copy(map, map + FC_CHARSET_MAP_SIZE, c.pages[base].begin());
+        }
+        candidates_.push_back(std::move(c));
+      }
+      if (set) FcFontSetDestroy(set);
+      if (p) FcPatternDestroy(p);
+    }
+    // Faces opened so far first, then further down the list until one has it.
     for (auto& f : fallbacks_)
       if (FT_UInt gi = FT_Get_Char_Index(f->face, cp)) {
         r = Resolved{f.get(), gi};
         break;
       }
-  }
-  if (r.index == 0 && cp && pattern_) {
-    // Look further down fontconfig's list for a face that has the character.
-    if (!fallbackSet_) {
-      FcResult result;
-      fallbackSet_ = FcFontSort(nullptr, pattern_, FcTrue, nullptr, &result);
-    }
-    for (int i = 0; fallbackSet_ && i < fallbackSet_->nfont && r.index == 0; ++i) {
-      FcPattern* font = fallbackSet_->fonts[i];
-      FcCharSet* cs = nullptr;
-      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, cp)) continue;
-      FcChar8* file = nullptr;
-      int index = 0;
-      if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
-      FcPatternGetInteger(font, FC_INDEX, 0, &index);
-      FT_Face face = library_->OpenFace(reinterpret_cast<const char*>(file), index);
+    for (Candidate& c : candidates_) {
+      if (r.index != 0) break;
+      if (c.opened || !c.Has(cp)) continue;
+      c.opened = true;
+      FT_Face face = library_->OpenFace(c.file, c.index);
       if (!face) continue;
       auto src = std::make_unique<Source>();
       src->face = face;
+      src->bold = face->style_flags & FT_STYLE_FLAG_BOLD;
+      src->italic = face->style_flags & FT_STYLE_FLAG_ITALIC;
       Size(*src);
       if (FT_UInt gi = FT_Get_Char_Index(face, cp)) r = Resolved{src.get(), gi};
       fallbacks_.push_back(std::move(src));
@@ -294,96 +293,6 @@ const Glyph* FreeTypeFace::GlyphOf(unsigned code) {
   const Glyph* out = g.get();
   glyphs_.emplace(code, std::move(g));
   return out;
-}
-
-std::shared_ptr<FontFace> FreeTypeEngine::Open(const LOGFONTA& lf) {
-  std::string key(reinterpret_cast<const char*>(&lf), offsetof(LOGFONTA, lfFaceName));
-  key.append(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = faces_.find(key);
-  if (it != faces_.end()) return it->second;
-  auto face = std::make_shared<FreeTypeFace>(library_, lf);
-  std::shared_ptr<FontFace> result;
-  if (face->Ok()) {
-    result = face;
-  } else {
-    // Without any usable font file text still measures and draws.
-    result = CreateBuiltinEngine()->Open(lf);
-  }
-  faces_.emplace(key, result);
-  return result;
-}
-
-std::vector<FontFamily> FreeTypeEngine::Families() {
-  std::vector<FontFamily> out;
-  auto add = [&](const std::string& cp932Name, BYTE charSet, bool fixed) {
-    FontFamily f;
-    std::strncpy(f.logFont.lfFaceName, cp932Name.c_str(), LF_FACESIZE - 1);
-    f.logFont.lfHeight = -12;
-    f.logFont.lfWeight = FW_NORMAL;
-    f.logFont.lfCharSet = charSet;
-    f.logFont.lfOutPrecision = OUT_STROKE_PRECIS;
-    f.logFont.lfClipPrecision = CLIP_STROKE_PRECIS;
-    f.logFont.lfQuality = DRAFT_QUALITY;
-    f.logFont.lfPitchAndFamily = static_cast<BYTE>((fixed ? FIXED_PITCH : VARIABLE_PITCH) | FF_SWISS);
-    f.fontType = TRUETYPE_FONTTYPE;
-    f.style = "Regular";
-    std::shared_ptr<FontFace> face = Open(f.logFont);
-    const FontMetrics& m = face->Metrics();
-    NEWTEXTMETRICA& t = f.metrics;
-    t.tmHeight = m.height;
-    t.tmAscent = m.ascent;
-    t.tmDescent = m.descent;
-    t.tmInternalLeading = m.internalLeading;
-    t.tmExternalLeading = m.externalLeading;
-    t.tmAveCharWidth = m.aveCharWidth;
-    t.tmMaxCharWidth = m.maxCharWidth;
-    t.tmWeight = FW_NORMAL;
-    t.tmDigitizedAspectX = t.tmDigitizedAspectY = 96;
-    t.tmFirstChar = 0x20;
-    t.tmLastChar = 0xFC;
-    t.tmDefaultChar = 0x1F;
-    t.tmBreakChar = 0x20;
-    t.tmPitchAndFamily = static_cast<BYTE>((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE | TMPF_VECTOR | FF_SWISS);
-    t.tmCharSet = charSet;
-    t.ntmFlags = NTM_REGULAR;
-    t.ntmSizeEM = 2048;
-    t.ntmCellHeight = 2048;
-    t.ntmAvgWidth = 1024;
-    out.push_back(f);
-  };
-  add("ＭＳ Ｐゴシック", SHIFTJIS_CHARSET, false);
-  add("ＭＳ ゴシック", SHIFTJIS_CHARSET, true);
-  add("MS UI Gothic", SHIFTJIS_CHARSET, false);
-  FcPattern* all = FcPatternCreate();
-  FcPatternAddBool(all, FC_SCALABLE, FcTrue);
-  FcObjectSet* props = FcObjectSetBuild(FC_FAMILY, FC_LANG, FC_SPACING, nullptr);
-  FcFontSet* set = FcFontList(nullptr, all, props);
-  std::vector<std::string> seen;
-  for (int i = 0; set && i < set->nfont; ++i) {
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
-    std::string name = Cp932FromUtf8(reinterpret_cast<const char*>(family));
-    if (std::find(seen.begin(), seen.end(), name) != seen.end() || name.size() >= LF_FACESIZE) continue;
-    seen.push_back(name);
-    FcLangSet* langs = nullptr;
-    bool japanese = FcPatternGetLangSet(set->fonts[i], FC_LANG, 0, &langs) == FcResultMatch &&
-                    FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
-    int spacing = FC_PROPORTIONAL;
-    FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing);
-    if (japanese) add(name, SHIFTJIS_CHARSET, spacing == FC_MONO);
-    add(name, ANSI_CHARSET, spacing == FC_MONO);
-  }
-  if (set) FcFontSetDestroy(set);
-  FcObjectSetDestroy(props);
-  FcPatternDestroy(all);
-  return out;
-}
-
-std::unique_ptr<FontEngine> CreateFreeTypeEngine() {
-  std::shared_ptr<FreeTypeLibrary> lib = FreeTypeLibrary::Create();
-  if (!lib) return nullptr;
-  return std::make_unique<FreeTypeEngine>(std::move(lib));
 }
 
 }  // namespace gdi

@@ -1,0 +1,185 @@
+// The FreeType engine with the IPA Gothic fonts: the face alias table, metrics that
+// agree with drawing, antialiased glyphs, per-character fallback and turned text.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "gdi/FontEngine.h"
+#include "win32.h"
+
+namespace {
+
+const char kIpaP[] = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+
+class GdiFreeType : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(kIpaP, R_OK) != 0) GTEST_SKIP() << "fonts-ipafont-gothic is not installed (" << kIpaP << ")";
+    gdi::SetFontEngine(gdi::FontEngineKind::FreeType);
+    if (gdi::CurrentFontEngine() != gdi::FontEngineKind::FreeType) GTEST_SKIP() << "FreeType did not start";
+    dc_ = CreateCompatibleDC(nullptr);
+    bmp_ = CreateBitmap(200, 200, 1, 32, nullptr);
+    oldBmp_ = SelectObject(dc_, bmp_);
+    PatBlt(dc_, 0, 0, 200, 200, WHITENESS);
+    SetBkMode(dc_, TRANSPARENT);
+  }
+  void TearDown() override {
+    if (dc_) {
+      SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+      SelectObject(dc_, oldBmp_);
+      DeleteObject(bmp_);
+      DeleteDC(dc_);
+    }
+    for (HFONT f : fonts_) DeleteObject(f);
+    gdi::SetFontEngine(gdi::FontEngineKind::Builtin);
+  }
+  HFONT Use(int height, int escapement, const char* face) {
+    HFONT f = CreateFontA(height, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, face);
+    fonts_.push_back(f);
+    SelectObject(dc_, f);
+    return f;
+  }
+  RECT Ink() {
+    RECT r{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (GetPixel(dc_, x, y) != RGB(255, 255, 255)) {
+          r.left = std::min<LONG>(r.left, x);
+          r.top = std::min<LONG>(r.top, y);
+          r.right = std::max<LONG>(r.right, x + 1);
+          r.bottom = std::max<LONG>(r.bottom, y + 1);
+        }
+    return r;
+  }
+  HDC dc_ = nullptr;
+  HBITMAP bmp_ = nullptr;
+  HGDIOBJ oldBmp_ = nullptr;
+  std::vector<HFONT> fonts_;
+};
+
+TEST_F(GdiFreeType, JapaneseFaceNamesMapToIpaFonts) {
+  Use(-16, 0, "ＭＳ Ｐゴシック");
+  TEXTMETRIC tm{};
+  ASSERT_TRUE(GetTextMetricsA(dc_, &tm));
+  EXPECT_GE(tm.tmHeight, 16);
+  EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+  EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight - 16);
+  EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+  char face[LF_FACESIZE];
+  GetTextFaceA(dc_, sizeof(face), face);
+  EXPECT_STREQ(face, "ＭＳ Ｐゴシック");
+  SIZE narrow{}, wide{};
+  GetTextExtentPoint32A(dc_, "iiii", 4, &narrow);
+  GetTextExtentPoint32A(dc_, "MMMM", 4, &wide);
+  // The proportional face: "i" is narrower than "M".
+  EXPECT_LT(narrow.cx, wide.cx);
+  Use(-16, 0, "ＭＳ ゴシック");
+  GetTextExtentPoint32A(dc_, "iiii", 4, &narrow);
+  GetTextExtentPoint32A(dc_, "MMMM", 4, &wide);
+  // The fixed-pitch face: all half-width letters alike, full-width ones twice as wide.
+  EXPECT_EQ(narrow.cx, wide.cx);
+  SIZE kana{};
+  GetTextExtentPoint32A(dc_, "ああ", 4, &kana);
+  EXPECT_EQ(kana.cx, wide.cx);  // two full-width characters, four half-width ones
+  // A positive height is the cell height.
+  Use(20, 0, "");
+  GetTextMetricsA(dc_, &tm);
+  EXPECT_NEAR(tm.tmHeight, 20, 1);
+}
+
+TEST_F(GdiFreeType, DrawingAgreesWithMeasuring) {
+  Use(-16, 0, "MS UI Gothic");
+  const char* text = "Hello, 日本語のテキスト";
+  SIZE size{};
+  GetTextExtentPoint32A(dc_, text, static_cast<int>(std::strlen(text)), &size);
+  SetBkMode(dc_, OPAQUE);
+  SetBkColor(dc_, RGB(0, 0, 255));
+  TextOutA(dc_, 10, 10, text, static_cast<int>(std::strlen(text)));
+  RECT ink = Ink();
+  EXPECT_EQ(ink.left, 10);
+  EXPECT_EQ(ink.top, 10);
+  EXPECT_EQ(ink.right, 10 + size.cx);
+  EXPECT_EQ(ink.bottom, 10 + size.cy);
+}
+
+TEST_F(GdiFreeType, GlyphsAreAntialiased) {
+  Use(-24, 0, "ＭＳ Ｐゴシック");
+  SetTextColor(dc_, RGB(0, 0, 0));
+  TextOutA(dc_, 10, 10, "O", 1);
+  int black = 0, gray = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x) {
+      COLORREF c = GetPixel(dc_, x, y);
+      if (c == RGB(0, 0, 0)) ++black;
+      else if (c != RGB(255, 255, 255)) ++gray;
+    }
+  EXPECT_GT(black, 10);
+  EXPECT_GT(gray, 10);
+}
+
+TEST_F(GdiFreeType, TextTurnedByTheEscapementRunsDownward) {
+  Use(-16, -900, "ＭＳ Ｐゴシック");
+  const char* text = "ABCDEFGH";
+  SIZE size{};
+  GetTextExtentPoint32A(dc_, text, 8, &size);
+  TextOutA(dc_, 100, 20, text, 8);
+  RECT ink = Ink();
+  ASSERT_LT(ink.left, ink.right);
+  // It runs down from the reference point as far as it is long, its tops to the right.
+  EXPECT_GT(ink.bottom - ink.top, 2 * (ink.right - ink.left));
+  EXPECT_NEAR(ink.bottom - ink.top, size.cx, 4);
+  EXPECT_GE(ink.top, 19);
+  EXPECT_LE(ink.right, 101);
+  EXPECT_GE(ink.left, 100 - size.cy - 1);
+  // Upward text (900) lies above and to the right of its reference point.
+  PatBlt(dc_, 0, 0, 200, 200, WHITENESS);
+  Use(-16, 900, "ＭＳ Ｐゴシック");
+  TextOutA(dc_, 100, 180, text, 8);
+  ink = Ink();
+  EXPECT_LE(ink.bottom, 181);
+  EXPECT_GE(ink.left, 99);
+  EXPECT_NEAR(ink.bottom - ink.top, size.cx, 4);
+}
+
+TEST_F(GdiFreeType, CharactersMissingFromTheFaceComeFromAnother) {
+  if (access("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", R_OK) != 0) GTEST_SKIP() << "no DejaVu Sans";
+  // DejaVu Sans has Latin letters but no kana.
+  Use(-16, 0, "DejaVu Sans");
+  SIZE kana{}, latin{};
+  GetTextExtentPoint32A(dc_, "あ", 2, &kana);
+  GetTextExtentPoint32A(dc_, "a", 1, &latin);
+  EXPECT_GE(kana.cx, 12);
+  EXPECT_GT(kana.cx, latin.cx);
+  TextOutA(dc_, 10, 10, "あ", 2);
+  RECT ink = Ink();
+  ASSERT_LT(ink.left, ink.right);
+  EXPECT_GT(ink.right - ink.left, 8);
+  EXPECT_LE(ink.right, 10 + kana.cx);
+}
+
+TEST_F(GdiFreeType, FamiliesIncludeTheAliases) {
+  struct Found {
+    bool pgothic = false;
+    bool ipa = false;
+  } found;
+  LOGFONTA lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  EnumFontFamiliesExA(
+      dc_, &lf,
+      [](const LOGFONTA* l, const TEXTMETRICA* tm, DWORD type, LPARAM p) -> int {
+        auto* f = reinterpret_cast<Found*>(p);
+        if (std::strcmp(l->lfFaceName, "ＭＳ Ｐゴシック") == 0) f->pgothic = true;
+        if (std::strcmp(l->lfFaceName, "IPAPGothic") == 0 && l->lfCharSet == SHIFTJIS_CHARSET) f->ipa = true;
+        EXPECT_EQ(type, static_cast<DWORD>(TRUETYPE_FONTTYPE));
+        EXPECT_GT(tm->tmHeight, 0);
+        return 1;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  EXPECT_TRUE(found.pgothic);
+  EXPECT_TRUE(found.ipa);
+}
+
+}  // namespace
