@@ -1,0 +1,5 @@
+#include "shell/MainFrame.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+
+CMainFrame::CMainFrame() = default;
