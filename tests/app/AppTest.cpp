@@ -107,6 +107,8 @@ Host::Host(CWinApp& app, CRuntimeClass* viewClass) : app_(app) {
   app_.m_pMainWnd = frame_;
   view_ = static_cast<CDragListView*>(frame_->GetActiveView());
   script::Pump();
+  // The frame shows its idle text by now.
+  ClearMessage();
 }
 
 Host::~Host() {
