@@ -11,6 +11,11 @@ CDragListView* ViewOf(CWnd* pWnd) {
 
 }  // namespace
 
+DROPEFFECT CDragListDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState,
+                                            CPoint point) {
+  return OnDragOver(pWnd, pDataObject, dwKeyState, point);
+}
+
 DROPEFFECT CDragListDropTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState,
                                            CPoint point) {
   CDragListView* pView = ViewOf(pWnd);
