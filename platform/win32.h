@@ -16,3 +16,4 @@
 #include "controls/statusbarapi.h"
 #include "controls/tooltipapi.h"
 #include "controls/commctrl.h"
+#include "shell/shellapi.h"

@@ -1,6 +1,7 @@
 // The clipboard: this process's table of formats, with the system clipboard's text
 // behind it. Text set here is handed to the backend when the clipboard is closed; text
-// another program put there is read from the backend when asked for.
+// another program put there comes with the backend's notice of the change, and is read
+// from the backend again when the clipboard is next opened.
 #include "user/Clipboard.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "base/mbstring.h"
 #include "base/winbase.h"
+#include "user/ClipboardViewer.h"
 #include "user/UserInternal.h"
 
 namespace user {
@@ -37,6 +39,9 @@ struct State {
   bool outsideStale = true;
   bool outsideHasText = false;
   std::string outsideUtf8;
+  // Viewers are being told of an outside change: the text that came with the notice
+  // is what they read, without asking the other program again.
+  int noticeDepth = 0;
   std::vector<Entry> entries;
   UINT rendering = 0;    // the format the owner is asked to render
   std::string exported;  // the UTF-8 text last handed to the backend
@@ -251,12 +256,17 @@ void OutsideChanged(const backend::Event& ev) {
     if (!s.outside) oldOwner = s.owner;
     FreeEntries(s);
     s.outside = true;
-    s.outsideStale = true;
+    s.outsideStale = false;
+    s.outsideHasText = ev.hasText;
+    s.outsideUtf8 = ev.hasText ? ev.text : std::string();
     s.owner = nullptr;
     s.exported.clear();
+    ++s.noticeDepth;
   }
   if (IsWindow(oldOwner)) Send(oldOwner, WM_DESTROYCLIPBOARD, 0, 0);
   NotifyClipboardChanged();
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  --g_state.noticeDepth;
 }
 
 [[maybe_unused]] const bool g_hooked = (g_clipboardChanged = OutsideChanged, true);
@@ -264,8 +274,11 @@ void OutsideChanged(const backend::Event& ev) {
 }  // namespace
 
 void NotifyClipboardChanged() {
-  std::lock_guard<std::recursive_mutex> lock(g_mutex);
-  ++g_state.sequence;
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    ++g_state.sequence;
+  }
+  DrawClipboardViewers();
 }
 
 }  // namespace user
@@ -286,7 +299,7 @@ BOOL OpenClipboard(HWND owner) {
   if (!s.open) {
     s.changed = false;
     // Another program may have changed its text without a notice reaching us.
-    if (s.outside) s.outsideStale = true;
+    if (s.outside && !s.noticeDepth) s.outsideStale = true;
   }
   s.open = true;
   s.openWindow = owner;

@@ -46,5 +46,16 @@ HWND GetOpenClipboardWindow();
 UINT RegisterClipboardFormatA(LPCSTR name);
 int GetClipboardFormatNameA(UINT format, LPSTR name, int max);
 DWORD GetClipboardSequenceNumber();
+
+// The viewer chain. SetClipboardViewer puts the window first, sends it WM_DRAWCLIPBOARD
+// and returns the viewer that was first, which the new viewer passes messages on to.
+// WM_DRAWCLIPBOARD goes to the first viewer whenever the contents change.
+HWND SetClipboardViewer(HWND hwnd);
+// Tells the first viewer, with WM_CHANGECBCHAIN, that `remove` leaves and `next` takes
+// its place. When `remove` is the first viewer, `next` becomes first and is the one told.
+// Returns the answer of the window told, TRUE when none is left.
+BOOL ChangeClipboardChain(HWND remove, HWND next);
+// Null also when the first viewer was destroyed without leaving the chain.
+HWND GetClipboardViewer();
 #define RegisterClipboardFormat RegisterClipboardFormatA
 #define GetClipboardFormatName GetClipboardFormatNameA

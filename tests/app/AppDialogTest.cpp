@@ -10,11 +10,6 @@
 
 namespace {
 
-constexpr DWORD kSetFont = 0x40;      // DS_SETFONT
-constexpr DWORD kModalFrame = 0x80;   // DS_MODALFRAME
-constexpr DWORD kAutoHScroll = 0x80;  // ES_AUTOHSCROLL
-constexpr DWORD kVCenter = 0xC00;     // BS_VCENTER
-constexpr DWORD kNotify = 0x100;      // SS_NOTIFY
 constexpr WORD kButton = 0x80;
 constexpr WORD kEdit = 0x81;
 constexpr WORD kStatic = 0x82;
@@ -39,15 +34,16 @@ WORD ClassOf(Kind k) {
   }
 }
 
-// The type bits are the low five of a static and the low four of a button.
 bool HasKind(const DialogTemplate::Item& item, Kind k) {
   switch (k) {
-    case Kind::Text: return (item.style & 0x1F) == 0x0;   // SS_LEFT
-    case Kind::Icon: return (item.style & 0x1F) == 0x3;   // SS_ICON
-    case Kind::Edit: return (item.style & kAutoHScroll) && (item.style & WS_TABSTOP);
-    case Kind::AutoCheck: return (item.style & 0xF) == 0x3 && (item.style & WS_TABSTOP);
-    case Kind::DefPush: return (item.style & 0xF) == 0x1 && (item.style & WS_TABSTOP);
-    case Kind::Group: return (item.style & 0xF) == 0x7;
+    case Kind::Text: return (item.style & SS_TYPEMASK) == SS_LEFT;
+    case Kind::Icon: return (item.style & SS_TYPEMASK) == SS_ICON;
+    case Kind::Edit: return (item.style & ES_AUTOHSCROLL) && (item.style & WS_TABSTOP);
+    case Kind::AutoCheck:
+      return (item.style & BS_TYPEMASK) == BS_AUTOCHECKBOX && (item.style & WS_TABSTOP);
+    case Kind::DefPush:
+      return (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && (item.style & WS_TABSTOP);
+    case Kind::Group: return (item.style & BS_TYPEMASK) == BS_GROUPBOX;
   }
   return false;
 }
@@ -86,7 +82,7 @@ void ExpectFrame(const DialogTemplate& t, const char* caption, short cx, short c
   EXPECT_EQ(t.y, 0);
   EXPECT_EQ(t.cx, cx);
   EXPECT_EQ(t.cy, cy);
-  EXPECT_TRUE(t.style & kSetFont);
+  EXPECT_TRUE(t.style & DS_SETFONT);
   EXPECT_EQ(t.pointSize, 9);
   EXPECT_EQ(t.face, "ＭＳ Ｐゴシック");
   EXPECT_TRUE(t.style & WS_CAPTION);
@@ -94,6 +90,8 @@ void ExpectFrame(const DialogTemplate& t, const char* caption, short cx, short c
   EXPECT_FALSE(t.menu.isOrdinal || !t.menu.text.empty());
   EXPECT_FALSE(t.windowClass.isOrdinal || !t.windowClass.text.empty());
 }
+
+INT_PTR CALLBACK QuietDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
 const DialogTemplate::Item* Find(const DialogTemplate& t, WORD id) {
   for (const auto& item : t.items)
@@ -107,7 +105,7 @@ TEST(AppDialogs, AboutBoxIsAModalPopupWithoutSystemMenu) {
   DialogTemplate t = Load(100);
   ExpectFrame(t, "ﾊﾞｰｼﾞｮﾝ情報", 154, 95);
   EXPECT_TRUE(t.style & WS_POPUP);
-  EXPECT_TRUE(t.style & kModalFrame);
+  EXPECT_TRUE(t.style & DS_MODALFRAME);
   EXPECT_FALSE(t.style & WS_CHILD);
   // Texts left as nullptr are the release's own.
   ExpectControls(t,
@@ -131,7 +129,7 @@ TEST(AppDialogs, AboutBoxLinksCarryTheirTargetsAndIcon) {
     const DialogTemplate::Item* link = Find(t, id);
     ASSERT_NE(link, nullptr) << id;
     EXPECT_EQ(link->text.text.rfind("http://", 0), 0u) << id << ": " << link->text.text;
-    EXPECT_TRUE(link->style & kNotify) << id;
+    EXPECT_TRUE(link->style & SS_NOTIFY) << id;
   }
   const DialogTemplate::Item* mail = Find(t, 1004);
   ASSERT_NE(mail, nullptr);
@@ -172,5 +170,28 @@ TEST(AppDialogs, ViewPageHoldsDraggingSnappingAndTopMost) {
                   {Kind::Text, kNoId, "ﾋﾟｸｾﾙ", 132, 24, 18, 12}},
                  102);
   for (const auto& item : t.items)
-    EXPECT_EQ((item.style & kVCenter) == kVCenter, item.id == 1015) << item.id;
+    EXPECT_EQ((item.style & BS_VCENTER) == BS_VCENTER, item.id == 1015) << item.id;
+}
+
+TEST(AppDialogs, EachDialogComesUpWithEveryControlAndTheIcon) {
+  // The pages are children: the sheet is their parent.
+  HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(owner, nullptr);
+  for (UINT id : {100, 102, 134}) {
+    DialogTemplate t = Load(id);
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(id), owner,
+                                     QuietDialogProc, 0);
+    ASSERT_NE(dialog, nullptr) << id;
+    for (const auto& item : t.items) {
+      if (item.id == kNoId) continue;
+      HWND control = GetDlgItem(dialog, item.id);
+      ASSERT_NE(control, nullptr) << "dialog " << id << " control " << item.id;
+      if ((item.style & SS_TYPEMASK) == SS_ICON && item.windowClass.ordinal == kStatic) {
+        EXPECT_NE(SendMessageA(control, STM_GETICON, 0, 0), 0) << "dialog " << id;
+      }
+    }
+    DestroyWindow(dialog);
+  }
+  DestroyWindow(owner);
 }

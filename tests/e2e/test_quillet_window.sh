@@ -5,6 +5,15 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 quillet="$1"
 
+echo "== without a display it says so and fails"
+if out=$(env -u DISPLAY -u PLATFORM_BACKEND "$quillet" 2>&1); then
+  echo "Quillet started without a display" >&2
+  exit 1
+fi
+echo "$out"
+[ "$(echo "$out" | wc -l)" -eq 1 ]
+echo "$out" | grep -q "no display"
+
 start_xvfb
 
 # start_quillet: runs the program in the background; sets QPID and WID.
