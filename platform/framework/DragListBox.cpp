@@ -1,7 +1,7 @@
 #include "framework/DragListBox.h"
 
+#include "controls/listboxapi.h"
 #include "framework/DC.h"
-#include "framework/PlatformDecls.h"
 
 IMPLEMENT_DYNAMIC(CDragListBox, CListBox)
 

@@ -11,16 +11,13 @@ namespace {
 struct LibraryChain {
   std::mutex lock;
   CDynLinkLibrary* pHead = nullptr;
-
-  // Entries no library took away are the framework's to free.
-  ~LibraryChain() {
-    while (pHead != nullptr) delete pHead;
-  }
 };
 
+// Never destroyed: libraries leave the chain from their unload code, which runs after
+// the process's static objects are gone.
 LibraryChain& Chain() {
-  static LibraryChain chain;
-  return chain;
+  static LibraryChain* pChain = new LibraryChain;
+  return *pChain;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "framework/FrameWnd.h"
 
-#include "base/mbstring.h"
 #include "framework/CmdUI.h"
 #include "framework/ControlBar.h"
 #include "framework/CreateContext.h"
@@ -8,48 +7,16 @@
 #include "framework/FrameworkStrings.h"
 #include "framework/Menu.h"
 #include "framework/ModuleChain.h"
-#include "framework/PlatformDecls.h"
 #include "framework/ThreadState.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "shell/shellapi.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 namespace {
-
-// The first file of a drop: the block is a DROPFILES header and, at its offset, the
-// names one after another, each ending in a zero, in UTF-16 when fWide.
-BOOL FirstDroppedFile(HDROP hDrop, CString& rName) {
-  HGLOBAL hMem = reinterpret_cast<HGLOBAL>(hDrop);
-  const BYTE* pBlock = static_cast<const BYTE*>(::GlobalLock(hMem));
-  if (pBlock == nullptr) return FALSE;
-  SIZE_T nSize = ::GlobalSize(hMem);
-  const DROPFILES* pDrop = reinterpret_cast<const DROPFILES*>(pBlock);
-  BOOL bFound = FALSE;
-  if (nSize >= sizeof(DROPFILES) && pDrop->pFiles >= sizeof(DROPFILES) && pDrop->pFiles < nSize) {
-    const BYTE* pNames = pBlock + pDrop->pFiles;
-    size_t nLeft = nSize - pDrop->pFiles;
-    if (pDrop->fWide) {
-      std::u16string strWide;
-      for (size_t i = 0; i + 1 < nLeft; i += 2) {
-        char16_t ch = static_cast<char16_t>(pNames[i] | (pNames[i + 1] << 8));
-        if (ch == 0) break;
-        strWide += ch;
-      }
-      std::string strName = mbcs::AnsiFromUtf16(strWide);
-      rName = CString(strName.c_str(), static_cast<int>(strName.size()));
-    } else {
-      size_t nLen = 0;
-      while (nLen < nLeft && pNames[nLen] != 0) ++nLen;
-      rName = CString(reinterpret_cast<const char*>(pNames), static_cast<int>(nLen));
-    }
-    bFound = !rName.IsEmpty();
-  }
-  ::GlobalUnlock(hMem);
-  return bFound;
-}
 
 void SetWindowTextIfChanged(CWnd* pWnd, LPCTSTR lpszNew) {
   CString strOld;
@@ -430,9 +397,10 @@ void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
     m_nIDTracking = AFX_IDS_SCFIRST + ((nItemID - 0xF000) >> 4);
   else
     m_nIDTracking = nItemID;
-  pFrameWnd->m_nFlags |= WF_NOPOPMSG;
-  // The menu loop keeps the program from going idle, so the prompt shows now.
+  // The menu loop keeps the program from going idle, so the prompt shows now; while the
+  // menu is open a bar's fly-by prompt does not replace it.
   if (m_nIDTracking != m_nIDLastMessage) SetMessageText(m_nIDTracking);
+  pFrameWnd->m_nFlags |= WF_NOPOPMSG;
 }
 
 void CFrameWnd::OnEnterIdle(UINT nWhy, CWnd* pWho) {
@@ -630,11 +598,14 @@ BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC) {
 void CFrameWnd::OnDropFiles(HDROP hDropInfo) {
   SetActiveWindow();
   // A single-document program opens one file: the first of the drop.
-  CString strFile;
-  if (FirstDroppedFile(hDropInfo, strFile)) {
+  if (::DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0) > 0) {
+    UINT nLen = ::DragQueryFileA(hDropInfo, 0, nullptr, 0);
+    CString strFile;
+    ::DragQueryFileA(hDropInfo, 0, strFile.GetBufferSetLength(static_cast<int>(nLen)), nLen + 1);
+    strFile.ReleaseBuffer(static_cast<int>(nLen));
     if (CWinApp* pApp = AfxGetApp()) pApp->OpenDocumentFile(strFile);
   }
-  ::GlobalFree(reinterpret_cast<HGLOBAL>(hDropInfo));
+  ::DragFinish(hDropInfo);
 }
 
 BOOL CFrameWnd::OnQueryEndSession() {

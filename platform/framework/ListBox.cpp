@@ -1,6 +1,6 @@
 #include "framework/ListBox.h"
 
-#include "framework/PlatformDecls.h"
+#include "controls/listboxapi.h"
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 

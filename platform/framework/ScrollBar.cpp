@@ -1,6 +1,6 @@
 #include "framework/ScrollBar.h"
 
-#include "framework/PlatformDecls.h"
+#include "controls/scrollbarapi.h"
 
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
 

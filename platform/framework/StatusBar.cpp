@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "controls/statusbarapi.h"
 #include "framework/ClientDC.h"
 #include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
-#include "framework/PlatformDecls.h"
 
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 

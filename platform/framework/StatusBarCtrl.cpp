@@ -1,6 +1,6 @@
 #include "framework/StatusBarCtrl.h"
 
-#include "framework/PlatformDecls.h"
+#include "controls/statusbarapi.h"
 
 IMPLEMENT_DYNAMIC(CStatusBarCtrl, CWnd)
 

@@ -1,6 +1,6 @@
 // CWnd's message handlers: each passes its message on to the window's default handling,
 // except the few through which the framework keeps its own state.
-#include "framework/PlatformDecls.h"
+#include "controls/listboxapi.h"
 #include "framework/ScrollBar.h"
 #include "framework/ThreadState.h"
 #include "framework/WinThread.h"

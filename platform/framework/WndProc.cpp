@@ -1,8 +1,9 @@
 // The framework's window procedure: how a message travels from AfxWndProc through the
 // object's WindowProc and message map, and on to the window's own procedure.
+#include <atomic>
 #include <unordered_map>
 
-#include "framework/PlatformDecls.h"
+#include "controls/tooltipapi.h"
 #include "framework/CmdUI.h"
 #include "framework/DC.h"
 #include "framework/Exception.h"
@@ -52,13 +53,23 @@ LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(pState->m_hHookOldCbtFilter, code, wParam, lParam);
 }
 
-// Window-message lookups by (message map, message), per thread.
+// Window-message lookups by (message map, message), per thread. A reset only counts up
+// the generation, so it never touches another thread's cache, nor one already gone at
+// the end of the process.
+std::atomic<unsigned> g_nMsgCacheGeneration{0};
+
 struct MsgCache {
+  unsigned nGeneration = 0;
   std::unordered_map<UINT_PTR, const AFX_MSGMAP_ENTRY*> entries;
 };
 
 MsgCache& ThreadMsgCache() {
   static thread_local MsgCache cache;
+  unsigned nGeneration = g_nMsgCacheGeneration.load(std::memory_order_relaxed);
+  if (cache.nGeneration != nGeneration) {
+    cache.entries.clear();
+    cache.nGeneration = nGeneration;
+  }
   return cache;
 }
 
@@ -104,7 +115,7 @@ CPoint PointOf(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM
 
 }  // namespace
 
-void AfxResetMsgCache() { ThreadMsgCache().entries.clear(); }
+void AfxResetMsgCache() { g_nMsgCacheGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
   if (nMsg == WM_QUERYAFXWNDPROC) return 1;

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "Script.h"
 #include "TestWindow.h"
+#include "base/Module.h"
 #include "framework/CommandLineInfo.h"
+#include "framework/DynLinkLibrary.h"
 #include "framework/FilePaths.h"
 #include "framework/FrameWnd.h"
 #include "framework/HandleMap.h"
+#include "framework/ModuleChain.h"
 #include "framework/RecentFileList.h"
 #include "framework/WaitCursor.h"
 #include "framework/WinApp.h"
@@ -347,6 +353,68 @@ TEST(FrameworkAppCursor, TheWaitCursorShowsForTheLongestWaitAndThenGoesBack) {
     EXPECT_EQ(GetCursor(), hWait);
   }
   EXPECT_EQ(GetCursor(), hArrow);
+}
+
+}  // namespace
+
+namespace {
+
+UINT WorkerProc(LPVOID pParam) {
+  auto* pSeen = static_cast<CWinThread**>(pParam);
+  *pSeen = AfxGetThread();
+  return 42;
+}
+
+TEST(FrameworkAppThreads, AWorkerThreadRunsItsFunctionAsItsOwnFrameworkThread) {
+  CWinThread* pSeen = nullptr;
+  CWinThread* pThread = AfxBeginThread(WorkerProc, &pSeen, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+  ASSERT_NE(pThread, nullptr);
+  pThread->m_bAutoDelete = FALSE;
+  pThread->ResumeThread();
+  ASSERT_EQ(WaitForSingleObject(pThread->m_hThread, 5000), WAIT_OBJECT_0);
+  DWORD dwExitCode = 0;
+  EXPECT_TRUE(GetExitCodeThread(pThread->m_hThread, &dwExitCode));
+  EXPECT_EQ(dwExitCode, 42u);
+  EXPECT_EQ(pSeen, pThread);
+  EXPECT_NE(AfxGetThread(), pThread);
+  delete pThread;
+}
+
+TEST(FrameworkAppModules, ResourcesAreFoundInTheProgramFirstThenInTheExtensionModules) {
+  static std::vector<WORD> appBlock, extBlock;
+  auto makeBlock = [](std::vector<WORD>& block, std::map<UINT, std::u16string> strings) {
+    for (UINT nID = 44000; nID < 44016; ++nID) {
+      std::u16string text = strings.count(nID) ? strings[nID] : u"";
+      block.push_back(static_cast<WORD>(text.size()));
+      for (char16_t c : text) block.push_back(static_cast<WORD>(c));
+    }
+  };
+  makeBlock(appBlock, {{44001, u"プログラム"}});
+  makeBlock(extBlock, {{44001, u"拡張"}, {44002, u"拡張だけ"}});
+  HMODULE hExt = base::RegisterBuiltinModule("fwapp-extension.dll", {});
+  base::AddResource(hExt, RT_STRING, MAKEINTRESOURCE(44000 / 16 + 1), extBlock.data(),
+                    static_cast<DWORD>(extBlock.size() * sizeof(WORD)));
+  CString strText;
+  EXPECT_FALSE(strText.LoadString(44002));
+
+  AFX_EXTENSION_MODULE state = {FALSE, nullptr, nullptr};
+  EXPECT_FALSE(AfxInitExtensionModule(state, nullptr));
+  ASSERT_TRUE(AfxInitExtensionModule(state, hExt));
+  new CDynLinkLibrary(state);
+  EXPECT_TRUE(strText.LoadString(44002));
+  EXPECT_STREQ(strText, "拡張だけ");
+  EXPECT_TRUE(strText.LoadString(44001));
+  EXPECT_STREQ(strText, "拡張");
+  // The program's own string of the same id comes first.
+  base::AddResource(nullptr, RT_STRING, MAKEINTRESOURCE(44000 / 16 + 1), appBlock.data(),
+                    static_cast<DWORD>(appBlock.size() * sizeof(WORD)));
+  EXPECT_TRUE(strText.LoadString(44001));
+  EXPECT_STREQ(strText, "プログラム");
+  EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCE(44002 / 16 + 1), RT_STRING), GetModuleHandleA(nullptr));
+
+  AfxTermExtensionModule(state);
+  std::vector<HMODULE> chain = AfxGetExtensionModules();
+  EXPECT_EQ(std::find(chain.begin(), chain.end(), hExt), chain.end());
 }
 
 }  // namespace

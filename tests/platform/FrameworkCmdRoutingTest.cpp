@@ -8,7 +8,7 @@
 #include "framework/CreateContext.h"
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
-#include "framework/PlatformDecls.h"
+#include "controls/tooltipapi.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
 
