@@ -20,6 +20,8 @@ class ShellDrop : public ::testing::Test {
   void TearDown() override {
     MSG m;
     while (PeekMessageA(&m, nullptr, WM_DROPFILES, WM_DROPFILES, PM_REMOVE)) DragFinish(reinterpret_cast<HDROP>(m.wParam));
+    // A handler may hold the test's locals, gone by now.
+    testwin::SetHandler(nullptr);
     testwin::DestroyAll();
     testwin::Reset();
   }
