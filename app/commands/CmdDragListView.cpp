@@ -1,12 +1,13 @@
-#include "commands/CmdDragListView.h"
+#include "CmdDragListView.h"
 
-#include "commands/DeleteAllCommand.h"
-#include "commands/DeleteCommand.h"
-#include "commands/InsertCommand.h"
-#include "commands/MoveCommand.h"
-#include "commands/SortCommand.h"
 #include "framework/WinApp.h"
 #include "user/dialogapi.h"
+
+#include "DeleteAllCommand.h"
+#include "DeleteCommand.h"
+#include "InsertCommand.h"
+#include "MoveCommand.h"
+#include "SortCommand.h"
 
 IMPLEMENT_DYNCREATE(CCmdDragListView, CDragListView)
 

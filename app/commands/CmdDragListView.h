@@ -2,8 +2,8 @@
 // status message when it did something, and hands it to the command history.
 #pragma once
 
-#include "commands/CommandHistory.h"
-#include "listview/DragListView.h"
+#include "../listview/DragListView.h"
+#include "CommandHistory.h"
 
 class CListCommand;
 

@@ -1,6 +1,6 @@
-#include "commands/CommandHistory.h"
+#include "CommandHistory.h"
 
-#include "commands/ListCommand.h"
+#include "ListCommand.h"
 
 CCommandHistory::CCommandHistory() : m_nLimit(65536), m_nTotal(0), m_nIndex(-1) {}
 

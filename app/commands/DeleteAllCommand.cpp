@@ -1,7 +1,7 @@
-#include "commands/DeleteAllCommand.h"
+#include "DeleteAllCommand.h"
 
-#include "commands/TextCopy.h"
-#include "listview/DragListView.h"
+#include "../listview/DragListView.h"
+#include "TextCopy.h"
 
 CDeleteAllCommand::CDeleteAllCommand(CDragListView* pView) : CListCommand(pView), m_bDone(FALSE) {}
 

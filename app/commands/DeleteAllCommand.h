@@ -1,8 +1,9 @@
 // Empties the list, keeping a copy of every text for undo.
 #pragma once
 
-#include "commands/ListCommand.h"
 #include "framework/StringList.h"
+
+#include "ListCommand.h"
 
 class CDeleteAllCommand : public CListCommand {
  public:

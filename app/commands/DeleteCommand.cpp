@@ -1,6 +1,6 @@
-#include "commands/DeleteCommand.h"
+#include "DeleteCommand.h"
 
-#include "listview/DragListView.h"
+#include "../listview/DragListView.h"
 
 CDeleteCommand::CDeleteCommand(CDragListView* pView, int nIndex)
     : CListCommand(pView), m_nIndex(nIndex), m_bDone(FALSE) {}

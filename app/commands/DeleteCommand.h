@@ -1,8 +1,9 @@
 // Deletes one item; undo puts its text back at the same index.
 #pragma once
 
-#include "commands/ListCommand.h"
 #include "framework/String.h"
+
+#include "ListCommand.h"
 
 class CDeleteCommand : public CListCommand {
  public:

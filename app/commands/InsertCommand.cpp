@@ -1,6 +1,6 @@
-#include "commands/InsertCommand.h"
+#include "InsertCommand.h"
 
-#include "listview/DragListView.h"
+#include "../listview/DragListView.h"
 
 CInsertCommand::CInsertCommand(CDragListView* pView, int nIndex, const CString& strText, BOOL bUnique)
     : CListCommand(pView),

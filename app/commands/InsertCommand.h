@@ -2,8 +2,9 @@
 // list already holds selects that item instead and is not applied.
 #pragma once
 
-#include "commands/ListCommand.h"
 #include "framework/String.h"
+
+#include "ListCommand.h"
 
 class CInsertCommand : public CListCommand {
  public:

@@ -1,9 +1,10 @@
-#include "commands/ListCommand.h"
+#include "ListCommand.h"
 
 #include "controls/listboxapi.h"
 #include "framework/FrameWnd.h"
 #include "framework/WinThread.h"
-#include "listview/DragListView.h"
+
+#include "../listview/DragListView.h"
 
 void CListCommand::ShowMessage(LPCTSTR lpszText) {
   CWinThread* pThread = AfxGetThread();

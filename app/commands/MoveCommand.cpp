@@ -1,8 +1,8 @@
-#include "commands/MoveCommand.h"
+#include "MoveCommand.h"
 
-#include "commands/DeleteCommand.h"
-#include "commands/InsertCommand.h"
-#include "listview/DragListView.h"
+#include "../listview/DragListView.h"
+#include "DeleteCommand.h"
+#include "InsertCommand.h"
 
 CMoveCommand::CMoveCommand(CDragListView* pView, int nTo, int nFrom)
     : CListCommand(pView), m_nTo(nTo), m_nFrom(nFrom), m_bDone(FALSE), m_pDelete(nullptr), m_pInsert(nullptr) {}

@@ -2,7 +2,7 @@
 // held as two sub-commands while applied.
 #pragma once
 
-#include "commands/ListCommand.h"
+#include "ListCommand.h"
 
 class CDeleteCommand;
 class CInsertCommand;

@@ -1,7 +1,7 @@
-#include "commands/SortCommand.h"
+#include "SortCommand.h"
 
-#include "commands/TextCopy.h"
-#include "listview/DragListView.h"
+#include "../listview/DragListView.h"
+#include "TextCopy.h"
 
 CSortCommand::CSortCommand(CDragListView* pView, BOOL bAscending)
     : CListCommand(pView), m_bDone(FALSE), m_bAscending(bAscending) {}

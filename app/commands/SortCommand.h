@@ -1,8 +1,9 @@
 // Sorts the list by _mbscmp, keeping a copy of the order before for undo.
 #pragma once
 
-#include "commands/ListCommand.h"
 #include "framework/StringList.h"
+
+#include "ListCommand.h"
 
 class CSortCommand : public CListCommand {
  public:

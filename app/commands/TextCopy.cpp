@@ -1,6 +1,6 @@
-#include "commands/TextCopy.h"
+#include "TextCopy.h"
 
-#include "listview/DragListView.h"
+#include "../listview/DragListView.h"
 
 void CopyTexts(const CDragListView* pView, CStringList& texts) {
   const CStringList* pList = pView->GetList();

@@ -1,12 +1,13 @@
-#include "history/QuilletDoc.h"
+#include "QuilletDoc.h"
 
-#include "commands/CmdDragListView.h"
 #include "framework/Archive.h"
 #include "framework/FrameWnd.h"
 #include "framework/WaitCursor.h"
 #include "framework/WinApp.h"
-#include "listview/TextTransfer.h"
 #include "ole/afxole.h"
+
+#include "../commands/CmdDragListView.h"
+#include "../listview/TextTransfer.h"
 
 const CString HEADER_TEXT("Quillet version 1.00");
 

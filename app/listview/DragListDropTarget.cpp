@@ -1,6 +1,6 @@
-#include "listview/DragListDropTarget.h"
+#include "DragListDropTarget.h"
 
-#include "listview/DragListView.h"
+#include "DragListView.h"
 
 namespace {
 

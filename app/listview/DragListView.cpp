@@ -1,6 +1,7 @@
-#include "listview/DragListView.h"
+#include "DragListView.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -8,9 +9,10 @@
 #include "controls/listboxapi.h"
 #include "framework/Document.h"
 #include "framework/Exception.h"
-#include "listview/TextTransfer.h"
 #include "ole/afxole.h"
 #include "user/clipboardapi.h"
+
+#include "TextTransfer.h"
 
 IMPLEMENT_DYNCREATE(CDragListView, CCtrlView)
 
@@ -25,9 +27,35 @@ namespace {
 const DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
                          LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS | LBS_NOTIFY;
 
-int CompareTexts(const CString& a, const CString& b) {
-  return _mbscmp(reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(a)),
-                 reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(b)));
+// A text with its length up to its first zero byte, where _mbscmp ends it.
+struct SortKey {
+  CString text;
+  int nLength;
+};
+
+// The character at i as _mbscmp counts it; 0 for the end, and for a lead byte just
+// before the end.
+unsigned CharCode(const unsigned char* p, int i, int nLength) {
+  if (i >= nLength) return 0;
+  if (!_ismbblead(p[i])) return p[i];
+  return i + 1 < nLength ? static_cast<unsigned>(p[i]) << 8 | p[i + 1] : 0;
+}
+
+// The order of _mbscmp, without measuring both texts on every comparison: the first
+// differing byte is found, and the character it belongs to decides.
+int CompareKeys(const SortKey& a, const SortKey& b) {
+  const unsigned char* pa = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(a.text));
+  const unsigned char* pb = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(b.text));
+  int n = std::min(a.nLength, b.nLength);
+  int d = static_cast<int>(std::mismatch(pa, pa + n, pb).first - pa);
+  // Behind d the bytes agree; an odd run of lead bytes before it means that d is the
+  // second byte of a character.
+  int q = d;
+  while (q > 0 && _ismbblead(pa[q - 1])) --q;
+  int nStart = ((d - q) & 1) ? d - 1 : d;
+  unsigned ca = CharCode(pa, nStart, a.nLength);
+  unsigned cb = CharCode(pb, nStart, b.nLength);
+  return ca < cb ? -1 : ca > cb ? 1 : 0;
 }
 
 }  // namespace
@@ -146,19 +174,20 @@ void CDragListView::SortStrings(BOOL bAscending) {
   // The history's sort is an insertion sort that carries each text past every
   // preceding one that is not smaller (not greater, descending), so texts that compare
   // equal end up last first. A stable sort of the reversed list gives that very order.
-  std::vector<CString> texts;
-  texts.reserve(static_cast<size_t>(m_pList->GetCount()));
-  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr;) texts.push_back(m_pList->GetNext(pos));
-  std::reverse(texts.begin(), texts.end());
+  std::vector<SortKey> keys;
+  keys.reserve(static_cast<size_t>(m_pList->GetCount()));
+  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr;) {
+    const CString& text = m_pList->GetNext(pos);
+    keys.push_back(SortKey{text, static_cast<int>(::strnlen(text, static_cast<size_t>(text.GetLength())))});
+  }
+  std::reverse(keys.begin(), keys.end());
   if (bAscending)
-    std::stable_sort(texts.begin(), texts.end(),
-                     [](const CString& a, const CString& b) { return CompareTexts(a, b) < 0; });
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return CompareKeys(a, b) < 0; });
   else
-    std::stable_sort(texts.begin(), texts.end(),
-                     [](const CString& a, const CString& b) { return CompareTexts(a, b) > 0; });
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return CompareKeys(a, b) > 0; });
   POSITION pos = m_pList->GetHeadPosition();
-  for (CString& text : texts) {
-    m_pList->GetAt(pos) = std::move(text);
+  for (SortKey& key : keys) {
+    m_pList->GetAt(pos) = std::move(key.text);
     m_pList->GetNext(pos);
   }
   m_wndDragList.SendMessage(LB_RESETCONTENT);

@@ -10,8 +10,9 @@
 #include "framework/CtrlView.h"
 #include "framework/DragListBox.h"
 #include "framework/StringList.h"
-#include "listview/TextIndex.h"
-#include "listview/DragListDropTarget.h"
+
+#include "DragListDropTarget.h"
+#include "TextIndex.h"
 
 class CDragListView : public CCtrlView {
   DECLARE_DYNCREATE(CDragListView)

@@ -1,4 +1,4 @@
-#include "listview/QuilletView.h"
+#include "QuilletView.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // of the settings.
 #pragma once
 
-#include "commands/CmdDragListView.h"
+#include "../commands/CmdDragListView.h"
 
 class CQuilletView : public CCmdDragListView {
   DECLARE_DYNCREATE(CQuilletView)

@@ -1,4 +1,4 @@
-#include "listview/TextIndex.h"
+#include "TextIndex.h"
 
 #include <cstring>
 #include <functional>

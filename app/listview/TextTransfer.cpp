@@ -1,4 +1,4 @@
-#include "listview/TextTransfer.h"
+#include "TextTransfer.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "shell/MainFrame.h"
+#include "MainFrame.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 

@@ -1,4 +1,4 @@
-#include "shell/QuilletApp.h"
+#include "QuilletApp.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,11 +6,12 @@
 #include "base/mbstring.h"
 #include "framework/CommandLineInfo.h"
 #include "framework/SingleDocTemplate.h"
-#include "history/QuilletDoc.h"
-#include "listview/QuilletView.h"
 #include "ole/afxole.h"
-#include "res/resource.h"
-#include "shell/MainFrame.h"
+
+#include "../history/QuilletDoc.h"
+#include "../listview/QuilletView.h"
+#include "../res/resource.h"
+#include "MainFrame.h"
 
 BEGIN_MESSAGE_MAP(CQuilletApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)

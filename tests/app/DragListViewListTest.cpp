@@ -185,14 +185,15 @@ Texts InsertionSorted(Texts texts, bool ascending) {
 TEST_F(DragListViewList, SortingGivesTheOrderOfTheInsertionSortAlsoForTextsThatCompareEqual) {
   // Pieces that make texts compare equal while their bytes differ: a lead byte at the
   // very end counts as the end, and so does everything after a zero byte.
-  const std::vector<std::string> pieces = {"a", "b", "\x81", "\x81\x40", "ｱ", "B", std::string(1, '\0')};
+  const std::vector<std::string> pieces = {"a", "b", "@", "\x81", "\x81\x40", "\x9F", "あ", "ｱ", "B",
+                                           std::string(1, '\0')};
   std::mt19937 random(7);
   for (bool ascending : {true, false}) {
     SCOPED_TRACE(ascending ? "ascending" : "descending");
     Texts texts;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       std::string t;
-      for (int n = static_cast<int>(random() % 4); n >= 0; --n) t += pieces[random() % pieces.size()];
+      for (int n = static_cast<int>(random() % 6); n >= 0; --n) t += pieces[random() % pieces.size()];
       texts.push_back(t);
     }
     view_->ResetContent();
