@@ -42,7 +42,6 @@ void CQuilletDoc::Serialize(CArchive& ar) {
       else
         ar.WriteCount(0);
     }
-    ShowMessage("ﾌｧｲﾙを保存しました");
   } else {
     // Files of other versions of the format mark read alike.
     CString strHeader;
@@ -86,5 +85,11 @@ BOOL CQuilletDoc::OnNewDocument() {
 BOOL CQuilletDoc::OnOpenDocument(LPCTSTR lpszPathName) {
   if (!CDocument::OnOpenDocument(lpszPathName)) return FALSE;
   InsertClipboardText();
+  return TRUE;
+}
+
+BOOL CQuilletDoc::OnSaveDocument(LPCTSTR lpszPathName) {
+  if (!CDocument::OnSaveDocument(lpszPathName)) return FALSE;
+  ShowMessage("ﾌｧｲﾙを保存しました");
   return TRUE;
 }

@@ -23,6 +23,8 @@ class CQuilletDoc : public CDocument {
   void DeleteContents() override;
   BOOL OnNewDocument() override;
   BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+  // Tells the user that the file was saved once it really is, in its place.
+  BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
 
   // The clipboard's text at the top of the history, unless the history has it already
   // (then that item is only selected) or the clipboard holds no text.

@@ -2,6 +2,9 @@
 // damaged files.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +218,32 @@ TEST_F(HistoryFile, ARefusedDeleteAllKeepsTheOldTextsBeforeTheFilesOnes) {
   script::Pump();
   EXPECT_EQ(Brief(host_->Texts()), Brief({big, std::string(30000, 'c'), "file"}));
   EXPECT_EQ(Brief(host_->Shown()), Brief({std::string(4000, 'b'), std::string(4000, 'c'), "file"}));
+}
+
+TEST_F(HistoryFile, AFailedSaveLeavesTheOldFileWholeAndSaysNothingOfSuccess) {
+  std::string path = dir_.File("kept.qlt");
+  std::string old = kHeader + Le16(1) + "\x03" "old";
+  WriteFile(path, old);
+  // 50 texts of 4000 bytes: the file would be 200173 bytes long.
+  host_->Fill(std::vector<std::string>(50, std::string(4000, 's')));
+  Doc()->SetModifiedFlag(TRUE);
+  host_->ClearMessage();
+  // Files may not grow past the last few bytes, so that the save fails as the file is
+  // finished, after the texts went out.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit limited = saved;
+  limited.rlim_cur = 200100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  script::Key(VK_RETURN);  // the framework's message that the save failed
+  BOOL savedOk = Doc()->OnSaveDocument(path.c_str());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  script::Pump();
+  EXPECT_FALSE(savedOk);
+  EXPECT_EQ(ReadFile(path), old);
+  EXPECT_TRUE(Doc()->IsModified());
+  EXPECT_EQ(host_->Message(), "");
 }
 
 }  // namespace
