@@ -115,8 +115,9 @@ Host::~Host() {
   app_.m_pMainWnd = nullptr;
   // The frame takes its view along, and the view's going deletes the document.
   if (IsWindow(frame_->m_hWnd)) frame_->DestroyWindow();
-  CWnd::DeleteTempMap();
   script::Pump();
+  // What an idle time of the program would free.
+  CWnd::DeleteTempMap();
 }
 
 std::string Host::Message() const {

@@ -57,7 +57,12 @@ class OtherProgram {
 // A window of another program that takes drops and keeps the text dropped.
 class DropSink : public COleDropTarget {
  public:
-  DropSink() : hwnd_(testwin::Create(WS_POPUP | WS_VISIBLE, 600, 300, 200, 200)) { wnd_.Attach(hwnd_); }
+  // Shown only once its object is attached, so that no temporary object for the window
+  // is made before.
+  DropSink() : hwnd_(testwin::Create(WS_POPUP, 600, 300, 200, 200)) {
+    wnd_.Attach(hwnd_);
+    ShowWindow(hwnd_, SW_SHOW);
+  }
   ~DropSink() override {
     Revoke();
     wnd_.Detach();
