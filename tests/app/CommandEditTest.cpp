@@ -61,14 +61,14 @@ TEST_F(CommandEdit, SizeTextsChangeUnitAboveEachBoundary) {
 
 TEST_F(CommandEdit, AnInsertShowsItsSizeAndPlace) {
   Fill({"a", "b", "c"});
+  // Beyond the end it is appended, and the message tells where it landed.
+  EXPECT_EQ(view_->InsertText(10, "far"), 3);
+  EXPECT_EQ(host_->Message(), "3 ﾊﾞｲﾄのﾃｷｽﾄを 4 番目に挿入しました");
   EXPECT_EQ(view_->InsertText(0, "twelve bytes"), 0);
   EXPECT_EQ(host_->Message(), "12 ﾊﾞｲﾄのﾃｷｽﾄを 1 番目に挿入しました");
   EXPECT_EQ(view_->InsertText(2, std::string(1025, 'k').c_str()), 2);
   EXPECT_EQ(host_->Message(), "1.00Kﾊﾞｲﾄのﾃｷｽﾄを 3 番目に挿入しました");
   EXPECT_EQ(host_->Selection(), 2);
-  // Beyond the end it is appended, and the message tells where it landed.
-  EXPECT_EQ(view_->InsertText(10, "far"), 5);
-  EXPECT_EQ(host_->Message(), "3 ﾊﾞｲﾄのﾃｷｽﾄを 6 番目に挿入しました");
   EXPECT_EQ(Brief(host_->Texts()), Brief({"twelve bytes", "a", std::string(1025, 'k'), "b", "c", "far"}));
   EXPECT_EQ(History().GetCount(), 3);
 }
