@@ -24,8 +24,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
-                         LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS | LBS_NOTIFY;
+constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
+                             LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS | LBS_NOTIFY;
+static_assert(kListStyle == 0x50B00181);
 
 // A text with its length up to its first zero byte, where _mbscmp ends it.
 struct SortKey {
@@ -299,10 +300,13 @@ void CDragListView::OnLButtonDown(UINT, CPoint point) {
   m_bDragging = TRUE;
   // An empty start rectangle: the drag begins on the press itself.
   CRect rectStart(0, 0, 0, 0);
+  HWND hWnd = m_hWnd;
   DROPEFFECT effect = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &rectStart);
+  pSource->InternalRelease();
+  // The window, and this object with it, may have gone while the drag ran.
+  if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this) return;
   if (effect == DROPEFFECT_NONE && m_bDragging) m_wndDragList.CancelDrag(ptScreen);
   m_bDragging = FALSE;
-  pSource->InternalRelease();
   NotifySelChange();
 }
 

@@ -101,6 +101,7 @@ Host::Host(CWinApp& app, CRuntimeClass* viewClass) : app_(app) {
   if (!frame_->Create(nullptr, "history", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, nullptr, 0,
                       &context))
     throw std::runtime_error("the frame was not made");
+  hwndFrame_ = frame_->m_hWnd;
   // Hidden: the frame lays out control bars only, and this one must not cover the view.
   messageBar_.Create("STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), frame_, AFX_IDW_STATUS_BAR);
   frame_->InitialUpdateFrame(doc_, TRUE);
@@ -114,7 +115,7 @@ Host::Host(CWinApp& app, CRuntimeClass* viewClass) : app_(app) {
 Host::~Host() {
   app_.m_pMainWnd = nullptr;
   // The frame takes its view along, and the view's going deletes the document.
-  if (IsWindow(frame_->m_hWnd)) frame_->DestroyWindow();
+  if (IsWindow(hwndFrame_)) frame_->DestroyWindow();
   script::Pump();
   // What an idle time of the program would free.
   CWnd::DeleteTempMap();

@@ -91,6 +91,7 @@ class Host {
  private:
   CWinApp& app_;
   CFrameWnd* frame_ = nullptr;
+  HWND hwndFrame_ = nullptr;  // tells whether frame_ still lives
   CQuilletDoc* doc_ = nullptr;
   CDragListView* view_ = nullptr;
   CWnd messageBar_;

@@ -191,6 +191,24 @@ TEST_F(DragListViewDrag, EscapeCancelsTheDrag) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(DragListViewDrag, TheWindowMayGoWhileTheDragRuns) {
+  Reset(kFive);
+  POINT from = host_->ItemCentre(0), to = host_->ItemCentre(3);
+  CFrameWnd* frame = host_->Frame();
+  script::Advance(2000);
+  script::MouseDown(from.x, from.y);
+  script::MouseMove(to.x, to.y);
+  script::Headless().ScriptRun([frame] { frame->DestroyWindow(); });
+  script::MouseMove(to.x + 1, to.y);
+  script::MouseUp(to.x + 1, to.y);
+  script::Pump();
+  EXPECT_EQ(GetCapture(), nullptr);
+  // The main window's end asks the loop to end; no loop runs here.
+  MSG m;
+  while (PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
 TEST_F(DragListViewDrag, AnItemDraggedOutGivesItsWholeTextAndStaysInTheList) {
   std::string big(5000, 'w');
   Reset({"a", big, "b"});
