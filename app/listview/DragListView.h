@@ -63,8 +63,6 @@ class CDragListView : public CCtrlView {
   int FindExactText(const CString& text) const;
   // The texts in display order, for reading them all without indexing each.
   const CStringList* GetList() const { return m_pList; }
-  // What the list box is given for a text.
-  static CString DisplayText(const CString& text);
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void PreSubclassWindow() override;
@@ -93,6 +91,8 @@ class CDragListView : public CCtrlView {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // What the list box is given for a text.
+  static CString DisplayText(const CString& text);
   void IndexFrom(POSITION pos);
   void NotifySelChange();
 

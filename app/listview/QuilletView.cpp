@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "controls/listboxapi.h"
 #include "framework/WinApp.h"
 #include "user/metricsapi.h"
 

@@ -16,11 +16,12 @@ class CTextIndex {
   // FALSE: no text of the list equals it. TRUE: one may (texts can share a hash).
   BOOL MayContain(const CString& text) const;
 
-  static size_t Hash(const CString& text);
   // Equal bytes over the whole length, zero bytes included.
   static BOOL SameText(const CString& a, const CString& b);
 
  private:
+  static size_t Hash(const CString& text);
+
   // Hash of a full text → how many texts of the list have it.
   std::unordered_map<size_t, int> m_counts;
 };
