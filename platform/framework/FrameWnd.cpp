@@ -98,8 +98,11 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     }
   }
   m_strTitle = lpszWindowName;
-  if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                rect.right - rect.left, rect.bottom - rect.top,
+  // rectDefault holds CW_USEDEFAULT corners: its width wraps to CW_USEDEFAULT as well,
+  // which asks for the default size. Unsigned arithmetic makes that wrap well defined.
+  int width = static_cast<int>(static_cast<unsigned>(rect.right) - static_cast<unsigned>(rect.left));
+  int height = static_cast<int>(static_cast<unsigned>(rect.bottom) - static_cast<unsigned>(rect.top));
+  if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, width, height,
                 pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, hMenu, pContext)) {
     // The object may be gone: only the menu is cleaned up here.
     if (hMenu != nullptr) ::DestroyMenu(hMenu);
