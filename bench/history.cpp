@@ -14,21 +14,8 @@
 #include "framework/FrameWnd.h"
 #include "framework/WinApp.h"
 
-// The program's own sources: the view, its commands and the document.
-#include "../app/commands/CmdDragListView.cpp"
-#include "../app/commands/CommandHistory.cpp"
-#include "../app/commands/DeleteAllCommand.cpp"
-#include "../app/commands/DeleteCommand.cpp"
-#include "../app/commands/InsertCommand.cpp"
-#include "../app/commands/ListCommand.cpp"
-#include "../app/commands/MoveCommand.cpp"
-#include "../app/commands/SortCommand.cpp"
-#include "../app/commands/TextCopy.cpp"
-#include "../app/history/QuilletDoc.cpp"
-#include "../app/listview/DragListDropTarget.cpp"
-#include "../app/listview/DragListView.cpp"
-#include "../app/listview/TextIndex.cpp"
-#include "../app/listview/TextTransfer.cpp"
+#include "commands/CmdDragListView.h"
+#include "history/QuilletDoc.h"
 
 namespace {
 
