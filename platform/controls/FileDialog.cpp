@@ -8,6 +8,7 @@
 
 #include "base/FileSystem.h"
 #include "controls/CommonDialog.h"
+#include "controls/CommonDialogIds.h"
 #include "controls/CommonDialogTemplate.h"
 #include "controls/listboxapi.h"
 

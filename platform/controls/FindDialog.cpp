@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/CommonDialog.h"
+#include "controls/CommonDialogIds.h"
 #include "controls/CommonDialogTemplate.h"
 
 namespace commdlg {

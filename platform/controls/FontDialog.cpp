@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "controls/CommonDialog.h"
+#include "controls/CommonDialogIds.h"
 #include "controls/CommonDialogTemplate.h"
 #include "controls/listboxapi.h"
 

@@ -12,6 +12,7 @@
 #include "Script.h"
 #include "TestWindow.h"
 #include "base/FileSystem.h"
+#include "controls/CommonDialogIds.h"
 #include "controls/commdlgapi.h"
 #include "controls/listboxapi.h"
 

@@ -7,6 +7,7 @@
 
 #include "Script.h"
 #include "TestWindow.h"
+#include "controls/CommonDialogIds.h"
 #include "controls/commdlgapi.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "Script.h"
 #include "TestWindow.h"
+#include "controls/CommonDialogIds.h"
 #include "controls/commdlgapi.h"
 #include "controls/listboxapi.h"
 
