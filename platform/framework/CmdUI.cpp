@@ -2,7 +2,6 @@
 
 #include "framework/CmdTarget.h"
 #include "framework/Menu.h"
-#include "framework/PlatformDecls.h"
 #include "framework/String.h"
 #include "framework/Wnd.h"
 

@@ -1,5 +1,8 @@
 #include "framework/DocManager.h"
 
+#include "framework/FileDialog.h"
+#include "framework/FrameworkStrings.h"
+
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FilePaths.h"
@@ -91,7 +94,42 @@ CDocument* CDocManager::OpenDocumentFile(LPCTSTR lpszFileName) {
   return pBestTemplate->OpenDocumentFile(strPath);
 }
 
-BOOL CDocManager::DoPromptFileName(CString&, UINT, DWORD, BOOL, CDocTemplate*) { return FALSE; }
+// The file dialog with the filters of the templates (the one given, or every one for
+// Open), then all files; the default extension is the first template's.
+BOOL CDocManager::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                   CDocTemplate* pTemplate) {
+  CString filter;
+  CString defExt;
+  auto addTemplate = [&](CDocTemplate* t) {
+    CString name, ext;
+    if (!t->GetDocString(name, CDocTemplate::filterName) || name.IsEmpty()) return;
+    if (!t->GetDocString(ext, CDocTemplate::filterExt) || ext.IsEmpty()) return;
+    filter += name;
+    filter += "|*";
+    filter += ext;
+    filter += "|";
+    if (defExt.IsEmpty()) defExt = ext.Left(1) == "." ? ext.Mid(1) : ext;
+  };
+  if (pTemplate != nullptr) {
+    addTemplate(pTemplate);
+  } else {
+    POSITION pos = m_templateList.GetHeadPosition();
+    while (pos != nullptr) addTemplate(static_cast<CDocTemplate*>(m_templateList.GetNext(pos)));
+  }
+  CString all;
+  AfxLoadFrameworkString(AFX_IDS_ALLFILTER, all);
+  filter += all;
+  filter += "|*.*||";
+  CString title;
+  AfxLoadFrameworkString(nIDSTitle, title);
+  CFileDialog dialog(bOpenFileDialog, defExt.IsEmpty() ? nullptr : static_cast<LPCTSTR>(defExt),
+                     fileName.IsEmpty() ? nullptr : static_cast<LPCTSTR>(fileName),
+                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | lFlags, filter, nullptr);
+  if (!title.IsEmpty()) dialog.m_ofn.lpstrTitle = title;
+  if (dialog.DoModal() != IDOK) return FALSE;
+  fileName = dialog.GetPathName();
+  return TRUE;
+}
 
 void CDocManager::OnFileNew() {
   if (m_templateList.IsEmpty()) {

@@ -8,7 +8,6 @@
 #include "framework/FrameWnd.h"
 #include "framework/FrameworkStrings.h"
 #include "framework/MirrorFile.h"
-#include "framework/PlatformDecls.h"
 #include "framework/UserException.h"
 #include "framework/View.h"
 #include "framework/WaitCursor.h"

@@ -1,6 +1,5 @@
 #include "framework/FrameWnd.h"
 
-#include "base/mbstring.h"
 #include "framework/CmdUI.h"
 #include "framework/ControlBar.h"
 #include "framework/CreateContext.h"
@@ -8,48 +7,16 @@
 #include "framework/FrameworkStrings.h"
 #include "framework/Menu.h"
 #include "framework/ModuleChain.h"
-#include "framework/PlatformDecls.h"
 #include "framework/ThreadState.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "shell/shellapi.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 namespace {
-
-// The first file of a drop: the block is a DROPFILES header and, at its offset, the
-// names one after another, each ending in a zero, in UTF-16 when fWide.
-BOOL FirstDroppedFile(HDROP hDrop, CString& rName) {
-  HGLOBAL hMem = reinterpret_cast<HGLOBAL>(hDrop);
-  const BYTE* pBlock = static_cast<const BYTE*>(::GlobalLock(hMem));
-  if (pBlock == nullptr) return FALSE;
-  SIZE_T nSize = ::GlobalSize(hMem);
-  const DROPFILES* pDrop = reinterpret_cast<const DROPFILES*>(pBlock);
-  BOOL bFound = FALSE;
-  if (nSize >= sizeof(DROPFILES) && pDrop->pFiles >= sizeof(DROPFILES) && pDrop->pFiles < nSize) {
-    const BYTE* pNames = pBlock + pDrop->pFiles;
-    size_t nLeft = nSize - pDrop->pFiles;
-    if (pDrop->fWide) {
-      std::u16string strWide;
-      for (size_t i = 0; i + 1 < nLeft; i += 2) {
-        char16_t ch = static_cast<char16_t>(pNames[i] | (pNames[i + 1] << 8));
-        if (ch == 0) break;
-        strWide += ch;
-      }
-      std::string strName = mbcs::AnsiFromUtf16(strWide);
-      rName = CString(strName.c_str(), static_cast<int>(strName.size()));
-    } else {
-      size_t nLen = 0;
-      while (nLen < nLeft && pNames[nLen] != 0) ++nLen;
-      rName = CString(reinterpret_cast<const char*>(pNames), static_cast<int>(nLen));
-    }
-    bFound = !rName.IsEmpty();
-  }
-  ::GlobalUnlock(hMem);
-  return bFound;
-}
 
 void SetWindowTextIfChanged(CWnd* pWnd, LPCTSTR lpszNew) {
   CString strOld;
@@ -131,8 +98,11 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     }
   }
   m_strTitle = lpszWindowName;
-  if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                rect.right - rect.left, rect.bottom - rect.top,
+  // rectDefault holds CW_USEDEFAULT corners: its width wraps to CW_USEDEFAULT as well,
+  // which asks for the default size. Unsigned arithmetic makes that wrap well defined.
+  int width = static_cast<int>(static_cast<unsigned>(rect.right) - static_cast<unsigned>(rect.left));
+  int height = static_cast<int>(static_cast<unsigned>(rect.bottom) - static_cast<unsigned>(rect.top));
+  if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, width, height,
                 pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, hMenu, pContext)) {
     // The object may be gone: only the menu is cleaned up here.
     if (hMenu != nullptr) ::DestroyMenu(hMenu);
@@ -631,11 +601,14 @@ BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC) {
 void CFrameWnd::OnDropFiles(HDROP hDropInfo) {
   SetActiveWindow();
   // A single-document program opens one file: the first of the drop.
-  CString strFile;
-  if (FirstDroppedFile(hDropInfo, strFile)) {
+  if (::DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0) > 0) {
+    UINT nLen = ::DragQueryFileA(hDropInfo, 0, nullptr, 0);
+    CString strFile;
+    ::DragQueryFileA(hDropInfo, 0, strFile.GetBufferSetLength(static_cast<int>(nLen)), nLen + 1);
+    strFile.ReleaseBuffer(static_cast<int>(nLen));
     if (CWinApp* pApp = AfxGetApp()) pApp->OpenDocumentFile(strFile);
   }
-  ::GlobalFree(reinterpret_cast<HGLOBAL>(hDropInfo));
+  ::DragFinish(hDropInfo);
 }
 
 BOOL CFrameWnd::OnQueryEndSession() {

@@ -3,7 +3,6 @@
 #include "framework/GdiObject.h"
 #include "framework/HandleMap.h"
 #include "framework/ModuleChain.h"
-#include "framework/PlatformDecls.h"
 #include "framework/ThreadState.h"
 #include "framework/Wnd.h"
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/wintypes.h"
+#include "controls/listboxapi.h"
 #include "framework/FrameworkIds.h"
 #include "user/winuser.h"
 
@@ -170,7 +171,8 @@ typedef struct tagDRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
   {WM_CTLCOLOR + WM_REFLECT_BASE, 0, 0, 0, AfxSig_hDw,                                 \
    AFX_CMDFN(HBRUSH (CWnd::*)(CDC*, UINT), CtlColor)},
 
-// Notification shorthands of the standard controls.
+// Notification shorthands of the standard controls (their codes come with the
+// controls' headers: buttons and edits through winuser.h, list boxes above).
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)

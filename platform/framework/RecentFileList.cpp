@@ -4,7 +4,6 @@
 #include "framework/CmdUI.h"
 #include "framework/FilePaths.h"
 #include "framework/Menu.h"
-#include "framework/PlatformDecls.h"
 #include "framework/WinApp.h"
 
 CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat,

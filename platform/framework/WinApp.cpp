@@ -12,7 +12,6 @@
 #include "framework/FrameworkStrings.h"
 #include "framework/HandleMap.h"
 #include "framework/ModuleChain.h"
-#include "framework/PlatformDecls.h"
 #include "framework/RecentFileList.h"
 #include "framework/ThreadState.h"
 #include "framework/Wnd.h"

@@ -4,7 +4,6 @@
 #include "framework/FrameworkIds.h"
 #include "framework/HandleMap.h"
 #include "framework/MemoryException.h"
-#include "framework/PlatformDecls.h"
 #include "framework/ThreadState.h"
 #include "framework/UserException.h"
 #include "framework/WinApp.h"

@@ -8,7 +8,6 @@
 #include "framework/FrameWnd.h"
 #include "framework/HandleMap.h"
 #include "framework/Menu.h"
-#include "framework/PlatformDecls.h"
 #include "framework/ThreadState.h"
 #include "framework/WinApp.h"
 #include "framework/WinThread.h"

@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "controls/tooltipapi.h"
-#include "framework/PlatformDecls.h"
 #include "framework/CmdUI.h"
 #include "framework/DC.h"
 #include "framework/Exception.h"

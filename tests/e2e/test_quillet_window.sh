@@ -21,8 +21,8 @@ start_quillet() {
   "$quillet" >"$E2E_TMP/quillet.log" 2>&1 &
   QPID=$!
   track "$QPID"
-  wait_until 20 xdotool search --onlyvisible --name '^Quillet$'
-  WID=$(xdotool search --onlyvisible --name '^Quillet$' | head -n1)
+  wait_until 20 xdotool search --onlyvisible --name ' - Quillet$'
+  WID=$(xdotool search --onlyvisible --name ' - Quillet$' | head -n1)
 }
 
 # ends_with_status_0: waits for the program to end and checks its status.
@@ -48,7 +48,7 @@ echo "== the window and its title"
 start_quillet
 title=$(xprop -id "$WID" _NET_WM_NAME)
 echo "$title"
-echo "$title" | grep -q '"Quillet"'
+echo "$title" | grep -q '"History - Quillet"'
 mkdir -p "$E2E_ARTIFACTS"
 import -window "$WID" "$E2E_ARTIFACTS/quillet_window.png"
 test -s "$E2E_ARTIFACTS/quillet_window.png"

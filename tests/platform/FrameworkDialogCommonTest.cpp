@@ -10,6 +10,9 @@
 
 #include "Script.h"
 #include "TestWindow.h"
+#include "framework/DocManager.h"
+#include "framework/FrameworkIds.h"
+#include "framework/FrameworkStrings.h"
 #include "controls/CommonDialogIds.h"
 #include "controls/listboxapi.h"
 #include "framework/FileDialog.h"
@@ -225,3 +228,26 @@ TEST_F(FrameworkDialogCommon, TheFindDialogTellsItsOwnerAndDeletesItself) {
 }
 
 }  // namespace
+
+TEST_F(FrameworkDialogCommon, TheDocumentManagerAsksForFileNamesWithTheFileDialog) {
+  char root[] = "/tmp/fwpromptXXXXXX";
+  ASSERT_TRUE(mkdtemp(root));
+  std::string want = std::string(root) + "/history.qlt";
+  CDocManager manager;
+  CString name;
+  std::string title;
+  Inside([&](HWND d) {
+    title = TextOf(d);
+    Type(want);
+    script::Key(VK_RETURN);
+  });
+  EXPECT_TRUE(manager.DoPromptFileName(name, AFX_IDS_SAVEFILE, 0, FALSE, nullptr));
+  EXPECT_EQ(name, CString(want.c_str()));
+  CString saveTitle;
+  AfxLoadFrameworkString(AFX_IDS_SAVEFILE, saveTitle);
+  EXPECT_EQ(title, std::string(static_cast<LPCTSTR>(saveTitle)));
+  script::Key(VK_ESCAPE);
+  CString none;
+  EXPECT_FALSE(manager.DoPromptFileName(none, AFX_IDS_OPENFILE, 0, TRUE, nullptr));
+  rmdir(root);
+}

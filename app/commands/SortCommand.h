@@ -1,0 +1,22 @@
+// Sorts the list by _mbscmp, keeping a copy of the order before for undo.
+#pragma once
+
+#include "framework/StringList.h"
+
+#include "ListCommand.h"
+
+class CSortCommand : public CListCommand {
+ public:
+  CSortCommand(CDragListView* pView, BOOL bAscending);
+
+  void Execute() override;
+  BOOL Unexecute() override;
+  BYTE IsDone() override { return m_bDone; }
+  int GetDataSize() override;
+  void ShowStatus() override;
+
+ private:
+  CStringList m_texts;
+  BYTE m_bDone;
+  BOOL m_bAscending;
+};

@@ -1,0 +1,344 @@
+#include "DragListView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "base/mbstring.h"
+#include "controls/listboxapi.h"
+#include "framework/Document.h"
+#include "framework/Exception.h"
+#include "ole/afxole.h"
+#include "user/clipboardapi.h"
+
+#include "TextTransfer.h"
+
+IMPLEMENT_DYNCREATE(CDragListView, CCtrlView)
+
+BEGIN_MESSAGE_MAP(CDragListView, CCtrlView)
+  ON_WM_CREATE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
+                             LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS | LBS_NOTIFY;
+static_assert(kListStyle == 0x50B00181);
+
+// A text with its length up to its first zero byte, where _mbscmp ends it.
+struct SortKey {
+  CString text;
+  int nLength;
+};
+
+// The character at i as _mbscmp counts it; 0 for the end, and for a lead byte just
+// before the end.
+unsigned CharCode(const unsigned char* p, int i, int nLength) {
+  if (i >= nLength) return 0;
+  if (!_ismbblead(p[i])) return p[i];
+  return i + 1 < nLength ? static_cast<unsigned>(p[i]) << 8 | p[i + 1] : 0;
+}
+
+// The order of _mbscmp, without measuring both texts on every comparison: the first
+// differing byte is found, and the character it belongs to decides.
+int CompareKeys(const SortKey& a, const SortKey& b) {
+  const unsigned char* pa = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(a.text));
+  const unsigned char* pb = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(b.text));
+  int n = std::min(a.nLength, b.nLength);
+  int d = static_cast<int>(std::mismatch(pa, pa + n, pb).first - pa);
+  // Behind d the bytes agree; an odd run of lead bytes before it means that d is the
+  // second byte of a character.
+  int q = d;
+  while (q > 0 && _ismbblead(pa[q - 1])) --q;
+  int nStart = ((d - q) & 1) ? d - 1 : d;
+  unsigned ca = CharCode(pa, nStart, a.nLength);
+  unsigned cb = CharCode(pb, nStart, b.nLength);
+  return ca < cb ? -1 : ca > cb ? 1 : 0;
+}
+
+}  // namespace
+
+CDragListView::CDragListView()
+    : CCtrlView("LISTBOX", AFX_WS_DEFAULT_VIEW),
+      m_bModifyDoc(FALSE),
+      m_pList(nullptr),
+      m_bDragging(FALSE),
+      m_nDragItem(-1) {}
+
+CDragListView::~CDragListView() { delete m_pList; }
+
+// ---- Editing operations ----
+
+int CDragListView::AppendText(const CString& text) { return AddString(text); }
+
+BOOL CDragListView::DeleteItem(int index) { return DeleteString(index); }
+
+int CDragListView::InsertText(int index, const CString& text) { return InsertString(index, text); }
+
+BOOL CDragListView::MoveItem(int nTo, int nFrom) { return MoveString(nTo, nFrom); }
+
+void CDragListView::DeleteAll() { ResetContent(); }
+
+void CDragListView::SortItems(BOOL bAscending) { SortStrings(bAscending); }
+
+CStringList* CDragListView::CreateList() { return new CStringList(10); }
+
+int CDragListView::OnDropText(int index, const CString& text) { return InsertText(index, text); }
+
+void CDragListView::OnDropMove(int nTo, int nFrom) { MoveItem(nTo, nFrom); }
+
+int CDragListView::OnDropCopy(int index, const CString& text) { return InsertText(index, text); }
+
+// ---- List operations ----
+
+CString CDragListView::DisplayText(const CString& text) {
+  if (text.GetLength() <= DISPLAY_TEXT_MAX) return text;
+  // A double-byte character that the cut would split is left out whole.
+  LPCTSTR p = text;
+  LPCTSTR end = p + text.GetLength();
+  int n = 0;
+  while (n < DISPLAY_TEXT_MAX) {
+    int nChar = static_cast<int>(mbcs::CharLength(p + n, end));
+    if (n + nChar > DISPLAY_TEXT_MAX) break;
+    n += nChar;
+  }
+  return text.Left(n);
+}
+
+int CDragListView::GetCount() const { return m_pList != nullptr ? m_pList->GetCount() : 0; }
+
+BOOL CDragListView::GetText(int index, CString& text) const {
+  POSITION pos = m_pList != nullptr ? m_pList->FindIndex(index) : nullptr;
+  if (pos == nullptr) return FALSE;
+  text = m_pList->GetAt(pos);
+  return TRUE;
+}
+
+int CDragListView::AddString(const CString& text) {
+  if (m_pList == nullptr) return LB_ERR;
+  SetModified();
+  m_pList->AddTail(text);
+  m_index.Add(text);
+  return static_cast<int>(m_wndDragList.SendMessage(LB_ADDSTRING, 0,
+                                                     reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text)))));
+}
+
+int CDragListView::InsertString(int index, const CString& text) {
+  if (m_pList == nullptr) return LB_ERR;
+  if (index < 0 || index >= m_pList->GetCount()) return AddString(text);
+  SetModified();
+  m_pList->InsertBefore(m_pList->FindIndex(index), text);
+  m_index.Add(text);
+  return static_cast<int>(m_wndDragList.SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index),
+                                                     reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text)))));
+}
+
+BOOL CDragListView::DeleteString(int index) {
+  POSITION pos = m_pList != nullptr ? m_pList->FindIndex(index) : nullptr;
+  if (pos == nullptr) return FALSE;
+  // The list box is asked first: when it refuses, the text stays in the list as well,
+  // so that the two never disagree.
+  if (m_wndDragList.SendMessage(LB_DELETESTRING, static_cast<WPARAM>(index)) == LB_ERR) return FALSE;
+  m_index.Remove(m_pList->GetAt(pos));
+  m_pList->RemoveAt(pos);
+  SetModified();
+  return TRUE;
+}
+
+BOOL CDragListView::MoveString(int nTo, int nFrom) {
+  if (nFrom == -1 || (nFrom == GetCount() - 1 && nTo == -1) || nTo == nFrom || nTo == nFrom + 1)
+    return FALSE;
+  CString text;
+  if (!GetText(nFrom, text)) return FALSE;
+  LRESULT lData = m_wndDragList.SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(nFrom));
+  if (!DeleteItem(nFrom)) return FALSE;
+  int i = InsertText(nFrom < nTo ? nTo - 1 : nTo, text);
+  m_wndDragList.SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(i), lData);
+  m_wndDragList.SendMessage(LB_SETCURSEL, static_cast<WPARAM>(i));
+  return TRUE;
+}
+
+void CDragListView::ResetContent() {
+  if (m_pList == nullptr) return;
+  m_pList->RemoveAll();
+  m_index.Clear();
+  m_wndDragList.SendMessage(LB_RESETCONTENT);
+  SetModified();
+}
+
+void CDragListView::SortStrings(BOOL bAscending) {
+  if (m_pList == nullptr) return;
+  SetModified();
+  // The history's sort is an insertion sort that carries each text past every
+  // preceding one that is not smaller (not greater, descending), so texts that compare
+  // equal end up last first. A stable sort of the reversed list gives that very order.
+  std::vector<SortKey> keys;
+  keys.reserve(static_cast<size_t>(m_pList->GetCount()));
+  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr;) {
+    const CString& text = m_pList->GetNext(pos);
+    keys.push_back(SortKey{text, static_cast<int>(::strnlen(text, static_cast<size_t>(text.GetLength())))});
+  }
+  std::reverse(keys.begin(), keys.end());
+  if (bAscending)
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return CompareKeys(a, b) < 0; });
+  else
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return CompareKeys(a, b) > 0; });
+  POSITION pos = m_pList->GetHeadPosition();
+  for (SortKey& key : keys) {
+    m_pList->GetAt(pos) = std::move(key.text);
+    m_pList->GetNext(pos);
+  }
+  m_wndDragList.SendMessage(LB_RESETCONTENT);
+  FillListBox();
+}
+
+void CDragListView::FillListBox() {
+  if (m_pList == nullptr) return;
+  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr;) {
+    CString display = DisplayText(m_pList->GetNext(pos));
+    m_wndDragList.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(display)));
+  }
+}
+
+void CDragListView::SetModified() {
+  if (!m_bModifyDoc) return;
+  if (CDocument* pDoc = GetDocument()) pDoc->SetModifiedFlag(TRUE);
+}
+
+int CDragListView::FindExactText(const CString& text) const {
+  if (m_pList == nullptr || !m_index.MayContain(text)) return -1;
+  int index = 0;
+  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; ++index)
+    if (CTextIndex::SameText(m_pList->GetNext(pos), text)) return index;
+  return -1;
+}
+
+void CDragListView::IndexFrom(POSITION pos) {
+  while (pos != nullptr) m_index.Add(m_pList->GetNext(pos));
+}
+
+// ---- Creation and files ----
+
+BOOL CDragListView::PreCreateWindow(CREATESTRUCT& cs) {
+  m_dwDefaultStyle = kListStyle;
+  return CCtrlView::PreCreateWindow(cs);
+}
+
+void CDragListView::PreSubclassWindow() {
+  ::MakeDragList(m_hWnd);
+  // Bound without subclassing: the object only carries the drag list box calls to
+  // the view's own window.
+  m_wndDragList.m_hWnd = m_hWnd;
+  CCtrlView::PreSubclassWindow();
+}
+
+int CDragListView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CCtrlView::OnCreate(lpCreateStruct) == -1) return -1;
+  m_dropTarget.Register(this);
+  m_pList = CreateList();
+  m_index.Clear();
+  if (m_pList != nullptr) IndexFrom(m_pList->GetHeadPosition());
+  return 0;
+}
+
+void CDragListView::OnDestroy() {
+  CCtrlView::OnDestroy();
+  m_wndDragList.m_hWnd = nullptr;
+}
+
+void CDragListView::OnDraw(CDC*) {}
+
+void CDragListView::Serialize(CArchive& ar) {
+  if (m_pList == nullptr) return;
+  if (ar.IsStoring()) {
+    m_pList->Serialize(ar);
+    return;
+  }
+  POSITION posLast = m_pList->GetTailPosition();
+  int nBefore = m_pList->GetCount();
+  try {
+    m_pList->Serialize(ar);
+  } catch (CException*) {
+    // A file that breaks off leaves none of its texts behind: the list stays what the
+    // list box shows.
+    while (m_pList->GetCount() > nBefore) m_pList->RemoveTail();
+    throw;
+  }
+  POSITION posNew = posLast;
+  if (posNew != nullptr)
+    m_pList->GetNext(posNew);
+  else
+    posNew = m_pList->GetHeadPosition();
+  IndexFrom(posNew);
+  m_wndDragList.SendMessage(LB_RESETCONTENT);
+  FillListBox();
+}
+
+// ---- Dragging ----
+
+void CDragListView::NotifySelChange() {
+  SendMessage(WM_COMMAND, MAKEWPARAM(0, LBN_SELCHANGE), reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void CDragListView::OnLButtonDown(UINT, CPoint point) {
+  CPoint ptScreen = point;
+  ClientToScreen(&ptScreen);
+  int i = m_wndDragList.ItemFromPt(ptScreen, TRUE);
+  m_nDragItem = i;
+  if (i == -1) return;
+  m_wndDragList.SetCurSel(i);
+  m_wndDragList.BeginDrag(ptScreen);
+  CString text;
+  COleDataSource* pSource = GetText(i, text) ? CreateTextSource(text) : nullptr;
+  if (pSource == nullptr) {
+    m_wndDragList.CancelDrag(ptScreen);
+    return;
+  }
+  m_bDragging = TRUE;
+  // An empty start rectangle: the drag begins on the press itself.
+  CRect rectStart(0, 0, 0, 0);
+  HWND hWnd = m_hWnd;
+  DROPEFFECT effect = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &rectStart);
+  pSource->InternalRelease();
+  // The window, and this object with it, may have gone while the drag ran.
+  if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this) return;
+  if (effect == DROPEFFECT_NONE && m_bDragging) m_wndDragList.CancelDrag(ptScreen);
+  m_bDragging = FALSE;
+  NotifySelChange();
+}
+
+DROPEFFECT CDragListView::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
+  if (!pDataObject->IsDataAvailable(CF_TEXT)) return DROPEFFECT_NONE;
+  CPoint ptScreen = point;
+  ClientToScreen(&ptScreen);
+  m_wndDragList.Dragging(ptScreen);
+  return (dwKeyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+void CDragListView::OnDragLeave() { m_wndDragList.DrawInsert(-1); }
+
+BOOL CDragListView::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
+  m_wndDragList.DrawInsert(-1);
+  CPoint ptScreen = point;
+  ClientToScreen(&ptScreen);
+  int i = m_wndDragList.ItemFromPt(ptScreen, TRUE);
+  BOOL bMove = dropEffect != DROPEFFECT_COPY;
+  CString text;
+  if (m_bDragging) {
+    if (bMove) {
+      OnDropMove(i, m_nDragItem);
+    } else {
+      GetTextFromData(pDataObject, text);
+      m_wndDragList.SetCurSel(OnDropCopy(i, text));
+    }
+    m_bDragging = FALSE;
+  } else {
+    GetTextFromData(pDataObject, text);
+    m_wndDragList.SetCurSel(OnDropText(i, text));
+  }
+  NotifySelChange();
+  return FALSE;
+}

@@ -1,0 +1,100 @@
+// The view that shows the history. Its own window is a list box with one line per
+// text; the texts themselves live in the view's string list, item 0 at the top, and
+// the list box shows each one cut to DISPLAY_TEXT_MAX bytes. The user drags an item to
+// another place (with Ctrl, a copy), drags it out to other programs, and drops texts
+// in. Every change goes through the virtual editing operations, which a derived class
+// may turn into undoable commands; those use the non-virtual list operations, which
+// keep string list and list box in step.
+#pragma once
+
+#include "framework/CtrlView.h"
+#include "framework/DragListBox.h"
+#include "framework/StringList.h"
+
+#include "DragListDropTarget.h"
+#include "TextIndex.h"
+
+class CDragListView : public CCtrlView {
+  DECLARE_DYNCREATE(CDragListView)
+
+ public:
+  CDragListView();
+  ~CDragListView() override;
+
+  enum { DISPLAY_TEXT_MAX = 4000 };
+
+  // ---- Editing operations; an index of -1 means at the end ----
+  // The index at which the text stands afterwards.
+  virtual int AppendText(const CString& text);
+  virtual BOOL DeleteItem(int index);
+  virtual int InsertText(int index, const CString& text);
+  virtual BOOL MoveItem(int nTo, int nFrom);
+  virtual void DeleteAll();
+  virtual void SortItems(BOOL bAscending);
+  virtual CStringList* CreateList();
+  // A text dropped in from outside the view.
+  virtual int OnDropText(int index, const CString& text);
+  // An item of this view dropped on it with the move or the copy effect.
+  virtual void OnDropMove(int nTo, int nFrom);
+  virtual int OnDropCopy(int index, const CString& text);
+
+  // ---- List operations: string list and list box together ----
+  int GetCount() const;
+  // The full text; FALSE (text untouched) when there is no item at index.
+  BOOL GetText(int index, CString& text) const;
+  // These answer what the list box answers: the index of the new item.
+  int AddString(const CString& text);
+  // An index out of range appends.
+  int InsertString(int index, const CString& text);
+  BOOL DeleteString(int index);
+  // nTo is the item before which it lands, counted with the moved item still in place.
+  BOOL MoveString(int nTo, int nFrom);
+  void ResetContent();
+  // By _mbscmp; no item stays selected.
+  void SortStrings(BOOL bAscending);
+  // Adds every text of the string list to the list box, which is not emptied first.
+  void FillListBox();
+  // Marks the document modified when m_bModifyDoc is TRUE.
+  void SetModified();
+  CDragListBox& GetListBox() { return m_wndDragList; }
+
+  // The first item whose text equals this one, byte for byte over its whole length;
+  // -1 when none does. Walks the list only when an equal text may be there.
+  int FindExactText(const CString& text) const;
+  // The texts in display order, for reading them all without indexing each.
+  const CStringList* GetList() const { return m_pList; }
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void PreSubclassWindow() override;
+  void Serialize(CArchive& ar) override;
+  void OnDraw(CDC* pDC) override;
+
+  // ---- Drops, told by m_dropTarget; points in client coordinates ----
+  // Follows a text with the insertion mark: a move, or a copy with Ctrl held.
+  virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual void OnDragLeave();
+  // Inserts or moves at the item under the point; answers FALSE, so that the source of
+  // a move keeps its text.
+  virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+
+  BOOL m_bModifyDoc;
+  CStringList* m_pList;
+  CDragListDropTarget m_dropTarget;
+  BOOL m_bDragging;
+  int m_nDragItem;
+  CDragListBox m_wndDragList;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // What the list box is given for a text.
+  static CString DisplayText(const CString& text);
+  void IndexFrom(POSITION pos);
+  void NotifySelChange();
+
+  CTextIndex m_index;
+};

@@ -1,0 +1,27 @@
+// Which texts a list holds, by a hash of each full text: tells at once that a text is
+// not in the list, so that looking for an equal text walks the list only when one may
+// be there.
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+
+#include "framework/String.h"
+
+class CTextIndex {
+ public:
+  void Add(const CString& text);
+  void Remove(const CString& text);
+  void Clear();
+  // FALSE: no text of the list equals it. TRUE: one may (texts can share a hash).
+  BOOL MayContain(const CString& text) const;
+
+  // Equal bytes over the whole length, zero bytes included.
+  static BOOL SameText(const CString& a, const CString& b);
+
+ private:
+  static size_t Hash(const CString& text);
+
+  // Hash of a full text → how many texts of the list have it.
+  std::unordered_map<size_t, int> m_counts;
+};

@@ -1,0 +1,5 @@
+#include "MainFrame.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+
+CMainFrame::CMainFrame() = default;

@@ -1,0 +1,50 @@
+#include "ole/ClipboardDataObject.h"
+
+#include "base/winbase.h"
+#include "user/clipboardapi.h"
+
+namespace ole {
+namespace {
+
+bool Acceptable(const FORMATETC& f) {
+  return (f.tymed & TYMED_HGLOBAL) && (f.dwAspect == DVASPECT_CONTENT) && f.lindex == -1;
+}
+
+}  // namespace
+
+ULONG ClipboardDataObject::AddRef() { return ++refs_; }
+
+ULONG ClipboardDataObject::Release() {
+  ULONG left = --refs_;
+  if (!left) delete this;
+  return left;
+}
+
+HRESULT ClipboardDataObject::QueryGetData(const FORMATETC& format) {
+  if (!Acceptable(format)) return DV_E_FORMATETC;
+  return IsClipboardFormatAvailable(format.cfFormat) ? S_OK : DV_E_FORMATETC;
+}
+
+HRESULT ClipboardDataObject::GetData(const FORMATETC& format, STGMEDIUM* medium) {
+  if (!medium) return E_INVALIDARG;
+  if (!Acceptable(format)) return DV_E_FORMATETC;
+  if (!OpenClipboard(nullptr)) return CLIPBRD_E_CANT_OPEN;
+  HGLOBAL copy = CopyGlobal(GetClipboardData(format.cfFormat));
+  CloseClipboard();
+  if (!copy) return DV_E_FORMATETC;
+  medium->tymed = TYMED_HGLOBAL;
+  medium->hGlobal = copy;
+  medium->pUnkForRelease = nullptr;
+  return S_OK;
+}
+
+std::vector<FORMATETC> ClipboardDataObject::Formats() {
+  std::vector<FORMATETC> out;
+  if (!OpenClipboard(nullptr)) return out;
+  for (UINT f = EnumClipboardFormats(0); f; f = EnumClipboardFormats(f))
+    out.push_back(GlobalFormat(static_cast<CLIPFORMAT>(f)));
+  CloseClipboard();
+  return out;
+}
+
+}  // namespace ole

@@ -1,0 +1,179 @@
+#include "AppTest.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "controls/listboxapi.h"
+#include "framework/CreateContext.h"
+#include "history/QuilletDoc.h"
+#include "user/clipboardapi.h"
+
+namespace apptest {
+
+TempDir::TempDir() {
+  char pattern[] = "/tmp/quillet-app-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary folder");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::vector<std::string> Brief(const std::vector<std::string>& texts) {
+  std::vector<std::string> brief;
+  for (const std::string& t : texts) {
+    if (t.size() <= 64) {
+      brief.push_back(t);
+      continue;
+    }
+    char hash[32];
+    snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>()(t));
+    brief.push_back("<" + std::to_string(t.size()) + " bytes: " + t.substr(0, 8) + "..., " + hash + ">");
+  }
+  return brief;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void SetClipboardText(const std::string& cp932) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, cp932.size() + 1);
+  std::memcpy(GlobalLock(h), cp932.c_str(), cp932.size() + 1);
+  GlobalUnlock(h);
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, h);
+  CloseClipboard();
+}
+
+void EmptyTheClipboard() {
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  CloseClipboard();
+}
+
+std::string ClipboardText() {
+  std::string text = "<none>";
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE h = GetClipboardData(CF_TEXT)) {
+    if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+      text = p;
+      GlobalUnlock(h);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+std::string MessageBoxPrompt(HWND box) {
+  char text[1024] = "";
+  GetWindowTextA(GetDlgItem(box, 0xFFFF), text, sizeof text);
+  return text;
+}
+
+TestApp::TestApp() {
+  std::free(const_cast<char*>(m_pszProfileName));
+  m_pszProfileName = ::strdup(dir_.File("Quillet.ini").c_str());
+}
+
+Host::Host(CWinApp& app, CRuntimeClass* viewClass) : app_(app) {
+  doc_ = new CQuilletDoc;
+  CCreateContext context;
+  context.m_pNewViewClass = viewClass;
+  context.m_pCurrentDoc = doc_;
+  frame_ = new CFrameWnd;
+  if (!frame_->Create(nullptr, "history", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, nullptr, 0,
+                      &context))
+    throw std::runtime_error("the frame was not made");
+  hwndFrame_ = frame_->m_hWnd;
+  // Hidden: the frame lays out control bars only, and this one must not cover the view.
+  messageBar_.Create("STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), frame_, AFX_IDW_STATUS_BAR);
+  frame_->InitialUpdateFrame(doc_, TRUE);
+  app_.m_pMainWnd = frame_;
+  view_ = static_cast<CDragListView*>(frame_->GetActiveView());
+  script::Pump();
+  // The frame shows its idle text by now.
+  ClearMessage();
+}
+
+Host::~Host() {
+  app_.m_pMainWnd = nullptr;
+  // The frame takes its view along, and the view's going deletes the document.
+  if (IsWindow(hwndFrame_)) frame_->DestroyWindow();
+  script::Pump();
+  // What an idle time of the program would free.
+  CWnd::DeleteTempMap();
+}
+
+std::string Host::Message() const {
+  CString text;
+  messageBar_.GetWindowText(text);
+  return static_cast<LPCTSTR>(text);
+}
+
+void Host::ClearMessage() { messageBar_.SetWindowText(""); }
+
+std::vector<std::string> Host::Texts() const {
+  std::vector<std::string> texts;
+  const CStringList* list = view_->GetList();
+  for (POSITION pos = list->GetHeadPosition(); pos != nullptr;) {
+    const CString& text = list->GetNext(pos);
+    texts.emplace_back(static_cast<LPCTSTR>(text), static_cast<size_t>(text.GetLength()));
+  }
+  return texts;
+}
+
+std::vector<std::string> Host::Shown() const {
+  std::vector<std::string> lines;
+  HWND list = view_->m_hWnd;
+  int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    std::string line(static_cast<size_t>(SendMessageA(list, LB_GETTEXTLEN, i, 0)), '\0');
+    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+int Host::Selection() const { return static_cast<int>(SendMessageA(view_->m_hWnd, LB_GETCURSEL, 0, 0)); }
+
+void Host::Fill(const std::vector<std::string>& texts) {
+  BOOL modifyDoc = view_->m_bModifyDoc;
+  view_->m_bModifyDoc = FALSE;
+  for (const std::string& t : texts) view_->AddString(CString(t.data(), static_cast<int>(t.size())));
+  view_->m_bModifyDoc = modifyDoc;
+}
+
+POINT Host::ItemCentre(int index) const {
+  RECT r{};
+  SendMessageA(view_->m_hWnd, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(view_->m_hWnd, &p);
+  return p;
+}
+
+POINT Host::BelowItems() const {
+  RECT client{};
+  GetClientRect(view_->m_hWnd, &client);
+  POINT p{client.right / 2, client.bottom - 3};
+  ClientToScreen(view_->m_hWnd, &p);
+  return p;
+}
+
+}  // namespace apptest
