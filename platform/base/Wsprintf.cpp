@@ -13,17 +13,17 @@ namespace {
 
 constexpr size_t kLimit = 1024;
 
-void Append(std::string& out, const char* spec, ...) {
+void Append(std::string& out, const char* conversion, ...) {
   va_list ap;
-  va_start(ap, spec);
+  va_start(ap, conversion);
   va_list copy;
   va_copy(copy, ap);
-  int n = std::vsnprintf(nullptr, 0, spec, copy);
+  int n = std::vsnprintf(nullptr, 0, conversion, copy);
   va_end(copy);
   if (n > 0) {
     size_t at = out.size();
     out.resize(at + static_cast<size_t>(n) + 1);
-    std::vsnprintf(out.data() + at, static_cast<size_t>(n) + 1, spec, ap);
+    std::vsnprintf(out.data() + at, static_cast<size_t>(n) + 1, conversion, ap);
     out.resize(at + static_cast<size_t>(n));
   }
   va_end(ap);
@@ -62,13 +62,13 @@ Size ReadSize(const char*& f) {
   return Size::Default;
 }
 
-void ReadNumber(const char*& f, std::string& spec, va_list& ap) {
+void ReadNumber(const char*& f, std::string& conversion, va_list& ap) {
   if (*f == '*') {
-    spec += std::to_string(va_arg(ap, int));
+    conversion += std::to_string(va_arg(ap, int));
     ++f;
     return;
   }
-  while (std::isdigit(static_cast<unsigned char>(*f))) spec += *f++;
+  while (std::isdigit(static_cast<unsigned char>(*f))) conversion += *f++;
 }
 
 std::string Format(const char* f, va_list& ap) {
@@ -79,12 +79,12 @@ std::string Format(const char* f, va_list& ap) {
       continue;
     }
     ++f;
-    std::string spec = "%";
-    while (*f && std::strchr("-+ #0", *f)) spec += *f++;
-    ReadNumber(f, spec, ap);
+    std::string conversion = "%";
+    while (*f && std::strchr("-+ #0", *f)) conversion += *f++;
+    ReadNumber(f, conversion, ap);
     if (*f == '.') {
-      spec += *f++;
-      ReadNumber(f, spec, ap);
+      conversion += *f++;
+      ReadNumber(f, conversion, ap);
     }
     Size size = ReadSize(f);
     char type = *f;
@@ -97,7 +97,7 @@ std::string Format(const char* f, va_list& ap) {
                       : size == Size::Pointer ? va_arg(ap, intptr_t)
                                               : va_arg(ap, int);
         if (size == Size::Short) v = static_cast<short>(v);
-        Append(out, (spec + "lld").c_str(), v);
+        Append(out, (conversion + "lld").c_str(), v);
         break;
       }
       case 'u':
@@ -108,7 +108,7 @@ std::string Format(const char* f, va_list& ap) {
                                : size == Size::Pointer ? va_arg(ap, uintptr_t)
                                                        : va_arg(ap, unsigned);
         if (size == Size::Short) v = static_cast<unsigned short>(v);
-        Append(out, (spec + "ll" + type).c_str(), v);
+        Append(out, (conversion + "ll" + type).c_str(), v);
         break;
       }
       case 'p':
@@ -126,7 +126,7 @@ std::string Format(const char* f, va_list& ap) {
         } else {
           s.assign(1, static_cast<char>(c));
         }
-        Append(out, (spec + "s").c_str(), s.c_str());
+        Append(out, (conversion + "s").c_str(), s.c_str());
         break;
       }
       case 's':
@@ -143,7 +143,7 @@ std::string Format(const char* f, va_list& ap) {
           const char* a = va_arg(ap, const char*);
           s = a ? a : "(null)";
         }
-        Append(out, (spec + "s").c_str(), s.c_str());
+        Append(out, (conversion + "s").c_str(), s.c_str());
         break;
       }
       default:
