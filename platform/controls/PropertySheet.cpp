@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "controls/CommonDialog.h"
 #include "controls/CommonDialogTemplate.h"
@@ -16,8 +17,10 @@ const char kHelp[] = "ヘルプ(&H)";
 const char kClose[] = "閉じる";
 const char kPropertiesOf[] = "のプロパティ";
 
-// The modal sheets running on this thread, innermost last, for the message filter.
+// The modal sheets running on this thread, innermost last, and the one message filter
+// they share.
 thread_local std::vector<PropertySheet*> t_running;
+thread_local HHOOK t_filter = nullptr;
 
 std::string ResourceText(HINSTANCE instance, LPCSTR text) {
   if (!text) return std::string();
@@ -40,7 +43,6 @@ PropertySheet::PropertySheet(const PROPSHEETHEADERA& header)
     : header_(header), modeless_((header.dwFlags & PSH_MODELESS) != 0) {}
 
 PropertySheet::~PropertySheet() {
-  if (hook_) UnhookWindowsHookEx(hook_);
   for (Page& p : pages_) DestroyPropertySheetPage(p.handle);
 }
 
@@ -420,13 +422,12 @@ INT_PTR CALLBACK PropertySheet::Proc(HWND sheet, UINT msg, WPARAM wParam, LPARAM
 }
 
 LRESULT CALLBACK PropertySheet::FilterHook(int code, WPARAM wParam, LPARAM lParam) {
-  HHOOK hook = t_running.empty() ? nullptr : t_running.back()->hook_;
   if (code == MSGF_DIALOGBOX && lParam) {
     const MSG& m = *reinterpret_cast<const MSG*>(lParam);
     for (auto it = t_running.rbegin(); it != t_running.rend(); ++it)
       if ((*it)->TurnPages(m)) return TRUE;
   }
-  return CallNextHookEx(hook, code, wParam, lParam);
+  return CallNextHookEx(t_filter, code, wParam, lParam);
 }
 
 INT_PTR PropertySheet::Run(const PROPSHEETHEADERA& header) {
@@ -472,13 +473,24 @@ INT_PTR PropertySheet::Run(const PROPSHEETHEADERA& header) {
     self->windowOwns_ = true;
     return reinterpret_cast<INT_PTR>(sheet);
   }
-  t_running.push_back(self);
-  self->hook_ = SetWindowsHookExA(WH_MSGFILTER, FilterHook, nullptr, GetCurrentThreadId());
+  std::unique_ptr<PropertySheet> owned(self);
+  // The filter is there while any modal sheet of the thread runs, however the loop ends.
+  struct Running {
+    explicit Running(PropertySheet* sheet) : sheet_(sheet) {
+      if (t_running.empty()) t_filter = SetWindowsHookExA(WH_MSGFILTER, FilterHook, nullptr, GetCurrentThreadId());
+      t_running.push_back(sheet);
+    }
+    ~Running() {
+      t_running.erase(std::remove(t_running.begin(), t_running.end(), sheet_), t_running.end());
+      if (t_running.empty() && t_filter) {
+        UnhookWindowsHookEx(t_filter);
+        t_filter = nullptr;
+      }
+    }
+    PropertySheet* sheet_;
+  } running(self);
   INT_PTR r = DialogBoxIndirectParamA(header.hInstance, dlg, header.hwndParent, Proc, reinterpret_cast<LPARAM>(self));
-  t_running.erase(std::remove(t_running.begin(), t_running.end(), self), t_running.end());
-  INT_PTR result = r == -1 ? -1 : self->restart_ ? self->restart_ : self->saved_ ? 1 : 0;
-  delete self;
-  return result;
+  return r == -1 ? -1 : self->restart_ ? self->restart_ : self->saved_ ? 1 : 0;
 }
 
 }  // namespace controls

@@ -20,6 +20,7 @@ class PropertySheet {
  public:
   // PropertySheetA: the result of a modal sheet, the window of a modeless one.
   static INT_PTR Run(const PROPSHEETHEADERA& header);
+  ~PropertySheet();
 
  private:
   struct Page {
@@ -30,7 +31,6 @@ class PropertySheet {
   };
 
   explicit PropertySheet(const PROPSHEETHEADERA& header);
-  ~PropertySheet();
   PropertySheet(const PropertySheet&) = delete;
   PropertySheet& operator=(const PropertySheet&) = delete;
 
@@ -70,7 +70,6 @@ class PropertySheet {
   bool saved_ = false;
   int restart_ = 0;  // ID_PSRESTARTWINDOWS or ID_PSREBOOTSYSTEM when asked for
   bool ended_ = false;
-  HHOOK hook_ = nullptr;
   bool windowOwns_ = false;  // a modeless sheet's window deletes the object when it goes
 };
 

@@ -10,12 +10,12 @@
 
 #include "Script.h"
 #include "TestWindow.h"
-#include "framework/DocManager.h"
-#include "framework/FrameworkIds.h"
-#include "framework/FrameworkStrings.h"
 #include "controls/CommonDialogIds.h"
 #include "controls/listboxapi.h"
+#include "framework/DocManager.h"
 #include "framework/FileDialog.h"
+#include "framework/FrameworkIds.h"
+#include "framework/FrameworkStrings.h"
 #include "framework/FindReplaceDialog.h"
 #include "framework/FontDialog.h"
 #include "framework/WinApp.h"
@@ -227,8 +227,6 @@ TEST_F(FrameworkDialogCommon, TheFindDialogTellsItsOwnerAndDeletesItself) {
   EXPECT_TRUE(g_findDeleted);
 }
 
-}  // namespace
-
 TEST_F(FrameworkDialogCommon, TheDocumentManagerAsksForFileNamesWithTheFileDialog) {
   char root[] = "/tmp/fwpromptXXXXXX";
   ASSERT_TRUE(mkdtemp(root));
@@ -251,3 +249,5 @@ TEST_F(FrameworkDialogCommon, TheDocumentManagerAsksForFileNamesWithTheFileDialo
   EXPECT_FALSE(manager.DoPromptFileName(none, AFX_IDS_OPENFILE, 0, TRUE, nullptr));
   rmdir(root);
 }
+
+}  // namespace

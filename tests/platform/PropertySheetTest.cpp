@@ -437,4 +437,30 @@ TEST_F(PropertySheets, AModelessSheetTakesItsKeysThroughItsOwnMessage) {
   EXPECT_TRUE(DestroyWindow(sheet));
 }
 
+TEST_F(PropertySheets, CtrlTabTurnsThePagesOfTheInnermostSheet) {
+  int inner = -1, outerAfter = -1;
+  Inside([&](HWND outer) {
+    PROPSHEETHEADERA second = header_;
+    second.hwndParent = outer;
+    second.pszCaption = "内側";
+    Inside([&](HWND sheet) {
+      CtrlTab();
+      script::Headless().ScriptRun([&, sheet] {
+        inner = static_cast<int>(SendMessageA(PropSheet_GetTabControl(sheet), TCM_GETCURSEL, 0, 0));
+        script::Key(VK_ESCAPE);
+      });
+    });
+    EXPECT_EQ(PropertySheetA(&second), 0);
+    outerAfter = static_cast<int>(SendMessageA(PropSheet_GetTabControl(outer), TCM_GETCURSEL, 0, 0));
+    CtrlTab();  // the outer sheet still turns its own pages afterwards
+    script::Headless().ScriptRun([&, outer] {
+      EXPECT_EQ(SendMessageA(PropSheet_GetTabControl(outer), TCM_GETCURSEL, 0, 0), 1);
+      script::Key(VK_ESCAPE);
+    });
+  });
+  EXPECT_EQ(PropertySheetA(&header_), 0);
+  EXPECT_EQ(inner, 1);
+  EXPECT_EQ(outerAfter, 0);
+}
+
 }  // namespace
