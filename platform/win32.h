@@ -17,3 +17,5 @@
 #include "controls/tooltipapi.h"
 #include "controls/commctrl.h"
 #include "shell/shellapi.h"
+#include "controls/commdlgapi.h"
+#include "controls/prshtapi.h"
