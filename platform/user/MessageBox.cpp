@@ -18,7 +18,7 @@ struct ButtonSpec {
 };
 
 // What one message box shows and answers, for its dialog procedure.
-struct MessageBoxSpec {
+struct MessageBoxLayout {
   std::string text;
   UINT type = 0;
   HICON icon = nullptr;
@@ -39,33 +39,33 @@ const char* const kTryAgain = "再実行(&T)";
 const char* const kContinue = "続行(&C)";
 const char* const kDefaultCaption = "エラー";
 
-bool ButtonsFor(UINT type, MessageBoxSpec& spec) {
+bool ButtonsFor(UINT type, MessageBoxLayout& layout) {
   switch (type & MB_TYPEMASK) {
     case MB_OK:
-      spec.buttons = {{IDOK, kOk}};
-      spec.escapeAnswer = IDOK;
+      layout.buttons = {{IDOK, kOk}};
+      layout.escapeAnswer = IDOK;
       return true;
     case MB_OKCANCEL:
-      spec.buttons = {{IDOK, kOk}, {IDCANCEL, kCancel}};
-      spec.escapeAnswer = IDCANCEL;
+      layout.buttons = {{IDOK, kOk}, {IDCANCEL, kCancel}};
+      layout.escapeAnswer = IDCANCEL;
       return true;
     case MB_ABORTRETRYIGNORE:
-      spec.buttons = {{IDABORT, kAbort}, {IDRETRY, kRetry}, {IDIGNORE, kIgnore}};
+      layout.buttons = {{IDABORT, kAbort}, {IDRETRY, kRetry}, {IDIGNORE, kIgnore}};
       return true;
     case MB_YESNOCANCEL:
-      spec.buttons = {{IDYES, kYes}, {IDNO, kNo}, {IDCANCEL, kCancel}};
-      spec.escapeAnswer = IDCANCEL;
+      layout.buttons = {{IDYES, kYes}, {IDNO, kNo}, {IDCANCEL, kCancel}};
+      layout.escapeAnswer = IDCANCEL;
       return true;
     case MB_YESNO:
-      spec.buttons = {{IDYES, kYes}, {IDNO, kNo}};
+      layout.buttons = {{IDYES, kYes}, {IDNO, kNo}};
       return true;
     case MB_RETRYCANCEL:
-      spec.buttons = {{IDRETRY, kRetry}, {IDCANCEL, kCancel}};
-      spec.escapeAnswer = IDCANCEL;
+      layout.buttons = {{IDRETRY, kRetry}, {IDCANCEL, kCancel}};
+      layout.escapeAnswer = IDCANCEL;
       return true;
     case MB_CANCELTRYCONTINUE:
-      spec.buttons = {{IDCANCEL, kCancel}, {IDTRYAGAIN, kTryAgain}, {IDCONTINUE, kContinue}};
-      spec.escapeAnswer = IDCANCEL;
+      layout.buttons = {{IDCANCEL, kCancel}, {IDTRYAGAIN, kTryAgain}, {IDCONTINUE, kContinue}};
+      layout.escapeAnswer = IDCANCEL;
       return true;
   }
   return false;
@@ -91,24 +91,24 @@ HWND Child(HWND dialog, LPCSTR cls, LPCSTR text, DWORD style, const RECT& r, int
 
 // Lays the box out in dialog units of its font: text beside the icon, the buttons in a
 // centred row below, the whole centred over the owner.
-void Layout(HWND dialog, MessageBoxSpec& spec) {
-  SIZE u = BaseUnitsOf(spec.font);
+void Layout(HWND dialog, MessageBoxLayout& layout) {
+  SIZE u = BaseUnitsOf(layout.font);
   auto dx = [&](int units) { return MulDiv(units, u.cx, 4); };
   auto dy = [&](int units) { return MulDiv(units, u.cy, 8); };
   int margin = dx(7), marginY = dy(7), gap = dx(4);
   int buttonW = dx(50), buttonH = dy(14);
   int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-  int iconW = spec.icon ? GetSystemMetrics(SM_CXICON) : 0;
-  int iconH = spec.icon ? GetSystemMetrics(SM_CYICON) : 0;
-  int iconGap = spec.icon ? dx(7) : 0;
+  int iconW = layout.icon ? GetSystemMetrics(SM_CXICON) : 0;
+  int iconH = layout.icon ? GetSystemMetrics(SM_CYICON) : 0;
+  int iconGap = layout.icon ? dx(7) : 0;
 
   HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, spec.font);
+  HGDIOBJ old = SelectObject(dc, layout.font);
   UINT format = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
   int maxText = std::max(dx(60), screenW * 5 / 8 - 2 * margin - iconW - iconGap);
   RECT text{0, 0, maxText, 0};
-  DrawTextA(dc, spec.text.c_str(), static_cast<int>(spec.text.size()), &text, format | DT_CALCRECT);
-  for (const ButtonSpec& b : spec.buttons) {
+  DrawTextA(dc, layout.text.c_str(), static_cast<int>(layout.text.size()), &text, format | DT_CALCRECT);
+  for (const ButtonSpec& b : layout.buttons) {
     SIZE s{};
     GetTextExtentPoint32A(dc, b.label, lstrlenA(b.label), &s);
     buttonW = std::max<int>(buttonW, s.cx + dx(8));
@@ -117,29 +117,29 @@ void Layout(HWND dialog, MessageBoxSpec& spec) {
   DeleteDC(dc);
 
   int textW = text.right - text.left, textH = text.bottom - text.top;
-  int count = static_cast<int>(spec.buttons.size());
+  int count = static_cast<int>(layout.buttons.size());
   int rowW = count * buttonW + (count - 1) * gap;
   int blockH = std::max(textH, iconH);
   int clientW = std::max(iconW + iconGap + textW, rowW) + 2 * margin;
   int clientH = marginY + blockH + marginY + buttonH + marginY;
 
-  if (spec.icon) {
+  if (layout.icon) {
     RECT r{margin, marginY + (blockH - iconH) / 2, margin + iconW, marginY + (blockH - iconH) / 2 + iconH};
-    if (HWND icon = Child(dialog, "STATIC", "", SS_ICON, r, kIconId, spec.font))
-      SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(spec.icon), 0);
+    if (HWND icon = Child(dialog, "STATIC", "", SS_ICON, r, kIconId, layout.font))
+      SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(layout.icon), 0);
   }
   int textLeft = margin + iconW + iconGap;
   RECT tr{textLeft, marginY + (blockH - textH) / 2, textLeft + textW, marginY + (blockH - textH) / 2 + textH};
-  Child(dialog, "STATIC", spec.text.c_str(), ((spec.type & MB_RIGHT) ? SS_RIGHT : SS_LEFT) | SS_NOPREFIX, tr,
-        kTextId, spec.font);
+  Child(dialog, "STATIC", layout.text.c_str(), ((layout.type & MB_RIGHT) ? SS_RIGHT : SS_LEFT) | SS_NOPREFIX, tr,
+        kTextId, layout.font);
   int x = (clientW - rowW) / 2, y = marginY + blockH + marginY;
   HWND focus = nullptr;
   for (int i = 0; i < count; ++i) {
-    const ButtonSpec& b = spec.buttons[i];
-    bool isDefault = static_cast<size_t>(i) == spec.defaultButton;
+    const ButtonSpec& b = layout.buttons[i];
+    bool isDefault = static_cast<size_t>(i) == layout.defaultButton;
     RECT r{x, y, x + buttonW, y + buttonH};
     DWORD style = WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    HWND button = Child(dialog, "BUTTON", b.label, style, r, b.id, spec.font);
+    HWND button = Child(dialog, "BUTTON", b.label, style, r, b.id, layout.font);
     if (isDefault) focus = button;
     x += buttonW + gap;
   }
@@ -155,25 +155,25 @@ void Layout(HWND dialog, MessageBoxSpec& spec) {
   int top = std::clamp<int>((over.top + over.bottom - h) / 2, 0, std::max(0, screenH - h));
   SetWindowPos(dialog, nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 
-  if (spec.buttons.size() > spec.defaultButton)
-    SendMessageA(dialog, DM_SETDEFID, spec.buttons[spec.defaultButton].id, 0);
+  if (layout.buttons.size() > layout.defaultButton)
+    SendMessageA(dialog, DM_SETDEFID, layout.buttons[layout.defaultButton].id, 0);
   if (focus) SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(focus), TRUE);
 }
 
 INT_PTR CALLBACK MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* spec = reinterpret_cast<MessageBoxSpec*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  auto* layout = reinterpret_cast<MessageBoxLayout*>(GetWindowLongPtrA(dialog, DWLP_USER));
   switch (msg) {
     case WM_INITDIALOG:
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-      Layout(dialog, *reinterpret_cast<MessageBoxSpec*>(lParam));
+      Layout(dialog, *reinterpret_cast<MessageBoxLayout*>(lParam));
       return FALSE;
     case WM_COMMAND: {
-      if (!spec || HIWORD(wParam) != BN_CLICKED) return FALSE;
+      if (!layout || HIWORD(wParam) != BN_CLICKED) return FALSE;
       int id = LOWORD(wParam);
-      bool isButton = std::any_of(spec->buttons.begin(), spec->buttons.end(),
+      bool isButton = std::any_of(layout->buttons.begin(), layout->buttons.end(),
                                   [id](const ButtonSpec& b) { return b.id == id; });
       if (isButton) EndDialog(dialog, id);
-      else if (id == IDCANCEL && spec->escapeAnswer) EndDialog(dialog, spec->escapeAnswer);
+      else if (id == IDCANCEL && layout->escapeAnswer) EndDialog(dialog, layout->escapeAnswer);
       return TRUE;
     }
   }
@@ -190,35 +190,35 @@ int MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WORD) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  MessageBoxSpec spec;
-  if (!ButtonsFor(type, spec)) {
+  MessageBoxLayout layout;
+  if (!ButtonsFor(type, layout)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  spec.text = text ? text : "";
-  spec.type = type;
+  layout.text = text ? text : "";
+  layout.type = type;
   size_t def = (type & MB_DEFMASK) >> 8;
-  spec.defaultButton = def < spec.buttons.size() ? def : 0;
-  if (LPCSTR icon = IconFor(type)) spec.icon = LoadIconA(nullptr, icon);
+  layout.defaultButton = def < layout.buttons.size() ? def : 0;
+  if (LPCSTR icon = IconFor(type)) layout.icon = LoadIconA(nullptr, icon);
   NONCLIENTMETRICSA ncm{};
   ncm.cbSize = sizeof(ncm);
   SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
-  spec.font = CreateFontIndirectA(&ncm.lfMessageFont);
+  layout.font = CreateFontIndirectA(&ncm.lfMessageFont);
 
   DialogTemplate t;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   if (type & (MB_TOPMOST | MB_SYSTEMMODAL)) t.exStyle |= WS_EX_TOPMOST;
   t.title = caption ? caption : kDefaultCaption;
   HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
-  HWND dialog = CreateDialogFromTemplate(nullptr, t, top, MessageBoxProc, reinterpret_cast<LPARAM>(&spec), true);
+  HWND dialog = CreateDialogFromTemplate(nullptr, t, top, MessageBoxProc, reinterpret_cast<LPARAM>(&layout), true);
   if (!dialog) {
-    DeleteObject(spec.font);
+    DeleteObject(layout.font);
     return 0;
   }
   MessageBeep(type & MB_ICONMASK);
   // Shown active, which is also the foreground: MB_SETFOREGROUND needs nothing more.
   INT_PTR result = RunModalDialog(dialog, top, MSGF_MESSAGEBOX, "the message box loop");
-  DeleteObject(spec.font);
+  DeleteObject(layout.font);
   return static_cast<int>(result);
 }
 
