@@ -1,5 +1,7 @@
 #include "controls/Button.h"
 
+#include "controls/ControlDispatch.h"
+
 #include <string>
 
 #include "user/UserInternal.h"
@@ -49,21 +51,7 @@ SIZE ImageSize(HANDLE image, UINT type) {
 }  // namespace
 
 LRESULT CALLBACK Button::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<Button*>(GetWindowLongPtrA(hwnd, 0));
-  if (!self) {
-    if (msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    self = new Button(hwnd);
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(self));
-  }
-  ++self->depth_;
-  LRESULT r = self->Handle(msg, wParam, lParam);
-  if (msg == WM_NCDESTROY) {
-    self->dead_ = true;
-    SetWindowLongPtrA(hwnd, 0, 0);
-  }
-  // Deleted only once no call on it is left, as a click may destroy it.
-  if (--self->depth_ == 0 && self->dead_) delete self;
-  return r;
+  return DispatchToControl<Button>(hwnd, msg, wParam, lParam);
 }
 
 UINT Button::Type() const {

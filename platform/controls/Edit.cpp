@@ -1,5 +1,7 @@
 #include "controls/Edit.h"
 
+#include "controls/ControlDispatch.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -53,21 +55,7 @@ bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 LRESULT CALLBACK Edit::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<Edit*>(GetWindowLongPtrA(hwnd, 0));
-  if (!self) {
-    if (msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    self = new Edit(hwnd);
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(self));
-  }
-  ++self->depth_;
-  LRESULT r = self->Handle(msg, wParam, lParam);
-  if (msg == WM_NCDESTROY) {
-    self->dead_ = true;
-    SetWindowLongPtrA(hwnd, 0, 0);
-  }
-  // Deleted only once no call on it is left, as a notification may destroy it.
-  if (--self->depth_ == 0 && self->dead_) delete self;
-  return r;
+  return DispatchToControl<Edit>(hwnd, msg, wParam, lParam);
 }
 
 LONG_PTR Edit::Style() const { return GetWindowLongPtrA(hwnd_, GWL_STYLE); }

@@ -10,6 +10,9 @@
 namespace controls {
 
 class Edit {
+  template <class Control>
+  friend LRESULT DispatchToControl(HWND, UINT, WPARAM, LPARAM);
+
  public:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 

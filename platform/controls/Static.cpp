@@ -1,5 +1,7 @@
 #include "controls/Static.h"
 
+#include "controls/ControlDispatch.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -62,20 +64,7 @@ bool IsTextType(UINT type) {
 }  // namespace
 
 LRESULT CALLBACK Static::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<Static*>(GetWindowLongPtrA(hwnd, 0));
-  if (!self) {
-    if (msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    self = new Static(hwnd);
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(self));
-  }
-  ++self->depth_;
-  LRESULT r = self->Handle(msg, wParam, lParam);
-  if (msg == WM_NCDESTROY) {
-    self->dead_ = true;
-    SetWindowLongPtrA(hwnd, 0, 0);
-  }
-  if (--self->depth_ == 0 && self->dead_) delete self;
-  return r;
+  return DispatchToControl<Static>(hwnd, msg, wParam, lParam);
 }
 
 UINT Static::Type() const {

@@ -1,5 +1,7 @@
 #include "controls/ToolTip.h"
 
+#include "controls/ControlDispatch.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -53,20 +55,7 @@ ToolTip::ToolTip(HWND hwnd) : hwnd_(hwnd) {
 }
 
 LRESULT CALLBACK ToolTip::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<ToolTip*>(GetWindowLongPtrA(hwnd, 0));
-  if (!self) {
-    if (msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    self = new ToolTip(hwnd);
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(self));
-  }
-  ++self->depth_;
-  LRESULT r = self->Handle(msg, wParam, lParam);
-  if (msg == WM_NCDESTROY) {
-    self->dead_ = true;
-    SetWindowLongPtrA(hwnd, 0, 0);
-  }
-  if (--self->depth_ == 0 && self->dead_) delete self;
-  return r;
+  return DispatchToControl<ToolTip>(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK ToolTip::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -11,6 +11,9 @@
 namespace controls {
 
 class ToolTip {
+  template <class Control>
+  friend LRESULT DispatchToControl(HWND, UINT, WPARAM, LPARAM);
+
  public:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
