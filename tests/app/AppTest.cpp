@@ -214,8 +214,11 @@ void Host::Fill(const std::vector<std::string>& texts) {
 }
 
 POINT Host::ItemCentre(int index) const {
-  RECT r{};
+  RECT r{}, client{};
   SendMessageA(view_->m_hWnd, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+  // An item is as wide as the list's horizontal extent, which may pass the window's edge.
+  GetClientRect(view_->m_hWnd, &client);
+  IntersectRect(&r, &r, &client);
   POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   ClientToScreen(view_->m_hWnd, &p);
   return p;

@@ -95,7 +95,7 @@ class Host {
   int Selection() const;
   // Appends texts without marking the document modified, through the list operations.
   void Fill(const std::vector<std::string>& texts);
-  // The centre of an item, in screen coordinates.
+  // The centre of an item's visible part, in screen coordinates.
   POINT ItemCentre(int index) const;
   // A point of the list box below its last item, in screen coordinates.
   POINT BelowItems() const;
