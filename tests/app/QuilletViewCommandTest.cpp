@@ -469,4 +469,26 @@ TEST_F(QuilletViewCommand, DraggingAnItemToTheTopPutsItOnTheClipboard) {
   EXPECT_EQ(apptest::ClipboardText(), "i2");
 }
 
+TEST_F(QuilletViewCommand, CtrlAAsksBeforeADeleteAllThatCannotBeUndone) {
+  ASSERT_TRUE(host_->Frame()->LoadAccelTable(MAKEINTRESOURCE(IDR_MAINFRAME)));
+  view_->m_history.SetLimit(4);
+  Fill({"abc", "de"});
+  apptest::SetClipboardText("de");
+  host_->View()->SetFocus();
+  for (UINT answer : {UINT{VK_ESCAPE}, UINT{VK_RETURN}}) {
+    SCOPED_TRACE(answer);
+    std::string asked;
+    script::KeyDown(VK_CONTROL);
+    script::Key('A');
+    script::Headless().ScriptRun([&asked] { asked = apptest::MessageBoxPrompt(GetActiveWindow()); });
+    script::Key(answer);
+    script::KeyUp(VK_CONTROL);
+    apptest::RunLoop(app_);
+    EXPECT_EQ(asked, "やり直しバッファオーバーのため、\nなり直しできませんがよろしいですか？");
+    EXPECT_EQ(host_->Texts().empty(), answer == VK_RETURN);
+  }
+  EXPECT_EQ(apptest::ClipboardText(), "de");
+  EXPECT_FALSE(view_->m_history.CanUndo());
+}
+
 }  // namespace
