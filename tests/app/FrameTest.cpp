@@ -50,7 +50,7 @@ BOOL TestApp::Start() {
   return TRUE;
 }
 
-FrameTest::FrameTest() : app_(dir_.File("Quillet.ini")) {}
+FrameTest::FrameTest() : app_(std::make_unique<TestApp>(dir_.File("Quillet.ini"))) {}
 
 void FrameTest::SetUp() {
   script::Headless().ClearScript();
@@ -59,7 +59,7 @@ void FrameTest::SetUp() {
 }
 
 void FrameTest::TearDown() {
-  if (app_.m_pMainWnd != nullptr) app_.m_pMainWnd->DestroyWindow();
+  if (app_->m_pMainWnd != nullptr) app_->m_pMainWnd->DestroyWindow();
   Quit();
   script::Headless().ClearScript();
   // Timers of this test are gone; the next starts from a settled clock.
@@ -74,20 +74,30 @@ void FrameTest::Quit() {
   CWnd::DeleteTempMap();
 }
 
+void FrameTest::Restart() {
+  if (app_->m_pMainWnd != nullptr) app_->m_pMainWnd->DestroyWindow();
+  Quit();
+  // One application object at a time: the old one goes first.
+  app_.reset();
+  app_ = std::make_unique<TestApp>(IniPath());
+  g_bFirstActivation = TRUE;
+  Start(nullptr);
+}
+
 void FrameTest::Start(const char* ini) {
   if (ini != nullptr) apptest::WriteFile(IniPath(), ini);
-  ASSERT_TRUE(app_.Start());
+  ASSERT_TRUE(app_->Start());
   script::Pump();
   ASSERT_NE(Frame(), nullptr);
 }
 
-CMainFrame* FrameTest::Frame() const { return DYNAMIC_DOWNCAST(CMainFrame, app_.m_pMainWnd); }
+CMainFrame* FrameTest::Frame() const { return DYNAMIC_DOWNCAST(CMainFrame, app_->m_pMainWnd); }
 
 CQuilletDoc* FrameTest::Doc() const { return static_cast<CQuilletDoc*>(Frame()->GetActiveDocument()); }
 
 CQuilletView* FrameTest::View() const { return static_cast<CQuilletView*>(Frame()->GetActiveView()); }
 
-void FrameTest::Idle() { app_.OnIdle(0); }
+void FrameTest::Idle() { app_->OnIdle(0); }
 
 std::string FrameTest::Pane(int index) {
   Idle();

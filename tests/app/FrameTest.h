@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,11 @@ class FrameTest : public ::testing::Test {
   void Idle();
   // Ends the program as its loop would after the main window went.
   void Quit();
+  // Ends the program and starts it again with the settings it left.
+  void Restart();
 
   apptest::TempDir dir_;
-  TestApp app_;
+  std::unique_ptr<TestApp> app_;
 };
 
 }  // namespace frametest
