@@ -27,11 +27,18 @@ void ClickOn(HWND hwnd) {
   script::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-void Retype(HWND edit, const std::string& text) {
-  SetFocus(edit);
-  SendMessageA(edit, EM_SETSEL, 0, -1);
+void Retype(HWND edit, const std::string& utf8) {
+  script::Headless().ScriptRun([edit] {
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+  });
   script::Key(VK_DELETE);
-  for (char c : text) script::Key('A', std::string(1, c));
+  for (size_t i = 0; i < utf8.size();) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    script::Key('A', utf8.substr(i, n));
+    i += n;
+  }
 }
 
 TestApp::TestApp(const std::string& ini) {

@@ -26,8 +26,9 @@ void Inside(std::function<void(HWND active)> inside);
 std::string TextOf(HWND hwnd);
 // Clicks the middle of a window.
 void ClickOn(HWND hwnd);
-// Replaces the text of an edit control through the keyboard.
-void Retype(HWND edit, const std::string& text);
+// Replaces the text of an edit control through the keyboard with this UTF-8 text, in
+// turn after what the script holds.
+void Retype(HWND edit, const std::string& utf8);
 
 // The program's application object, its settings in the file given.
 class TestApp : public CQuilletApp {
