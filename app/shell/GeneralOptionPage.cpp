@@ -20,10 +20,12 @@ CGeneralOptionPage::CGeneralOptionPage()
       m_bAutoSave(GetProfileFlag("General", "AutoSave", 0)),
       m_nAutoSavePerSec(static_cast<UINT>(GetRangedProfileInt("General", "AutoSavePerSec", 3, 1, 60))),
       m_nUndoBufSize(static_cast<UINT>(GetRangedProfileInt("General", "UndoBufSize", 64, 0, 1024))),
-      m_nHScrollSize(static_cast<UINT>(GetRangedProfileInt("General", "HScrollSize", 2, 0, 20))) {}
+      m_nHScrollSize(static_cast<UINT>(GetRangedProfileInt("General", "HScrollSize", 2, 0, 20))),
+      m_bFilling(FALSE) {}
 
 void CGeneralOptionPage::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
+  m_bFilling = !pDX->m_bSaveAndValidate;
   DDX_Check(pDX, IDC_AUTOSAVE, m_bAutoSave);
   DDX_Text(pDX, IDC_AUTOSAVE_INTERVAL, m_nAutoSavePerSec);
   DDV_MinMaxUInt(pDX, m_nAutoSavePerSec, 1, 60);
@@ -31,6 +33,7 @@ void CGeneralOptionPage::DoDataExchange(CDataExchange* pDX) {
   DDV_MinMaxUInt(pDX, m_nUndoBufSize, 0, 1024);
   DDX_Text(pDX, IDC_HSCROLL_SIZE, m_nHScrollSize);
   DDV_MinMaxUInt(pDX, m_nHScrollSize, 0, 20);
+  m_bFilling = FALSE;
 }
 
 void CGeneralOptionPage::WriteSettings() {
@@ -48,4 +51,8 @@ BOOL CGeneralOptionPage::OnApply() {
   return CPropertyPage::OnApply();
 }
 
-void CGeneralOptionPage::OnChanged() { SetModified(TRUE); }
+void CGeneralOptionPage::OnChanged() {
+  // An edit tells of the text the page puts in as of any other; only the user's
+  // changes count.
+  if (!m_bFilling) SetModified(TRUE);
+}

@@ -29,15 +29,18 @@ CViewOptionPage::CViewOptionPage()
       m_bFullDrag(GetProfileFlag("View", "FullDrag", 1)),
       m_bSnap(GetProfileFlag("View", "Snap", 1)),
       m_bTopMost(MainWindowTopMost()),
-      m_nSnapSize(GetRangedProfileInt("View", "SnapSize", 15, 0, 30)) {}
+      m_nSnapSize(GetRangedProfileInt("View", "SnapSize", 15, 0, 30)),
+      m_bFilling(FALSE) {}
 
 void CViewOptionPage::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
+  m_bFilling = !pDX->m_bSaveAndValidate;
   DDX_Check(pDX, IDC_FULLDRAG, m_bFullDrag);
   DDX_Check(pDX, IDC_SNAP, m_bSnap);
   DDX_Check(pDX, IDC_TOPMOST, m_bTopMost);
   DDX_Text(pDX, IDC_SNAP_SIZE, m_nSnapSize);
   DDV_MinMaxInt(pDX, m_nSnapSize, 0, 30);
+  m_bFilling = FALSE;
 }
 
 void CViewOptionPage::WriteSettings() {
@@ -54,4 +57,8 @@ BOOL CViewOptionPage::OnApply() {
   return CPropertyPage::OnApply();
 }
 
-void CViewOptionPage::OnChanged() { SetModified(TRUE); }
+void CViewOptionPage::OnChanged() {
+  // An edit tells of the text the page puts in as of any other; only the user's
+  // changes count.
+  if (!m_bFilling) SetModified(TRUE);
+}

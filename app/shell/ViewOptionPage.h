@@ -27,4 +27,7 @@ class CViewOptionPage : public CPropertyPage {
   BOOL OnApply() override;
   afx_msg void OnChanged();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  BOOL m_bFilling;  // the controls are being given the fields' values
 };
