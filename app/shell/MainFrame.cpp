@@ -110,6 +110,8 @@ void CMainFrame::ApplyStoredSettings() {
   CWinApp* pApp = AfxGetApp();
   if (pApp == nullptr) return;
   CString strFace = pApp->GetProfileString("Format", "FontFace", "system");
+  // A key left without a name counts as missing.
+  if (strFace.IsEmpty()) strFace = "system";
   m_nFontSize = static_cast<int>(pApp->GetProfileInt("Format", "FontSize", 0)) * 10;
   m_font.CreatePointFont(m_nFontSize, strFace);
   SetViewFont();
