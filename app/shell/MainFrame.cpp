@@ -59,7 +59,11 @@ CMainFrame::CMainFrame()
       m_bFullDrag(FALSE),
       m_sizeSnap(0, 0),
       m_nAutoSaveElapse(0),
-      m_bAutoSaving(FALSE) {}
+      m_bAutoSaving(FALSE),
+      m_pSizedList(nullptr),
+      m_nTotalBytes(0),
+      m_nSizedSel(-2),
+      m_nSelBytes(0) {}
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
@@ -239,16 +243,36 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
 
 // ---- Information panes ----
 
+void CMainFrame::UpdateSizes(CDragListView* pView) {
+  const CStringList* pList = pView->GetList();
+  if (m_listHook.m_hWnd != pView->m_hWnd) {
+    m_listHook.HookWindow(pView->m_hWnd);
+    m_listHook.m_bChanged = TRUE;
+  }
+  if (m_listHook.m_bChanged || pList != m_pSizedList) {
+    m_listHook.m_bChanged = FALSE;
+    m_pSizedList = pList;
+    m_nTotalBytes = 0;
+    if (pList != nullptr)
+      for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;)
+        m_nTotalBytes += static_cast<unsigned>(pList->GetNext(pos).GetLength());
+    m_nSizedSel = -2;
+  }
+  int nSel = pView->GetListBox().GetCurSel();
+  if (nSel == m_nSizedSel) return;
+  m_nSizedSel = nSel;
+  CString text;
+  m_nSelBytes = nSel != LB_ERR && pView->GetText(nSel, text) ? text.GetLength() : -1;
+}
+
 void CMainFrame::OnUpdateItemPane(CCmdUI* pCmdUI) {
   int nPosition = 0;
   double s = 0;
-  CDragListView* pView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView());
-  CString text;
-  if (pView != nullptr) {
-    int nSel = pView->GetListBox().GetCurSel();
-    if (nSel != LB_ERR && pView->GetText(nSel, text)) {
-      nPosition = nSel + 1;
-      s = text.GetLength();
+  if (CDragListView* pView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView())) {
+    UpdateSizes(pView);
+    if (m_nSelBytes >= 0) {
+      nPosition = m_nSizedSel + 1;
+      s = m_nSelBytes;
     }
   }
   CString pane;
@@ -268,11 +292,8 @@ void CMainFrame::OnUpdateCountPane(CCmdUI* pCmdUI) {
 void CMainFrame::OnUpdateTotalPane(CCmdUI* pCmdUI) {
   double s = 0;
   if (CDragListView* pView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView())) {
-    if (const CStringList* pList = pView->GetList()) {
-      unsigned long long nTotal = 0;
-      for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) nTotal += static_cast<unsigned>(pList->GetNext(pos).GetLength());
-      s = static_cast<double>(nTotal);
-    }
+    UpdateSizes(pView);
+    s = static_cast<double>(m_nTotalBytes);
   }
   pCmdUI->Enable(TRUE);
   pCmdUI->SetText("合計" + SizeText(s));

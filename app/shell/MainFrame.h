@@ -10,7 +10,11 @@
 #include "framework/Size.h"
 #include "framework/StatusBar.h"
 
+#include "ListChangeHook.h"
+
+class CDragListView;
 class CGeneralOptionPage;
+class CStringList;
 class CViewOptionPage;
 
 // The status bar's panes: the messages, then the current item, the count, the total.
@@ -60,7 +64,15 @@ class CMainFrame : public CFrameWnd {
   void StopAutoSave();
   // The font on the active view, drawn at once.
   void SetViewFont();
+  // The sizes the panes show, added up again only after the list changed, the selected
+  // text looked up again only when that or the selection changed.
+  void UpdateSizes(CDragListView* pView);
 
   UINT m_nAutoSaveElapse;  // the period of the running timer
   BOOL m_bAutoSaving;
+  CListChangeHook m_listHook;
+  const CStringList* m_pSizedList;
+  unsigned long long m_nTotalBytes;
+  int m_nSizedSel;  // the selection m_nSelBytes belongs to; -2 when none was looked up
+  int m_nSelBytes;
 };

@@ -1,5 +1,6 @@
 // The main frame's status bar: its panes, their widths, and the texts the idle time
 // gives them from the history.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,50 @@ TEST_F(MainFramePane, TheItemPaneShowsTheSelectedItemAndTheTotalAddsUpEveryText)
   EXPECT_EQ(Pane(1), "    0番目      0 ﾊﾞｲﾄ");
   EXPECT_EQ(Pane(2), "    0個");
   EXPECT_EQ(Pane(3), "合計     0 ﾊﾞｲﾄ");
+}
+
+TEST_F(MainFramePane, ThePanesFollowEveryChangeOfTheList) {
+  Start(nullptr);
+  CQuilletView* view = View();
+  // Each step changes the list between two idle times; the panes must show what the list
+  // holds then, whatever they showed before. The texts stay under a kilobyte together.
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  } steps[] = {
+      {"add", [&] { view->AddString(CString(std::string(300, 'a').c_str())); }},
+      {"insert", [&] { view->InsertString(0, "クリップ"); }},
+      {"select the last", [&] { Select(1); }},
+      {"insert before the selection", [&] { view->InsertString(0, "xyz"); }},
+      {"delete", [&] { view->DeleteString(0); }},
+      {"move", [&] { view->MoveString(0, 1); }},
+      {"sort", [&] { view->SortStrings(TRUE); }},
+      {"undoable insert", [&] { view->InsertText(0, CString(std::string(200, 'b').c_str())); }},
+      {"undo", [&] { view->m_history.Undo(1); }},
+      {"redo", [&] { view->m_history.Redo(1); }},
+      {"undoable delete", [&] { view->DeleteItem(1); }},
+      {"a text and its copy", [&] { view->AppendText("c"); view->DeleteString(view->GetCount() - 1); }},
+      {"empty", [&] { view->ResetContent(); }},
+      {"fill", [&] { Fill({"12345", "6789"}); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    long long total = 0;
+    CString text;
+    for (int i = 0; view->GetText(i, text); ++i) total += text.GetLength();
+    ASSERT_LE(total, 1024);
+    CString want;
+    want.Format("合計%6.0f ﾊﾞｲﾄ", static_cast<double>(total));
+    EXPECT_EQ(Pane(3), std::string(want));
+    int sel = static_cast<int>(view->SendMessage(LB_GETCURSEL));
+    CString item;
+    if (sel >= 0 && view->GetText(sel, text))
+      item.Format("%5d番目 %6.0f ﾊﾞｲﾄ", sel + 1, static_cast<double>(text.GetLength()));
+    else
+      item = "    0番目      0 ﾊﾞｲﾄ";
+    EXPECT_EQ(Pane(1), std::string(item));
+  }
 }
 
 TEST_F(MainFramePane, StatusMessagesShowInTheFirstPane) {
