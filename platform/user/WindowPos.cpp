@@ -542,7 +542,9 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
   if (!rect) return FALSE;
   Window probe;
-  probe.style = style;
+  // Scroll bars are left out, as the documented call leaves them: a caller that wants
+  // them adds their metrics itself.
+  probe.style = style & ~(WS_VSCROLL | WS_HSCROLL);
   probe.exStyle = exStyle;
   RECT outer{0, 0, 1000, 1000};
   RECT inner = outer;

@@ -275,6 +275,36 @@ TEST_F(UserWindow, OwnedWindowsAreTopmostWithTheirOwner) {
   EXPECT_TRUE(topmost(before));
 }
 
+TEST_F(UserWindow, AdjustWindowRectLeavesTheScrollBarsOut) {
+  struct Case {
+    DWORD style;
+    DWORD exStyle;
+  } cases[] = {
+      {WS_CHILD, 0},
+      {WS_CHILD | WS_BORDER, WS_EX_CLIENTEDGE},
+      {WS_OVERLAPPEDWINDOW, WS_EX_WINDOWEDGE},
+      {WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME},
+  };
+  for (const Case& c : cases) {
+    RECT plain{10, 20, 110, 220};
+    ASSERT_TRUE(AdjustWindowRectEx(&plain, c.style, FALSE, c.exStyle));
+    for (DWORD bars : {WS_HSCROLL, WS_VSCROLL, WS_HSCROLL | WS_VSCROLL}) {
+      RECT r{10, 20, 110, 220};
+      ASSERT_TRUE(AdjustWindowRectEx(&r, c.style | bars, FALSE, c.exStyle));
+      EXPECT_TRUE(EqualRect(&r, &plain)) << std::hex << c.style << " " << bars;
+    }
+  }
+  // A window made from the adjusted rectangle has the client area asked for, less its
+  // scroll bars.
+  RECT r{0, 0, 200, 100};
+  AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW | WS_HSCROLL, FALSE, 0);
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_HSCROLL, 0, 0, r.right - r.left, r.bottom - r.top);
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 200);
+  EXPECT_EQ(client.bottom, 100 - GetSystemMetrics(SM_CYHSCROLL));
+}
+
 TEST_F(UserWindow, AFrameChangeThatResizesTheClientAreaSendsWmSize) {
   HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
   RECT before;
