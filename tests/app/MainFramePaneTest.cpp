@@ -64,6 +64,12 @@ TEST_F(MainFramePane, TheStatusBarHasTheMessagePaneAndThreeInformationPanes) {
   EXPECT_EQ(barRect.right - barRect.left, client.right);
   bar.GetItemRect(3, &last);
   EXPECT_GE(last.right, barRect.right - barRect.left - 2 * GetSystemMetrics(SM_CXVSCROLL));
+  // The view takes the rest, down to the bar's top.
+  RECT viewRect;
+  View()->GetWindowRect(&viewRect);
+  Frame()->ScreenToClient(&viewRect);
+  EXPECT_EQ(viewRect.bottom, barRect.top);
+  EXPECT_EQ(viewRect.top, client.top);
 
   // A change of the system's settings measures them again.
   bar.SetPaneInfo(2, ID_INDICATOR_COUNT, SBPS_NORMAL, 1);
