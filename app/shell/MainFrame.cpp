@@ -13,6 +13,7 @@
 #include "../commands/CmdDragListView.h"
 #include "../res/resource.h"
 #include "GeneralOptionPage.h"
+#include "ProfileSettings.h"
 #include "ViewOptionPage.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
@@ -24,6 +25,8 @@ namespace {
 
 const UINT kAutoSaveTimer = 1;
 const UINT kMinute = 60000;
+// Far beyond any list font; it keeps a damaged setting from overflowing in tenths.
+const int kMaxFontPoints = 999;
 
 // A byte count in megabytes above 1048576, in kilobytes above 1024, else in bytes.
 CString SizeText(double s) {
@@ -116,7 +119,7 @@ void CMainFrame::ApplyStoredSettings() {
   CString strFace = pApp->GetProfileString("Format", "FontFace", "system");
   // A key left without a name counts as missing.
   if (strFace.IsEmpty()) strFace = "system";
-  m_nFontSize = static_cast<int>(pApp->GetProfileInt("Format", "FontSize", 0)) * 10;
+  m_nFontSize = GetRangedProfileInt("Format", "FontSize", 0, 0, kMaxFontPoints) * 10;
   m_font.CreatePointFont(m_nFontSize, strFace);
   SetViewFont();
 }

@@ -83,7 +83,7 @@ TEST_F(FrameSettings, AMissingOrDamagedFileGivesTheDefaults) {
 
 TEST_F(FrameSettings, ValuesEditedOutOfTheirRangesCountAsTheNearestBound) {
   Start("[General]\nAutoSave=7\nAutoSavePerSec=0\nUndoBufSize=5000\nHScrollSize=-4\n"
-        "[View]\nFullDrag=-1\nSnap=2\nSnapSize=99\n");
+        "[View]\nFullDrag=-1\nSnap=2\nSnapSize=99\n[Format]\nFontSize=-12\n");
   EXPECT_EQ(AppliedBy(Frame()), (Applied{1, 1024 * 1024, 0, TRUE, CSize(30, 30), 0, "system"}));
   CGeneralOptionPage general;
   EXPECT_EQ(general.m_bAutoSave, 1);
@@ -102,6 +102,13 @@ TEST_F(FrameSettings, ValuesEditedOutOfTheirRangesCountAsTheNearestBound) {
   script::Advance(60000);
   script::Pump();
   EXPECT_NE(apptest::ReadFile(path).find("text"), std::string::npos);
+
+  // A font size no list could use, and one that would overflow in tenths of a point.
+  for (const char* size : {"5000", "400000000"}) {
+    apptest::WriteFile(IniPath(), std::string("[Format]\nFontSize=") + size + "\n");
+    Restart();
+    EXPECT_EQ(Frame()->m_nFontSize, 9990) << size;
+  }
 }
 
 // The program's own start-up: its settings file lies beside the executable.
