@@ -61,12 +61,13 @@ const Applied kDefaults{0, 64 * 1024, 2, TRUE, CSize(15, 15), 0, "system"};
 class FrameSettings : public FrameTest {};
 
 TEST_F(FrameSettings, AMissingOrDamagedFileGivesTheDefaults) {
+  static const char kRandom[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[General";
   struct Case {
     const char* name;
     std::string ini;  // empty: no file
   } cases[] = {
       {"no file", ""},
-      {"random bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[General", 28)},
+      {"random bytes", std::string(kRandom, sizeof kRandom - 1)},
       {"broken lines", "[General\nAutoSave=1\n=5\nUndoBufSize\nView]\nFullDrag=0\nFormat\nFontSize=12\n"},
       {"other sections", "[general2]\nAutoSave=1\n[Views]\nSnap=0\n"},
       {"empty values", "[General]\nAutoSave=\nUndoBufSize=\n[Format]\nFontFace=\nFontSize=\n"},
