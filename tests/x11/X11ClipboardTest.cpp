@@ -76,7 +76,9 @@ TEST_F(X11Clipboard, Latin1OnlyOwnersAreConverted) {
   EXPECT_TRUE(e.hasText);
   // Characters outside CP932 are spelled as UTF-8 bytes.
   EXPECT_EQ(e.text, "caf\xC3\xA9 \xC3\xA0 la carte");
-  EXPECT_EQ(owner.Requests("UTF8_STRING"), 0);
+  // UTF8_STRING is asked for with TARGETS; STRING only once it is refused.
+  EXPECT_EQ(owner.Requests("UTF8_STRING"), 1);
+  EXPECT_EQ(owner.Requests("STRING"), 1);
 }
 
 TEST_F(X11Clipboard, OwnersWithoutTextAreReportedWithoutText) {
@@ -96,7 +98,9 @@ TEST_F(X11Clipboard, PasswordManagerEntriesAreReportedWithoutText) {
   EXPECT_FALSE(e.hasText);
   EXPECT_EQ(e.text, "");
   EXPECT_EQ(owner.Requests("TARGETS"), 1);
-  EXPECT_EQ(owner.Requests("UTF8_STRING"), 0);
+  // The text came with the list, and was thrown away.
+  EXPECT_EQ(owner.Requests("UTF8_STRING"), 1);
+  EXPECT_EQ(PumpUntil(300, IsChange).size(), 0u);
 }
 
 TEST_F(X11Clipboard, OurTextIsServedAndNotReportedBack) {
