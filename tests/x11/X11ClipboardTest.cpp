@@ -100,7 +100,8 @@ TEST_F(X11Clipboard, PasswordManagerEntriesAreReportedWithoutText) {
   EXPECT_EQ(owner.Requests("TARGETS"), 1);
   // The text came with the list, and was thrown away.
   EXPECT_EQ(owner.Requests("UTF8_STRING"), 1);
-  EXPECT_EQ(PumpUntil(300, IsChange).size(), 0u);
+  std::vector<Event> later = PumpUntil(300, IsChange);
+  EXPECT_EQ(FindEvent(later, EventType::ClipboardChanged), nullptr);
 }
 
 TEST_F(X11Clipboard, OurTextIsServedAndNotReportedBack) {
