@@ -21,8 +21,10 @@ class SelectionOwner {
     IncrStall  // answers TARGETS, then starts INCR transfers and never sends a chunk
   };
 
-  // `targets` are atom names; each text target is answered with `bytes`.
-  SelectionOwner(std::vector<std::string> targets, std::string bytes, Mode mode);
+  // `targets` are atom names; each text target is answered with `bytes`. The clipboard
+  // is taken at `time` (CurrentTime: the server's time).
+  SelectionOwner(std::vector<std::string> targets, std::string bytes, Mode mode,
+                 Time time = CurrentTime);
   ~SelectionOwner();
   SelectionOwner(const SelectionOwner&) = delete;
   SelectionOwner& operator=(const SelectionOwner&) = delete;

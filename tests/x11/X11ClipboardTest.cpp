@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "BurstOwner.h"
 #include "SelectionOwner.h"
 #include "X11TestSupport.h"
+#include "backend/x11/X11SelectionReader.h"
 
 namespace x11test {
 namespace {
@@ -39,6 +43,32 @@ std::string Big(size_t size) {
   const std::string line = U8(u8"クリップボード line of text 0123456789\n");
   for (size_t i = 0; s.size() < size; ++i) s += std::to_string(i) + line;
   return s;
+}
+
+// The texts of the clipboard changes seen within `ms`, up to and including `last`;
+// a change without text is recorded as "<none>".
+std::vector<std::string> ChangesUntil(const std::string& last, DWORD ms) {
+  std::vector<std::string> texts;
+  PumpUntil(ms, [&](const Event& e) {
+    if (!IsChange(e)) return false;
+    texts.push_back(e.hasText ? e.text : "<none>");
+    return e.hasText && e.text == last;
+  });
+  return texts;
+}
+
+// The server's time now, from a property change of our own.
+Time ServerTimeNow() {
+  Display* dpy = Inspector::Get().Dpy();
+  Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(dpy, w, PropertyChangeMask);
+  Atom a = Inspector::Get().Intern("NOW");
+  XChangeProperty(dpy, w, a, XA_STRING, 8, PropModeReplace, nullptr, 0);
+  XEvent ev{};
+  XWindowEvent(dpy, w, PropertyChangeMask, &ev);
+  XDestroyWindow(dpy, w);
+  XSync(dpy, False);
+  return ev.xproperty.time;
 }
 
 class X11Clipboard : public testing::Test {
@@ -274,6 +304,86 @@ TEST_F(X11Clipboard, ReaderGoneMidTransferIsDropped) {
   EXPECT_TRUE(PumpUntilTrue(5000, [] { return Be().ClipboardTransfers() == 0; }));
   EXPECT_TRUE(PasteWithXclip() == text);
 }
+
+}  // namespace
+}  // namespace x11test
+
+namespace x11test {
+namespace {
+
+TEST_F(X11Clipboard, OwnersTakingOverOneAfterAnotherAreAllReportedInOrder) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 25; ++i) texts.push_back("burst " + std::to_string(i));
+  BurstOwner owner(texts);
+  EXPECT_EQ(ChangesUntil(texts.back(), 30000), texts);
+}
+
+TEST_F(X11Clipboard, BackToBackXclipCopiesAreReportedInOrder) {
+  // Each xclip stays the owner until the next one takes over, then exits.
+  Child loop({"sh", "-c",
+              "for i in $(seq 100 299); do printf 'copy %d' $i | xclip -i -selection clipboard; "
+              "done"});
+  std::vector<std::string> got = ChangesUntil("copy 299", 60000);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), "copy 299");
+  int last = 0;
+  for (const std::string& t : got) {
+    ASSERT_EQ(t.rfind("copy ", 0), 0u) << t;
+    int n = std::atoi(t.c_str() + 5);
+    EXPECT_GT(n, last) << "out of order or twice: " << t;
+    last = n;
+  }
+  EXPECT_GE(got.size(), 190u);
+}
+
+TEST_F(X11Clipboard, ATextAnsweredByTheNextOwnerIsNotReportedForTheFirst) {
+  // Both take the clipboard at the same time before we look: the first owner's read
+  // reaches the second owner, whose answer must not pass for the first one's text.
+  Time t = ServerTimeNow();
+  SelectionOwner first({"TARGETS", "UTF8_STRING"}, "first", SelectionOwner::Mode::Serve, t);
+  SelectionOwner second({"TARGETS", "UTF8_STRING"}, "second", SelectionOwner::Mode::Serve, t);
+  std::vector<Event> seen = PumpFor(500);
+  std::vector<std::string> texts;
+  for (const Event& e : seen)
+    if (IsChange(e)) texts.push_back(e.hasText ? e.text : "<none>");
+  EXPECT_EQ(texts, std::vector<std::string>{"second"});
+}
+
+struct StallCase {
+  const char* name;
+  bool ownerQuits;  // the stalled owner goes away once the good one has taken over
+};
+
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+
+class X11ClipboardStall : public X11Clipboard, public testing::WithParamInterface<StallCase> {};
+
+TEST_P(X11ClipboardStall, AStalledOwnerHoldsBackOnlyUntilItsReadEnds) {
+  DWORD start = Be().Now();
+  auto stalled = std::make_unique<SelectionOwner>(std::vector<std::string>{"TARGETS", "UTF8_STRING"},
+                                                  "never", SelectionOwner::Mode::Silent);
+  ASSERT_TRUE(PumpUntilTrue(5000, [&] { return stalled->Requests("UTF8_STRING") > 0; }));
+  SelectionOwner good({"TARGETS", "UTF8_STRING"}, "good", SelectionOwner::Mode::Serve);
+  if (GetParam().ownerQuits) stalled->Quit();
+  // The stalled read reports nothing: the good one already tells what the clipboard holds.
+  std::vector<Event> seen = PumpUntil(6000, IsChange);
+  const Event* e = FindEvent(seen, EventType::ClipboardChanged);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->hasText);
+  EXPECT_EQ(e->text, "good");
+  // The good text waits for the stalled read; an owner's death ends that read at once,
+  // not at its deadline.
+  if (GetParam().ownerQuits)
+    EXPECT_LT(e->time - start, backend::X11SelectionReader::kTimeoutMs);
+  else
+    EXPECT_GE(e->time - start, backend::X11SelectionReader::kTimeoutMs);
+  EXPECT_EQ(good.Requests("TARGETS"), 1);
+  EXPECT_TRUE(PumpUntilTrue(3000, [] { return Be().ClipboardReads() == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, X11ClipboardStall,
+                         testing::Values(StallCase{"TimesOut", false}, StallCase{"OwnerQuits", true}),
+                         [](const testing::TestParamInfo<StallCase>& i) { return i.param.name; });
 
 }  // namespace
 }  // namespace x11test
