@@ -276,35 +276,6 @@ TEST_F(X11Clipboard, OwnerGoneMidTransferLeavesUsWorking) {
   EXPECT_EQ(e.text, "after");
 }
 
-TEST_F(X11Clipboard, ReaderGoneMidTransferIsDropped) {
-  std::string text = Big(5 * 1024 * 1024);
-  ASSERT_TRUE(Be().SetClipboardText(text));
-  Display* dpy = XOpenDisplay(nullptr);
-  Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
-  XSelectInput(dpy, w, PropertyChangeMask);
-  Atom prop = XInternAtom(dpy, "READ_HERE", False);
-  XConvertSelection(dpy, XInternAtom(dpy, "CLIPBOARD", False),
-                    XInternAtom(dpy, "UTF8_STRING", False), prop, w, CurrentTime);
-  XFlush(dpy);
-  XEvent ev{};
-  ASSERT_TRUE(PumpUntilTrue(5000, [&] { return XCheckTypedWindowEvent(dpy, w, SelectionNotify, &ev); }));
-  Atom type = None;
-  int format = 0;
-  std::string bytes;
-  ASSERT_TRUE(backend::ReadX11Property(dpy, w, prop, true, &type, &format, &bytes));
-  EXPECT_EQ(type, XInternAtom(dpy, "INCR", False));
-  XFlush(dpy);
-  EXPECT_TRUE(PumpUntilTrue(5000, [] { return Be().ClipboardTransfers() == 1; }));
-  // Take one chunk, then go away.
-  ASSERT_TRUE(PumpUntilTrue(5000, [&] {
-    return XCheckTypedWindowEvent(dpy, w, PropertyNotify, &ev) &&
-           ev.xproperty.state == PropertyNewValue;
-  }));
-  XCloseDisplay(dpy);
-  EXPECT_TRUE(PumpUntilTrue(5000, [] { return Be().ClipboardTransfers() == 0; }));
-  EXPECT_TRUE(PasteWithXclip() == text);
-}
-
 }  // namespace
 }  // namespace x11test
 
@@ -384,6 +355,140 @@ TEST_P(X11ClipboardStall, AStalledOwnerHoldsBackOnlyUntilItsReadEnds) {
 INSTANTIATE_TEST_SUITE_P(Cases, X11ClipboardStall,
                          testing::Values(StallCase{"TimesOut", false}, StallCase{"OwnerQuits", true}),
                          [](const testing::TestParamInfo<StallCase>& i) { return i.param.name; });
+
+}  // namespace
+}  // namespace x11test
+
+namespace x11test {
+namespace {
+
+// What our own owner answers a requestor of the test's own, on its own connection.
+struct Answer {
+  bool refused = true;
+  Atom type = None;
+  int format = 0;
+  std::string bytes;
+};
+
+Answer Request(const char* target) {
+  Display* dpy = Inspector::Get().Dpy();
+  Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  Atom prop = Inspector::Get().Intern("ANSWER");
+  XConvertSelection(dpy, Inspector::Get().Intern("CLIPBOARD"), Inspector::Get().Intern(target),
+                    prop, w, CurrentTime);
+  XFlush(dpy);
+  XEvent ev{};
+  Answer a;
+  if (PumpUntilTrue(5000, [&] { return XCheckTypedWindowEvent(dpy, w, SelectionNotify, &ev); }) &&
+      ev.xselection.property != None) {
+    a.refused = false;
+    backend::ReadX11Property(dpy, w, prop, true, &a.type, &a.format, &a.bytes);
+  }
+  XDestroyWindow(dpy, w);
+  XSync(dpy, False);
+  return a;
+}
+
+TEST_F(X11Clipboard, TheTimestampAndSaveTargetsAreAnswered) {
+  Time before = ServerTimeNow();
+  ASSERT_TRUE(Be().SetClipboardText("stamped"));
+  Time after = ServerTimeNow();
+  Answer stamp = Request("TIMESTAMP");
+  ASSERT_FALSE(stamp.refused);
+  EXPECT_EQ(stamp.type, static_cast<Atom>(XA_INTEGER));
+  ASSERT_EQ(stamp.format, 32);
+  ASSERT_EQ(stamp.bytes.size(), sizeof(long));
+  Time owned = static_cast<Time>(*reinterpret_cast<const long*>(stamp.bytes.data()));
+  EXPECT_GE(owned, before);
+  EXPECT_LE(owned, after);
+
+  Answer save = Request("SAVE_TARGETS");
+  EXPECT_FALSE(save.refused);
+  EXPECT_EQ(save.type, Inspector::Get().Intern("NULL"));
+  EXPECT_TRUE(Request("image/png").refused);
+}
+
+TEST_F(X11Clipboard, EveryTextTargetGoesOutInPiecesWhenLarge) {
+  // Latin-1 can hold all of it, so STRING and TEXT carry the same characters.
+  std::string utf8;
+  while (utf8.size() < 3 * 1024 * 1024) utf8 += "caf\xC3\xA9 " + std::to_string(utf8.size()) + "\n";
+  const std::string latin1 = backend::Utf8ToLatin1(utf8);
+  ASSERT_NE(latin1.size(), utf8.size());
+  const struct {
+    const char* target;
+    const std::string& expected;
+  } cases[] = {{"UTF8_STRING", utf8}, {"text/plain;charset=utf-8", utf8}, {"STRING", latin1},
+               {"TEXT", latin1}};
+  ASSERT_TRUE(Be().SetClipboardText(utf8));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::string pasted = PasteWithXclip(c.target);
+    EXPECT_EQ(pasted.size(), c.expected.size());
+    EXPECT_TRUE(pasted == c.expected);
+  }
+  EXPECT_TRUE(PumpUntilTrue(2000, [] { return Be().ClipboardTransfers() == 0; }));
+}
+
+enum class Vanish { ConnectionClosed, WindowDestroyed, DestroyedWithItsDelete };
+
+struct VanishCase {
+  const char* name;
+  Vanish how;
+};
+
+void PrintTo(const VanishCase& c, std::ostream* os) { *os << c.name; }
+
+class X11ClipboardVanish : public X11Clipboard, public testing::WithParamInterface<VanishCase> {};
+
+TEST_P(X11ClipboardVanish, ARequestorGoneMidTransferIsDropped) {
+  std::string text = Big(5 * 1024 * 1024);
+  ASSERT_TRUE(Be().SetClipboardText(text));
+  Display* dpy = XOpenDisplay(nullptr);
+  Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(dpy, w, PropertyChangeMask);
+  Atom prop = XInternAtom(dpy, "READ_HERE", False);
+  XConvertSelection(dpy, XInternAtom(dpy, "CLIPBOARD", False),
+                    XInternAtom(dpy, "UTF8_STRING", False), prop, w, CurrentTime);
+  XFlush(dpy);
+  XEvent ev{};
+  ASSERT_TRUE(PumpUntilTrue(5000, [&] { return XCheckTypedWindowEvent(dpy, w, SelectionNotify, &ev); }));
+  Atom type = None;
+  int format = 0;
+  std::string bytes;
+  ASSERT_TRUE(backend::ReadX11Property(dpy, w, prop, true, &type, &format, &bytes));
+  EXPECT_EQ(type, XInternAtom(dpy, "INCR", False));
+  XFlush(dpy);
+  EXPECT_TRUE(PumpUntilTrue(5000, [] { return Be().ClipboardTransfers() == 1; }));
+  // Take one chunk, then go away.
+  ASSERT_TRUE(PumpUntilTrue(5000, [&] {
+    return XCheckTypedWindowEvent(dpy, w, PropertyNotify, &ev) &&
+           ev.xproperty.state == PropertyNewValue;
+  }));
+  switch (GetParam().how) {
+    case Vanish::ConnectionClosed:
+      break;
+    case Vanish::WindowDestroyed:
+      XDestroyWindow(dpy, w);
+      break;
+    case Vanish::DestroyedWithItsDelete:
+      // Our next chunk goes to a window that is no more: BadWindow.
+      XDeleteProperty(dpy, w, prop);
+      XDestroyWindow(dpy, w);
+      break;
+  }
+  XSync(dpy, False);
+  XCloseDisplay(dpy);
+  EXPECT_TRUE(PumpUntilTrue(5000, [] { return Be().ClipboardTransfers() == 0; }));
+  EXPECT_FALSE(Be().Lost());
+  EXPECT_TRUE(PasteWithXclip() == text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, X11ClipboardVanish,
+                         testing::Values(VanishCase{"ConnectionClosed", Vanish::ConnectionClosed},
+                                         VanishCase{"WindowDestroyed", Vanish::WindowDestroyed},
+                                         VanishCase{"DestroyedWithItsDelete",
+                                                    Vanish::DestroyedWithItsDelete}),
+                         [](const testing::TestParamInfo<VanishCase>& i) { return i.param.name; });
 
 }  // namespace
 }  // namespace x11test
