@@ -4,12 +4,11 @@
 
 namespace x11test {
 
-SelectionOwner::SelectionOwner(std::vector<std::string> targets, std::string bytes, Mode mode,
-                               Time time)
+SelectionOwner::SelectionOwner(std::vector<std::string> targets, std::string bytes, Mode mode)
     : dpy_(XOpenDisplay(nullptr)), targets_(std::move(targets)), bytes_(std::move(bytes)),
       mode_(mode) {
   window_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
-  XSetSelectionOwner(dpy_, XInternAtom(dpy_, "CLIPBOARD", False), window_, time);
+  XSetSelectionOwner(dpy_, XInternAtom(dpy_, "CLIPBOARD", False), window_, CurrentTime);
   XSync(dpy_, False);
   thread_ = std::thread([this] { Loop(); });
 }

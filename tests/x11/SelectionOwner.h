@@ -21,10 +21,8 @@ class SelectionOwner {
     IncrStall  // answers TARGETS, then starts INCR transfers and never sends a chunk
   };
 
-  // `targets` are atom names; each text target is answered with `bytes`. The clipboard
-  // is taken at `time` (CurrentTime: the server's time).
-  SelectionOwner(std::vector<std::string> targets, std::string bytes, Mode mode,
-                 Time time = CurrentTime);
+  // `targets` are atom names; each text target is answered with `bytes`.
+  SelectionOwner(std::vector<std::string> targets, std::string bytes, Mode mode);
   ~SelectionOwner();
   SelectionOwner(const SelectionOwner&) = delete;
   SelectionOwner& operator=(const SelectionOwner&) = delete;

@@ -297,6 +297,7 @@ TEST_F(X11Clipboard, BackToBackXclipCopiesAreReportedInOrder) {
   std::vector<std::string> got = ChangesUntil("copy 299", 60000);
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.back(), "copy 299");
+  // A read that came too late is dropped, never reported empty or with a later text.
   int last = 0;
   for (const std::string& t : got) {
     ASSERT_EQ(t.rfind("copy ", 0), 0u) << t;
@@ -308,11 +309,10 @@ TEST_F(X11Clipboard, BackToBackXclipCopiesAreReportedInOrder) {
 }
 
 TEST_F(X11Clipboard, ATextAnsweredByTheNextOwnerIsNotReportedForTheFirst) {
-  // Both take the clipboard at the same time before we look: the first owner's read
-  // reaches the second owner, whose answer must not pass for the first one's text.
-  Time t = ServerTimeNow();
-  SelectionOwner first({"TARGETS", "UTF8_STRING"}, "first", SelectionOwner::Mode::Serve, t);
-  SelectionOwner second({"TARGETS", "UTF8_STRING"}, "second", SelectionOwner::Mode::Serve, t);
+  // Both take the clipboard before we look: the first owner's read reaches the second
+  // owner, whose answer must not pass for the first one's text.
+  SelectionOwner first({"TARGETS", "UTF8_STRING"}, "first", SelectionOwner::Mode::Serve);
+  SelectionOwner second({"TARGETS", "UTF8_STRING"}, "second", SelectionOwner::Mode::Serve);
   std::vector<Event> seen = PumpFor(500);
   std::vector<std::string> texts;
   for (const Event& e : seen)

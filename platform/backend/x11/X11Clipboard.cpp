@@ -70,8 +70,9 @@ void X11Clipboard::Notice(const XFixesSelectionNotifyEvent& n, DWORD now,
   }
   Time time = n.selection_timestamp != CurrentTime ? n.selection_timestamp : n.timestamp;
   for (Read& r : reads_)
-    if (r.reader) r.reader->Superseded(n.serial, owner != None ? time : None);
-  // Its answers, had it sent any, came before this notice.
+    if (r.reader) r.reader->Superseded(n.serial);
+  // Its answers, had it sent any, came before this notice. Owners' windows are told
+  // apart only by the order of events: a window number is used again by later clients.
   if (gone && currentOwner_ != None) OwnerGone(currentOwner_);
   currentOwner_ = owner;
   if (owner == None)
@@ -181,10 +182,12 @@ void X11Clipboard::CancelReads() {
 
 bool X11Clipboard::OwnerGone(Window owner) {
   bool found = false;
+  // Its read windows are kept a while all the same: a client whose window went may
+  // still answer, and would die of a BadWindow.
   auto gone = [&](Read& r) {
     if (!r.reader || r.owner != owner) return;
     found = true;
-    r.reader->OwnerGone();
+    if (r.reader->GetState() == X11SelectionReader::State::Pending) r.reader->Fail();
     r.owner = None;
   };
   for (Read& r : reads_) gone(r);
@@ -204,7 +207,8 @@ void X11Clipboard::Watch(Window w, int delta) {
   } else {
     watched_[w] = after;
   }
-  if ((before > 0) != (after > 0)) SelectFor(w);
+  // A new read selects again: its owner may reuse the number of a window that is gone.
+  if (delta > 0 || (before > 0) != (after > 0)) SelectFor(w);
 }
 
 void X11Clipboard::SelectFor(Window w) {
@@ -307,10 +311,7 @@ int X11Clipboard::MsUntilDeadline(DWORD now) const {
   return ms;
 }
 
-void X11Clipboard::WindowGone(Window window) {
-  DropTransfersTo(window);
-  OwnerGone(window);
-}
+void X11Clipboard::WindowGone(Window window) { DropTransfersTo(window); }
 
 void X11Clipboard::DropTransfersTo(Window requestor) {
   size_t before = transfers_.size();

@@ -32,7 +32,7 @@ class X11Clipboard {
   void CheckDeadlines(DWORD now, std::deque<Event>& out);
   // Milliseconds until the next deadline, -1 when nothing is waiting.
   int MsUntilDeadline(DWORD now) const;
-  // A window that transfers were going to, or whose owner we were reading from, has gone.
+  // A window that transfers were going to has gone (a BadWindow came for it).
   void WindowGone(Window window);
 
   bool GetText(std::string& utf8, DWORD now);

@@ -276,15 +276,9 @@ void X11SelectionReader::CheckDeadline(DWORD now) {
   if (state_ == State::Pending && X11Expired(now, deadline_)) Fail();
 }
 
-void X11SelectionReader::OwnerGone() {
-  if (state_ == State::Pending) Fail();
-  for (Slot* s : {&targetsSlot_, &textSlot_})
-    if (s->phase == Phase::Asked || s->phase == Phase::Incr) s->phase = Phase::Refused;
-}
-
-void X11SelectionReader::Superseded(unsigned long serial, Time ownerTime) {
+void X11SelectionReader::Superseded(unsigned long serial) {
   superseded_ = true;
-  if (ownerTime != time_ || state_ != State::Pending) return;
+  if (state_ != State::Pending) return;
   for (const Slot* s : {&targetsSlot_, &textSlot_})
     if (s->phase == Phase::Asked && s->serial > serial) {
       Fail();

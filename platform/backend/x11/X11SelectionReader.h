@@ -38,15 +38,13 @@ class X11SelectionReader {
   // Fails a pending read whose owner has been silent too long.
   void CheckDeadline(DWORD now);
   DWORD Deadline() const { return deadline_; }
-  // The owner's window is gone: nothing more will come.
-  void OwnerGone();
   // Gives up the read; answers still coming are taken and thrown away.
   void Fail();
   // The selection changed hands at the server once it had processed our request
-  // `serial`; `ownerTime` is the new owner's time, None when nobody owns it. A request
-  // processed later reaches the new owner when the two times are equal, so whatever
-  // comes back then can no longer be trusted; no further request is sent.
-  void Superseded(unsigned long serial, Time ownerTime);
+  // `serial`. The server hands a request to whoever owns the selection when it gets
+  // there, whatever its time (only some owners check), so a request processed later
+  // is answered by the new owner: the read fails. No further request is sent.
+  void Superseded(unsigned long serial);
 
   // Done: the text in UTF-8, handed over once. Failed: Secret() tells a password
   // manager's entry.
