@@ -196,6 +196,16 @@ TEST_F(X11Clipboard, AnotherOwnerReplacesOurText) {
   EXPECT_EQ(got, "theirs");
 }
 
+TEST_F(X11Clipboard, ANoticeFromBeforeOurOwnCopyIsNotReported) {
+  // Another owner's notice is still unread when we take the clipboard: its read would
+  // reach us, and what it had before ours must not be reported after it.
+  SelectionOwner theirs({"TARGETS", "UTF8_STRING"}, "theirs", SelectionOwner::Mode::Serve);
+  ASSERT_TRUE(Be().SetClipboardText("mine"));
+  std::vector<Event> seen = PumpFor(500);
+  EXPECT_EQ(FindEvent(seen, EventType::ClipboardChanged), nullptr);
+  EXPECT_EQ(PasteWithXclip(), "mine");
+}
+
 TEST_F(X11Clipboard, ReadingOnRequestWorksWithAndWithoutAnOwner) {
   std::string got = "untouched";
   Be().SetClipboardText("x");

@@ -63,14 +63,18 @@ void X11Clipboard::Notice(const XFixesSelectionNotifyEvent& n, DWORD now,
                           std::deque<Event>& out) {
   bool gone = n.subtype != XFixesSetSelectionOwnerNotify;
   Window owner = gone ? None : n.owner;
-  // Our own ownership, and its end, are no news to us.
+  // Our own ownership, and its end, are no news to us; what other owners had before
+  // ours would now be reported after it.
   if (owner == window_ || (gone && currentOwner_ == window_)) {
     currentOwner_ = owner;
+    CancelReads();
     return;
   }
-  Time time = n.selection_timestamp != CurrentTime ? n.selection_timestamp : n.timestamp;
-  for (Read& r : reads_)
+  for (Read& r : reads_) {
+    r.superseded = true;
     if (r.reader) r.reader->Superseded(n.serial);
+  }
+  Time time = n.selection_timestamp != CurrentTime ? n.selection_timestamp : n.timestamp;
   // Its answers, had it sent any, came before this notice. Owners' windows are told
   // apart only by the order of events: a window number is used again by later clients.
   if (gone && currentOwner_ != None) OwnerGone(currentOwner_);
@@ -142,10 +146,9 @@ void X11Clipboard::ReportReady(DWORD now, std::deque<Event>& out) {
     Read& r = reads_.front();
     if (r.reader && r.reader->GetState() == X11SelectionReader::State::Pending) return;
     // A later notice tells what the clipboard holds now; a failure before it told nothing.
-    bool latest = reads_.size() == 1;
     if (r.reader && r.reader->GetState() == X11SelectionReader::State::Done)
       Report(out, true, r.reader->TakeText(), now);
-    else if (latest)
+    else if (!r.superseded)
       Report(out, false, std::string(), now);
     Read done = std::move(r);
     reads_.pop_front();
@@ -235,9 +238,10 @@ bool X11Clipboard::Handle(const XEvent& ev, DWORD now, std::deque<Event>& out) {
       return true;
     case SelectionClear:
       if (ev.xselectionclear.window != window_) return false;
-      // A clear from before our latest ownership is stale.
+      // A clear from before our latest ownership is stale. Times can be equal within a
+      // millisecond; the serial tells whether the server had taken our request.
       if (ev.xselectionclear.selection == atoms_.CLIPBOARD &&
-          (ev.xselectionclear.time == CurrentTime || ev.xselectionclear.time >= ownedSince_))
+          ev.xselectionclear.serial >= ownedSerial_)
         owned_.reset();
       return true;
     case SelectionNotify: {
@@ -378,8 +382,12 @@ bool X11Clipboard::GetText(std::string& utf8, DWORD now) {
 bool X11Clipboard::SetText(const std::string& utf8) {
   Time time = ServerTime();
   if (!time) return false;
+  ownedSerial_ = NextRequest(dpy_);
   XSetSelectionOwner(dpy_, atoms_.CLIPBOARD, window_, time);
-  if (XGetSelectionOwner(dpy_, atoms_.CLIPBOARD) != window_) return false;
+  if (XGetSelectionOwner(dpy_, atoms_.CLIPBOARD) != window_) {
+    owned_.reset();
+    return false;
+  }
   owned_ = std::make_shared<const std::string>(utf8);
   ownedSince_ = time;
   currentOwner_ = window_;

@@ -63,6 +63,7 @@ class X11Clipboard {
   struct Read {
     std::unique_ptr<X11SelectionReader> reader;  // null: the clipboard was emptied
     Window owner = None;                         // watched for its destruction
+    bool superseded = false;                     // a later notice came
   };
 
   void Notice(const XFixesSelectionNotifyEvent& n, DWORD now, std::deque<Event>& out);
@@ -105,6 +106,7 @@ class X11Clipboard {
 
   std::shared_ptr<const std::string> owned_;
   Time ownedSince_ = 0;
+  unsigned long ownedSerial_ = 0;  // of our request that took the clipboard
   std::vector<Transfer> transfers_;
 };
 
