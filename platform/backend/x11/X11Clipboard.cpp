@@ -315,7 +315,15 @@ int X11Clipboard::MsUntilDeadline(DWORD now) const {
   return ms;
 }
 
-void X11Clipboard::WindowGone(Window window) { DropTransfersTo(window); }
+void X11Clipboard::WindowGone(Window window, unsigned long serial) {
+  size_t before = transfers_.size();
+  transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(),
+                                  [window, serial](const Transfer& t) {
+                                    return t.requestor == window && t.serial <= serial;
+                                  }),
+                   transfers_.end());
+  if (transfers_.size() != before) SelectFor(window);
+}
 
 void X11Clipboard::DropTransfersTo(Window requestor) {
   size_t before = transfers_.size();
@@ -492,7 +500,7 @@ void X11Clipboard::SendText(Window requestor, Atom property, Atom type,
   }
   long size = static_cast<long>(data->size());
   transfers_.push_back(Transfer{requestor, property, type, std::move(data), 0,
-                                now + kTransferTimeoutMs});
+                                now + kTransferTimeoutMs, NextRequest(dpy_)});
   // Watch the requestor before it can delete the INCR property.
   SelectFor(requestor);
   XChangeProperty(dpy_, requestor, property, atoms_.INCR, 32, PropModeReplace,

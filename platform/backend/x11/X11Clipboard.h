@@ -32,8 +32,9 @@ class X11Clipboard {
   void CheckDeadlines(DWORD now, std::deque<Event>& out);
   // Milliseconds until the next deadline, -1 when nothing is waiting.
   int MsUntilDeadline(DWORD now) const;
-  // A window that transfers were going to has gone (a BadWindow came for it).
-  void WindowGone(Window window);
+  // A window that transfers were going to was gone when the server got our request
+  // `serial`; transfers begun later go to a new window of that number.
+  void WindowGone(Window window, unsigned long serial);
 
   bool GetText(std::string& utf8, DWORD now);
   bool SetText(const std::string& utf8);
@@ -58,6 +59,7 @@ class X11Clipboard {
     std::shared_ptr<const std::string> data;
     size_t offset = 0;
     DWORD deadline = 0;
+    unsigned long serial = 0;  // of the request that began it
   };
 
   struct Read {
