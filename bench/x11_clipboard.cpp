@@ -6,6 +6,7 @@
 // peak resident size; the growth is VmHWM after the text is in hand less VmRSS before
 // the read starts (the owner's copy of the text is already resident then).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -143,8 +144,13 @@ class Owner {
   double started_ = 0;
 };
 
-Owner* TheOwner() {
+std::unique_ptr<Owner>& OwnerSlot() {
   static std::unique_ptr<Owner> owner;
+  return owner;
+}
+
+Owner* TheOwner() {
+  std::unique_ptr<Owner>& owner = OwnerSlot();
   if (!owner) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return nullptr;
@@ -401,6 +407,67 @@ void BM_Read50MBToViewer(benchmark::State& state) {
   state.counters["cf_text_MB"] = g_viewedSize / 1048576.0;
 }
 BENCHMARK(BM_Read50MBToViewer)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same from xclip, timed from its start; our own owner is gone by then, so that it
+// does not read the text as well.
+void BM_Read50MBFromXclipToViewer(benchmark::State& state) {
+  if (!Viewer() || std::system("command -v xclip >/dev/null") != 0) {
+    state.SkipWithError("no X display or no xclip");
+    return;
+  }
+  OwnerSlot().reset();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/bench_x11_clipboard.XXXXXX";
+  int fd = mkstemp(path.data());
+  if (fd < 0) {
+    state.SkipWithError("cannot make a temporary file");
+    return;
+  }
+  close(fd);
+  const std::string big = Big(50 * 1024 * 1024);
+  double growthMb = 0;
+  int n = 0;
+  for (auto _ : state) {
+    std::string reset = "reset " + std::to_string(n);
+    (void)std::system(("printf '" + reset + "' | xclip -i -selection clipboard").c_str());
+    if (!AwaitViewed(reset, 3000)) {
+      state.SkipWithError("the viewer did not see the change");
+      break;
+    }
+    std::string prefix = "xclip " + std::to_string(n++) + " ";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    bool written = f && std::fwrite(prefix.data(), 1, prefix.size(), f) == prefix.size() &&
+                   std::fwrite(big.data(), 1, big.size(), f) == big.size();
+    if (f) std::fclose(f);
+    if (!written) {
+      state.SkipWithError("cannot write the temporary file");
+      break;
+    }
+    long before = StatusKb("VmRSS");
+    if (!ResetPeakRss()) {
+      state.SkipWithError("cannot reset the peak resident size");
+      break;
+    }
+    double start = Seconds();
+    std::string cmd = "xclip -i -selection clipboard < " + path;
+    std::thread copy([cmd] { (void)std::system(cmd.c_str()); });
+    bool seen = AwaitViewed(prefix, 20000);
+    state.SetIterationTime(Seconds() - start);
+    copy.join();
+    if (!seen) {
+      state.SkipWithError("the viewer did not see the text");
+      break;
+    }
+    growthMb = std::max(growthMb, (StatusKb("VmHWM") - before) / 1024.0);
+  }
+  std::remove(path.c_str());
+  state.counters["peak_growth_MB"] = growthMb;
+  state.counters["growth_per_size"] = growthMb / 50.0;
+}
+BENCHMARK(BM_Read50MBFromXclipToViewer)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
