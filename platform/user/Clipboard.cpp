@@ -270,7 +270,7 @@ bool LocalTextUtf8(std::unique_lock<std::recursive_mutex>& lock, std::string& ut
   return false;
 }
 
-void OutsideChanged(const backend::Event& ev) {
+void OutsideChanged(backend::Event& ev) {
   HWND oldOwner = nullptr;
   {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
@@ -282,8 +282,8 @@ void OutsideChanged(const backend::Event& ev) {
     s.outside = true;
     s.outsideStale = false;
     s.outsideHasText = ev.hasText;
-    // The event is the backend's, handed over once: its text is taken, not copied.
-    std::string& text = const_cast<backend::Event&>(ev).text;
+    // The event is handed over once: its text is taken, not copied.
+    std::string& text = ev.text;
     if (ev.hasText)
       s.outsideUtf8.swap(text);
     else
