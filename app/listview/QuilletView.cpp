@@ -8,6 +8,7 @@
 #include "framework/Document.h"
 #include "framework/FindReplaceDialog.h"
 #include "framework/FrameWnd.h"
+#include "framework/FrameworkIds.h"
 #include "framework/Menu.h"
 #include "framework/WinApp.h"
 #include "ole/afxole.h"
@@ -97,7 +98,13 @@ void CQuilletView::OnClipboardChange() {
     return;
   }
   CString text;
-  if (ReadClipboardText(text) && !text.IsEmpty()) InsertText(0, text);
+  if (ReadClipboardText(text) && !text.IsEmpty()) {
+    InsertText(0, text);
+    // The notice came outside the message queue, so the program's loop would not
+    // see that anything happened: without this the status panes would wait for the
+    // next input to show the new text.
+    PostMessage(WM_KICKIDLE);
+  }
 }
 
 void CQuilletView::UpdateClipboard() {

@@ -182,3 +182,22 @@ TEST_F(MainFramePane, StatusMessagesShowInTheFirstPane) {
 }
 
 }  // namespace
+
+// A text another program copies reaches the program as a notice, not as a message of
+// its queue; the panes must follow it all the same, with nothing else happening.
+TEST_F(MainFramePane, ThePanesFollowACaptureWithoutFurtherInput) {
+  Start(nullptr);
+  Fill({"older"});
+  Frame()->m_wndStatusBar.OnUpdateCmdUI(Frame(), FALSE);
+  ASSERT_EQ(std::string(static_cast<LPCTSTR>(Frame()->m_wndStatusBar.GetPaneText(2))), "    1個");
+  std::string countPane;
+  backend::HeadlessBackend& h = script::Headless();
+  h.ScriptRun([&h] { h.SetClipboardFromOutside("copied elsewhere"); });
+  h.ScriptRun([&] {
+    countPane = static_cast<LPCTSTR>(Frame()->m_wndStatusBar.GetPaneText(2));
+    PostQuitMessage(0);
+  });
+  app_->Run();
+  EXPECT_EQ(View()->GetCount(), 2);
+  EXPECT_EQ(countPane, "    2個");
+}
