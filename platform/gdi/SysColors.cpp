@@ -66,7 +66,7 @@ std::atomic<SysColorsNotifier> notifier{nullptr};
 
 }  // namespace
 
-void SetSysColorsNotifier(SysColorsNotifier n) { notifier = n; }
+SysColorsNotifier SetSysColorsNotifier(SysColorsNotifier n) { return notifier.exchange(n); }
 
 }  // namespace gdi
 

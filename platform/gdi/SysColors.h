@@ -5,7 +5,8 @@
 namespace gdi {
 
 typedef void (*SysColorsNotifier)();
-void SetSysColorsNotifier(SysColorsNotifier notifier);
+// Answers the notifier it replaces.
+SysColorsNotifier SetSysColorsNotifier(SysColorsNotifier notifier);
 
 // The number of system colour indices (0 to kSysColorCount - 1).
 constexpr int kSysColorCount = 31;

@@ -43,7 +43,7 @@ int g_notified = 0;
 void Notified() { ++g_notified; }
 
 TEST(GdiSysColor, ChangesReachBrushesAndTheNotifier) {
-  gdi::SetSysColorsNotifier(Notified);
+  gdi::SysColorsNotifier windowSystem = gdi::SetSysColorsNotifier(Notified);
   HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
   COLORREF old = GetSysColor(COLOR_BTNFACE);
   INT index = COLOR_BTNFACE;
@@ -64,7 +64,7 @@ TEST(GdiSysColor, ChangesReachBrushesAndTheNotifier) {
   EXPECT_EQ(GetPixel(dc, 1, 0), RGB(1, 2, 3));
   SetSysColors(1, &index, &old);
   EXPECT_EQ(g_notified, 2);
-  gdi::SetSysColorsNotifier(nullptr);
+  gdi::SetSysColorsNotifier(windowSystem);
   DeleteDC(dc);
   DeleteObject(bmp);
 }
