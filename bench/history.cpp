@@ -1,21 +1,27 @@
 // The history at its largest: 100000 texts of 400 to 600 bytes (about 50 MB) opened from
 // and saved to a history file, inserted into without a duplicate, sorted, and what each
-// item costs in memory. Opening, saving and sorting should each take well under a
-// second; an insert a few microseconds.
+// item costs in memory; and 100000 texts of 50 to 200 bytes captured into and searched.
+// Opening, saving and sorting should each take well under a second; an insert or a
+// capture a few microseconds; a search of the whole history well under 100 ms.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "backend/headless/HeadlessBackend.h"
+#include "base/mbstring.h"
 #include "framework/CreateContext.h"
 #include "framework/FrameWnd.h"
 #include "framework/WinApp.h"
 
 #include "commands/CmdDragListView.h"
+#include "controls/commdlgapi.h"
 #include "history/QuilletDoc.h"
+#include "listview/QuilletView.h"
+#include "user/clipboardapi.h"
 
 namespace {
 
@@ -38,12 +44,33 @@ const std::vector<CString>& Texts() {
   return *pTexts;
 }
 
+// Texts of 50 to 200 bytes, as most copied texts are: all different, mixed single- and
+// double-byte characters, in no order.
+const std::vector<CString>& ShortTexts() {
+  static std::vector<CString>* pTexts = [] {
+    auto* p = new std::vector<CString>;
+    const char* pieces[] = {"Clipboard history ", "クリップボードの履歴", "text 42, ", "日本語テキスト ", "ｶﾀｶﾅ "};
+    for (int i = 0; i < kTexts; ++i) {
+      CString s;
+      s.Format("%06d ", (i * 7919) % kTexts);
+      int nLength = 50 + (i * 37) % 151;
+      for (int k = i; s.GetLength() < nLength; k += 3) s += pieces[k % 5];
+      // Never cut inside a double-byte character.
+      int nCut = 0;
+      while (nCut < nLength) nCut += _ismbblead(static_cast<unsigned char>(s[nCut])) ? 2 : 1;
+      p->push_back(s.Left(nCut));
+    }
+    return p;
+  }();
+  return *pTexts;
+}
+
 // The view of the program's history in a frame, over a document, with an undo buffer
 // that never asks before a delete-all.
 struct History {
-  History() {
+  explicit History(CRuntimeClass* pViewClass = RUNTIME_CLASS(CCmdDragListView)) {
     CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CCmdDragListView);
+    context.m_pNewViewClass = pViewClass;
     pDoc = new CQuilletDoc;
     context.m_pCurrentDoc = pDoc;
     pFrame = new CFrameWnd;
@@ -53,9 +80,9 @@ struct History {
     pView->m_history.SetLimit(0xFFFFFFFF);
   }
   ~History() { pFrame->DestroyWindow(); }
-  void Fill() {
+  void Fill(const std::vector<CString>& texts = Texts()) {
     pView->ResetContent();
-    for (const CString& text : Texts()) pView->AddString(text);
+    for (const CString& text : texts) pView->AddString(text);
   }
 
   CWinApp app;
@@ -148,6 +175,47 @@ void BM_SortHistory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SortHistory)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void SetClipboardText(const CString& text) {
+  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(text.GetLength()) + 1);
+  std::memcpy(::GlobalLock(h), static_cast<LPCTSTR>(text), static_cast<size_t>(text.GetLength()) + 1);
+  ::GlobalUnlock(h);
+  ::OpenClipboard(nullptr);
+  ::EmptyClipboard();
+  ::SetClipboardData(CF_TEXT, h);
+  ::CloseClipboard();
+}
+
+// The capture of a new text into the full history: the clipboard read, the unique
+// check, the insert at the top, its status message and undo step; the undo that takes
+// it out again is counted too.
+void BM_CaptureNewText(benchmark::State& state) {
+  History history(RUNTIME_CLASS(CQuilletView));
+  history.Fill(ShortTexts());
+  CQuilletView* pView = static_cast<CQuilletView*>(history.pView);
+  // Out of the chain, so that writing the clipboard here is no capture yet.
+  pView->m_clipboardHook.LeaveChain();
+  SetClipboardText("a text that another program has just copied");
+  for (auto _ : state) {
+    pView->OnClipboardChange();
+    pView->m_history.Undo(1);
+  }
+  if (pView->GetCount() != kTexts) state.SkipWithError("the capture was not undone");
+}
+BENCHMARK(BM_CaptureNewText)->Unit(benchmark::kMicrosecond);
+
+// A search that matches nothing, so that every item is tried: upper-cased first unless
+// case matters.
+void BM_FindText(benchmark::State& state) {
+  History history(RUNTIME_CLASS(CQuilletView));
+  history.Fill(ShortTexts());
+  CQuilletView* pView = static_cast<CQuilletView*>(history.pView);
+  DWORD dwFlags = FR_DOWN | static_cast<DWORD>(state.range(0));
+  CString text = "履歴 of nothing";
+  for (auto _ : state) benchmark::DoNotOptimize(pView->FindText(text, 500, dwFlags));
+  if (pView->FindText(ShortTexts().back(), -1, dwFlags) != kTexts - 1) state.SkipWithError("the last text was not found");
+}
+BENCHMARK(BM_FindText)->Arg(0)->Arg(FR_MATCHCASE)->Unit(benchmark::kMillisecond);
 
 // Heap bytes per item beyond the text itself and its display copy (the texts here are
 // shorter than the display limit, so the list box holds a copy of each whole).

@@ -1,17 +1,26 @@
 #include "QuilletView.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "controls/commdlgapi.h"
+#include "framework/CmdUI.h"
+#include "framework/Document.h"
+#include "framework/FindReplaceDialog.h"
+#include "framework/FrameWnd.h"
+#include "framework/Menu.h"
 #include "framework/WinApp.h"
+#include "ole/afxole.h"
+#include "user/clipboardapi.h"
+#include "user/menuapi.h"
 #include "user/metricsapi.h"
 
-IMPLEMENT_DYNCREATE(CQuilletView, CCmdDragListView)
-
-BEGIN_MESSAGE_MAP(CQuilletView, CCmdDragListView)
-  ON_WM_CREATE()
-END_MESSAGE_MAP()
+#include "../res/resource.h"
+#include "TextTransfer.h"
 
 namespace {
+
+const UINT WM_FINDREPLACE = ::RegisterWindowMessageA(FINDMSGSTRING);
 
 // A setting outside its range (an ini file edited by hand) counts as its nearest bound.
 int RangedSetting(LPCTSTR lpszEntry, int nDefault, int nMax) {
@@ -21,13 +30,300 @@ int RangedSetting(LPCTSTR lpszEntry, int nDefault, int nMax) {
   return std::clamp(nValue, 0, nMax);
 }
 
+// The clipboard's text; FALSE when it offers none.
+BOOL ReadClipboardText(CString& text) {
+  COleDataObject data;
+  data.AttachClipboard();
+  BOOL bRead = GetTextFromData(&data, text);
+  data.Release();
+  return bRead;
+}
+
 }  // namespace
 
-CQuilletView::CQuilletView() { m_bModifyDoc = TRUE; }
+IMPLEMENT_DYNCREATE(CQuilletView, CCmdDragListView)
+
+BEGIN_MESSAGE_MAP(CQuilletView, CCmdDragListView)
+  ON_WM_CREATE()
+  ON_WM_CONTEXTMENU()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_LBUTTONDOWN()
+  ON_REGISTERED_MESSAGE(WM_FINDREPLACE, OnFindReplace)
+  ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+  ON_COMMAND(ID_EDIT_CLEAR, OnEditClear)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateEditClear)
+  ON_COMMAND(ID_EDIT_CLEAR_ALL, OnEditClearAll)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR_ALL, OnUpdateEditClearAll)
+  ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+  ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+  ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+  ON_COMMAND(ID_EDIT_FIND, OnEditFind)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, OnUpdateEditFind)
+  ON_COMMAND(ID_EDIT_SORT_ASCENDING, OnEditSortAscending)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_SORT_ASCENDING, OnUpdateEditSort)
+  ON_COMMAND(ID_EDIT_SORT_DESCENDING, OnEditSortDescending)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_SORT_DESCENDING, OnUpdateEditSort)
+  ON_COMMAND(ID_EDIT_STOP_MONITOR, OnEditStopMonitor)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_STOP_MONITOR, OnUpdateEditStopMonitor)
+END_MESSAGE_MAP()
+
+CQuilletView::CQuilletView() : m_bSelfCopy(FALSE), m_hFindDialog(nullptr) { m_bModifyDoc = TRUE; }
 
 int CQuilletView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CCmdDragListView::OnCreate(lpCreateStruct) == -1) return -1;
+  JoinChain();
   m_history.SetLimit(static_cast<UINT>(RangedSetting("UndoBufSize", 64, 1024)) * 1024);
   m_wndDragList.SetHorizontalExtent(RangedSetting("HScrollSize", 2, 20) * ::GetSystemMetrics(SM_CXSCREEN));
   return 0;
+}
+
+void CQuilletView::JoinChain() {
+  m_clipboardHook.JoinChain(this, static_cast<CClipboardViewerHook::PFN_NOTIFY>(&CQuilletView::OnClipboardChange));
+}
+
+void CQuilletView::ShowMessage(LPCTSTR lpszText) {
+  if (CFrameWnd* pFrame = GetTopLevelFrame()) pFrame->SetMessageText(lpszText);
+}
+
+// ---- Capture ----
+
+void CQuilletView::OnClipboardChange() {
+  if (m_bSelfCopy) {
+    m_bSelfCopy = FALSE;
+    return;
+  }
+  CString text;
+  if (ReadClipboardText(text) && !text.IsEmpty()) InsertText(0, text);
+}
+
+void CQuilletView::UpdateClipboard() {
+  CString strTop;
+  if (!GetText(0, strTop)) return;
+  CString strClipboard;
+  ReadClipboardText(strClipboard);
+  if (!CTextIndex::SameText(strTop, strClipboard)) {
+    if (COleDataSource* pSource = CreateTextSource(strTop)) {
+      m_bSelfCopy = TRUE;
+      pSource->SetClipboard();
+    }
+  }
+  ShowMessage("ｸﾘｯﾌﾟﾎﾞｰﾄﾞを更新しました");
+}
+
+// ---- Drops ----
+
+int CQuilletView::OnDropText(int index, const CString& text) {
+  int nAt = InsertText(index, text);
+  if (index == 0) UpdateClipboard();
+  return nAt;
+}
+
+void CQuilletView::OnDropMove(int nTo, int nFrom) {
+  int nCount = GetCount();
+  MoveItem(nTo, nFrom);
+  BOOL bOwnPlace = nTo == nFrom || nTo == nFrom + 1 || (nTo == -1 && nFrom == nCount - 1) || (nFrom == 0 && nCount == 1);
+  if (nFrom != -1 && !bOwnPlace && (nTo == 0 || nFrom == 0)) UpdateClipboard();
+}
+
+int CQuilletView::OnDropCopy(int index, const CString& text) {
+  int nAt = CCmdDragListView::OnDropCopy(index, text);
+  if (index == 0) UpdateClipboard();
+  return nAt;
+}
+
+// ---- Commands ----
+
+void CQuilletView::OnEditCopy() {
+  int nSel = m_wndDragList.GetCurSel();
+  if (nSel == 0)
+    UpdateClipboard();
+  else if (nSel != LB_ERR && MoveItem(0, nSel))
+    UpdateClipboard();
+}
+
+void CQuilletView::OnUpdateEditCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(m_wndDragList.GetCurSel() != LB_ERR); }
+
+void CQuilletView::OnEditClear() {
+  int nSel = m_wndDragList.GetCurSel();
+  DeleteItem(nSel);
+  if (nSel == 0) UpdateClipboard();
+  // The item that moved up into the place, if any.
+  m_wndDragList.SetCurSel(nSel);
+}
+
+void CQuilletView::OnUpdateEditClear(CCmdUI* pCmdUI) { pCmdUI->Enable(m_wndDragList.GetCurSel() != LB_ERR); }
+
+void CQuilletView::OnEditClearAll() { DeleteAll(); }
+
+void CQuilletView::OnUpdateEditClearAll(CCmdUI* pCmdUI) { pCmdUI->Enable(GetCount() > 0); }
+
+void CQuilletView::OnEditPaste() {
+  int nSel = m_wndDragList.GetCurSel();
+  CString text;
+  if (ReadClipboardText(text) && !text.IsEmpty()) InsertText(nSel == LB_ERR ? 0 : nSel, text);
+}
+
+void CQuilletView::OnUpdateEditPaste(CCmdUI* pCmdUI) { pCmdUI->Enable(::IsClipboardFormatAvailable(CF_TEXT)); }
+
+void CQuilletView::OnEditUndo() {
+  m_history.Undo(1);
+  UpdateClipboard();
+  if (!m_history.CanUndo()) {
+    if (CDocument* pDoc = GetDocument()) pDoc->SetModifiedFlag(FALSE);
+  }
+  ShowMessage("直前の操作を元に戻しました");
+}
+
+void CQuilletView::OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_history.CanUndo()); }
+
+void CQuilletView::OnEditRedo() {
+  m_history.Redo(1);
+  UpdateClipboard();
+  ShowMessage("前の未完了操作を繰り返しました");
+}
+
+void CQuilletView::OnUpdateEditRedo(CCmdUI* pCmdUI) { pCmdUI->Enable(m_history.CanRedo()); }
+
+void CQuilletView::OnEditSortAscending() { SortItems(TRUE); }
+
+void CQuilletView::OnEditSortDescending() { SortItems(FALSE); }
+
+void CQuilletView::OnUpdateEditSort(CCmdUI* pCmdUI) { pCmdUI->Enable(GetCount() > 1); }
+
+void CQuilletView::OnEditStopMonitor() {
+  if (m_clipboardHook.IsHooked())
+    m_clipboardHook.LeaveChain();
+  else
+    JoinChain();
+}
+
+void CQuilletView::OnUpdateEditStopMonitor(CCmdUI* pCmdUI) { pCmdUI->SetCheck(!m_clipboardHook.IsHooked()); }
+
+// ---- Finding ----
+
+void CQuilletView::OnEditFind() {
+  // The dialog deletes itself when its window goes, and when it cannot be made.
+  CFindReplaceDialog* pDialog = new CFindReplaceDialog;
+  if (pDialog->Create(TRUE, nullptr, nullptr, FR_DOWN, this)) m_hFindDialog = pDialog->m_hWnd;
+}
+
+void CQuilletView::OnUpdateEditFind(CCmdUI* pCmdUI) { pCmdUI->Enable(!::IsWindow(m_hFindDialog) && GetCount() > 0); }
+
+LRESULT CQuilletView::OnFindReplace(WPARAM, LPARAM lParam) {
+  const FINDREPLACEA* pRecord = reinterpret_cast<const FINDREPLACEA*>(lParam);
+  // Closing the dialog is no request to search.
+  if (pRecord == nullptr || (pRecord->Flags & FR_DIALOGTERM) || pRecord->lpstrFindWhat == nullptr) return 0;
+  int nFound = FindText(pRecord->lpstrFindWhat, m_wndDragList.GetCurSel(), pRecord->Flags);
+  CFrameWnd* pFrame = GetParentFrame();
+  if (nFound != -1) {
+    m_wndDragList.SetCurSel(nFound);
+    CString strMessage;
+    strMessage.Format("%d 番目に見つかりました", nFound + 1);
+    if (pFrame != nullptr) pFrame->SetMessageText(strMessage);
+  } else if (pFrame != nullptr) {
+    pFrame->SetMessageText("見つかりませんでした");
+  }
+  return 0;
+}
+
+int CQuilletView::FindText(const CString& text, int nStart, DWORD dwFlags) {
+  int nCount = GetCount();
+  if (nCount == 0) return -1;
+  const BOOL bMatchCase = (dwFlags & FR_MATCHCASE) != 0;
+  const BOOL bWholeWord = (dwFlags & FR_WHOLEWORD) != 0;
+  const BOOL bDown = (dwFlags & FR_DOWN) != 0;
+  CString strWhat = text;
+  if (!bMatchCase) strWhat.MakeUpper();
+  if (nStart < 0 || nStart >= nCount) nStart = -1;
+  int i;
+  if (bDown)
+    i = (nStart == -1 || nStart == nCount - 1) ? 0 : nStart + 1;
+  else
+    i = (nStart <= 0) ? nCount - 1 : nStart - 1;
+
+  // One buffer for the upper-cased items, so that a search of the whole history does
+  // not allocate for every item.
+  CString strItem;
+  POSITION pos = m_pList->FindIndex(i);
+  for (int n = 0; n < nCount; ++n) {
+    const CString& item = bDown ? m_pList->GetNext(pos) : m_pList->GetPrev(pos);
+    const CString* pItem = &item;
+    if (!bMatchCase) {
+      int nLength = item.GetLength();
+      std::memcpy(strItem.GetBuffer(nLength), static_cast<LPCTSTR>(item), static_cast<size_t>(nLength));
+      strItem.ReleaseBuffer(nLength);
+      strItem.MakeUpper();
+      pItem = &strItem;
+    }
+    if (bWholeWord ? CTextIndex::SameText(*pItem, strWhat) : pItem->Find(strWhat) != -1) return i;
+    if (bDown) {
+      if (++i == nCount) i = 0;
+      if (pos == nullptr) pos = m_pList->GetHeadPosition();
+    } else {
+      if (--i < 0) i = nCount - 1;
+      if (pos == nullptr) pos = m_pList->GetTailPosition();
+    }
+  }
+  return -1;
+}
+
+// ---- Mouse ----
+
+void CQuilletView::OnContextMenu(CWnd*, CPoint point) {
+  m_wndDragList.SetCurSel(m_wndDragList.ItemFromPt(point, TRUE));
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_CONTEXTMENU)) return;
+  CMenu* pPopup = menu.GetSubMenu(0);
+  // The main window owns the menu: it updates the items' states, and its owner-drawn
+  // menus draw them.
+  CWnd* pMainWnd = AfxGetMainWnd();
+  if (pPopup != nullptr && pMainWnd != nullptr) {
+    TPMPARAMS params;
+    params.cbSize = sizeof params;
+    ::GetWindowRect(::GetDesktopWindow(), &params.rcExclude);
+    ::TrackPopupMenuEx(pPopup->m_hMenu, TPM_RIGHTBUTTON, point.x, point.y, pMainWnd->m_hWnd, &params);
+  }
+  menu.DestroyMenu();
+}
+
+void CQuilletView::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  BOOL bOutside = TRUE;
+  m_wndDragList.ItemFromPoint(point, bOutside);
+  if (!bOutside) {
+    OnEditCopy();
+  } else {
+    m_wndDragList.SetCurSel(-1);
+    if (CWnd* pMainWnd = AfxGetMainWnd()) {
+      WINDOWPLACEMENT placement;
+      placement.length = sizeof placement;
+      pMainWnd->GetWindowPlacement(&placement);
+      if (placement.showCmd == SW_SHOWNORMAL)
+        pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+      else if (placement.showCmd == SW_SHOWMAXIMIZED)
+        pMainWnd->ShowWindow(SW_RESTORE);
+    }
+  }
+  CCmdDragListView::OnLButtonDblClk(nFlags, point);
+}
+
+void CQuilletView::OnLButtonDown(UINT nFlags, CPoint point) {
+  BOOL bOutside = TRUE;
+  m_wndDragList.ItemFromPoint(point, bOutside);
+  if (bOutside) {
+    m_wndDragList.SetCurSel(-1);
+    CWnd* pMainWnd = AfxGetMainWnd();
+    if (pMainWnd != nullptr && !pMainWnd->IsZoomed()) {
+      CPoint ptScreen = point;
+      ClientToScreen(&ptScreen);
+      HWND hWnd = m_hWnd;
+      // The move of the window runs inside this call.
+      pMainWnd->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(ptScreen.x, ptScreen.y));
+      if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this) return;
+    }
+  }
+  CCmdDragListView::OnLButtonDown(nFlags, point);
 }

@@ -256,6 +256,13 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       SetBkColor(dc, GetSysColor(face ? COLOR_BTNFACE : COLOR_WINDOW));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(face ? COLOR_BTNFACE : COLOR_WINDOW));
     }
+    case WM_RBUTTONUP: {
+      // Releasing the right button asks for the context menu, at the screen point.
+      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hwnd, &pt);
+      Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(pt.x, pt.y));
+      return 0;
+    }
     case WM_MOUSEWHEEL:
     case WM_CONTEXTMENU:
       if ((w->style & WS_CHILD) && w->parent && w->parent != Desktop())

@@ -13,6 +13,7 @@
 #include "controls/listboxapi.h"
 #include "framework/CreateContext.h"
 #include "history/QuilletDoc.h"
+#include "res/resource.h"
 #include "user/clipboardapi.h"
 
 namespace apptest {
@@ -87,6 +88,42 @@ std::string MessageBoxPrompt(HWND box) {
   return text;
 }
 
+void RunLoop(CWinApp& app) {
+  backend::HeadlessBackend& h = script::Headless();
+  MSG m;
+  for (;;) {
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(m.wParam));
+        return;
+      }
+      if (app.PreTranslateMessage(&m)) continue;
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    if (h.ScriptPending() == 0) break;
+    h.Wait(0, "the program's loop");
+  }
+}
+
+namespace {
+
+// The popup of `menu`, at any depth, that holds the command, and the item's position in it.
+HMENU PopupHolding(HMENU menu, UINT id, int& index) {
+  int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      if (HMENU found = PopupHolding(sub, id, index)) return found;
+    } else if (GetMenuItemID(menu, i) == id) {
+      index = i;
+      return menu;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 TestApp::TestApp() {
   std::free(const_cast<char*>(m_pszProfileName));
   m_pszProfileName = ::strdup(dir_.File("Quillet.ini").c_str());
@@ -119,6 +156,22 @@ Host::~Host() {
   script::Pump();
   // What an idle time of the program would free.
   CWnd::DeleteTempMap();
+}
+
+void Host::Command(UINT id) { frame_->SendMessage(WM_COMMAND, id); }
+
+UINT Host::MenuState(UINT id) {
+  HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+  if (menu == nullptr) throw std::runtime_error("no main menu");
+  int index = -1;
+  HMENU popup = PopupHolding(menu, id, index);
+  UINT state = static_cast<UINT>(-1);
+  if (popup != nullptr) {
+    frame_->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    state = GetMenuState(popup, id, MF_BYCOMMAND);
+  }
+  DestroyMenu(menu);
+  return state;
 }
 
 std::string Host::Message() const {
@@ -161,8 +214,11 @@ void Host::Fill(const std::vector<std::string>& texts) {
 }
 
 POINT Host::ItemCentre(int index) const {
-  RECT r{};
+  RECT r{}, client{};
   SendMessageA(view_->m_hWnd, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+  // An item is as wide as the list's horizontal extent, which may pass the window's edge.
+  GetClientRect(view_->m_hWnd, &client);
+  IntersectRect(&r, &r, &client);
   POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   ClientToScreen(view_->m_hWnd, &p);
   return p;

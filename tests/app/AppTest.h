@@ -45,6 +45,11 @@ std::string ClipboardText();
 // The text of the message box's prompt, read while the box is up.
 std::string MessageBoxPrompt(HWND box);
 
+// The program's loop: each message passes the application's PreTranslateMessage (the
+// frame's accelerators, a modeless dialog's keys) before it is dispatched. Returns when
+// the queue and the input script are empty.
+void RunLoop(CWinApp& app);
+
 // The application object of a test: its settings go to an ini file in a folder of the
 // test's own.
 class TestApp : public CWinApp {
@@ -73,6 +78,13 @@ class Host {
     return static_cast<T*>(view_);
   }
 
+  // A command as a menu sends it to the frame: not run while its update handler
+  // disables it.
+  void Command(UINT id);
+  // The state (MF_CHECKED, MF_GRAYED) of the item in the main menu once the frame has
+  // updated the popup that holds it.
+  UINT MenuState(UINT id);
+
   // The last status message shown on the frame.
   std::string Message() const;
   void ClearMessage();
@@ -83,7 +95,7 @@ class Host {
   int Selection() const;
   // Appends texts without marking the document modified, through the list operations.
   void Fill(const std::vector<std::string>& texts);
-  // The centre of an item, in screen coordinates.
+  // The centre of an item's visible part, in screen coordinates.
   POINT ItemCentre(int index) const;
   // A point of the list box below its last item, in screen coordinates.
   POINT BelowItems() const;

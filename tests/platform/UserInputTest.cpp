@@ -184,3 +184,49 @@ TEST_F(UserInput, FocusAndActivationMessages) {
   DestroyWindow(edit);
   EXPECT_EQ(GetFocus(), a);
 }
+
+TEST_F(UserInput, ReleasingTheRightButtonAsksForTheContextMenuUpTheParents) {
+  HWND top = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+  HWND child = testwin::Create(WS_CHILD | WS_VISIBLE, 20, 30, 80, 60, top, 5);
+  script::Pump();
+  POINT origin{0, 0};
+  ClientToScreen(child, &origin);
+  HWND handler = top;
+  testwin::SetHandler([&](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* result) {
+    if (msg != WM_CONTEXTMENU || hwnd != handler) return false;
+    *result = 0;
+    return true;
+  });
+  struct Case {
+    const char* name;
+    int button;
+    HWND handler;
+    size_t atChild, atTop;
+  } cases[] = {
+      {"left button", 1, top, 0, 0},
+      {"the parent answers", 3, top, 1, 1},
+      {"the child answers", 3, child, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    handler = c.handler;
+    testwin::ClearLog();
+    script::Click(origin.x + 7, origin.y + 9, c.button);
+    script::Pump();
+    auto atChild = Of(child, {WM_CONTEXTMENU});
+    auto atTop = Of(top, {WM_CONTEXTMENU});
+    ASSERT_EQ(atChild.size(), c.atChild);
+    ASSERT_EQ(atTop.size(), c.atTop);
+    atChild.insert(atChild.end(), atTop.begin(), atTop.end());
+    for (const Logged& l : atChild) {
+      // The window clicked, and the point on the screen.
+      EXPECT_EQ(reinterpret_cast<HWND>(l.wParam), child);
+      EXPECT_EQ(GET_X_LPARAM(l.lParam), origin.x + 7);
+      EXPECT_EQ(GET_Y_LPARAM(l.lParam), origin.y + 9);
+    }
+    if (c.atChild) {
+      EXPECT_TRUE(testwin::InOrder(testwin::MessagesOf(child), {WM_RBUTTONUP, WM_CONTEXTMENU}));
+    }
+    script::Headless().AdvanceClock(2000);
+  }
+}
