@@ -181,6 +181,7 @@ struct Clipboard {
   std::string text;
   std::vector<Incr> transfers;
   size_t chunk = 0;
+  double lastChunkAt = 0;  // when an incremental transfer wrote its end
 };
 
 Time ServerTime(Clipboard& c) {
@@ -229,7 +230,10 @@ void Continue(Clipboard& c, const XPropertyEvent& pe) {
                     reinterpret_cast<const unsigned char*>(c.text.data() + t.offset), static_cast<int>(n));
     t.offset += n;
     // The zero-length chunk written last ends the transfer.
-    if (n == 0) c.transfers.erase(c.transfers.begin() + static_cast<long>(i));
+    if (n == 0) {
+      c.transfers.erase(c.transfers.begin() + static_cast<long>(i));
+      c.lastChunkAt = NowSeconds();
+    }
     return;
   }
 }
@@ -258,6 +262,7 @@ void ServeFor(Clipboard& c, int ms) {
 void Own(Clipboard& c, std::string text, Time time) {
   c.text = std::move(text);
   c.transfers.clear();
+  c.lastChunkAt = 0;
   XSetSelectionOwner(c.dpy, c.clipboard, c.window, time);
   XFlush(c.dpy);
 }
@@ -406,8 +411,14 @@ Setup& TheSetup() {
   return s;
 }
 
+// What an incremental transfer showed of the program when its last chunk was written.
+struct TransferEnd {
+  double seconds = -1;
+  long peakKb = -1;
+};
+
 // Owns `text`; the seconds until the first row shows it, or -1 after `timeout` seconds.
-double TimeToTop(Setup& s, std::string text, double timeout) {
+double TimeToTop(Setup& s, std::string text, double timeout, TransferEnd* end = nullptr) {
   Clipboard& c = *s.clipboard;
   const Strip& r = s.row;
   std::string before = Pixels(c.dpy, s.target.window, r.x, r.y, r.width, r.height);
@@ -416,6 +427,10 @@ double TimeToTop(Setup& s, std::string text, double timeout) {
   Own(c, std::move(text), time);
   while (NowSeconds() - t0 < timeout) {
     Serve(c);
+    if (end != nullptr && end->seconds < 0 && c.lastChunkAt > 0) {
+      end->seconds = c.lastChunkAt - t0;
+      end->peakKb = StatusKb(s.target.pid, "VmHWM");
+    }
     if (Pixels(c.dpy, s.target.window, r.x, r.y, r.width, r.height) != before) return NowSeconds() - t0;
   }
   return -1;
@@ -513,13 +528,14 @@ void BM_CaptureLargeText(benchmark::State& state) {
   for (int line = 1; text.size() < kSize; ++line) text += RealisticText("large line", line) + "\n";
   text.resize(kSize);
   double growthKb = 0, rssBefore = 0;
+  TransferEnd end;
   for (auto _ : state) {
     rssBefore = static_cast<double>(StatusKb(s.target.pid, "VmRSS"));
     if (!ResetPeak(s.target.pid)) {
       state.SkipWithError("cannot reset the peak resident size (/proc/<pid>/clear_refs)");
       return;
     }
-    double t = TimeToTop(s, text, 60);
+    double t = TimeToTop(s, text, 60, &end);
     if (t < 0) {
       state.SkipWithError("the 50 MB text did not reach the top within 60 s");
       return;
@@ -532,6 +548,8 @@ void BM_CaptureLargeText(benchmark::State& state) {
   state.counters["rss_before_MB"] = rssBefore / 1024;
   state.counters["growth_MB"] = growthKb / 1024;
   state.counters["growth_x_size"] = growthKb * 1024 / static_cast<double>(kSize);
+  state.counters["transfer_ms"] = end.seconds * 1000;
+  state.counters["growth_at_transfer_end_MB"] = (static_cast<double>(end.peakKb) - rssBefore) / 1024;
   state.counters["rss_after_MB"] = static_cast<double>(StatusKb(s.target.pid, "VmRSS")) / 1024;
 }
 BENCHMARK(BM_CaptureLargeText)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
