@@ -182,6 +182,8 @@ struct Clipboard {
   std::vector<Incr> transfers;
   size_t chunk = 0;
   double lastChunkAt = 0;  // when an incremental transfer wrote its end
+  double targetsAt = 0;    // when the reader asked for TARGETS
+  double dataAt = 0;       // when it asked for the text
 };
 
 Time ServerTime(Clipboard& c) {
@@ -194,6 +196,8 @@ Time ServerTime(Clipboard& c) {
 
 void Answer(Clipboard& c, const XSelectionRequestEvent& req) {
   Atom property = req.property != None ? req.property : req.target;
+  double& askedAt = req.target == c.targets ? c.targetsAt : c.dataAt;
+  if (askedAt == 0) askedAt = NowSeconds();
   if (req.target == c.targets) {
     Atom offered[] = {c.targets, c.utf8};
     XChangeProperty(c.dpy, req.requestor, property, XA_ATOM, 32, PropModeReplace,
@@ -263,6 +267,8 @@ void Own(Clipboard& c, std::string text, Time time) {
   c.text = std::move(text);
   c.transfers.clear();
   c.lastChunkAt = 0;
+  c.targetsAt = 0;
+  c.dataAt = 0;
   XSetSelectionOwner(c.dpy, c.clipboard, c.window, time);
   XFlush(c.dpy);
 }
@@ -442,9 +448,11 @@ void BM_CaptureLatency(benchmark::State& state) {
     state.SkipWithError(s.error);
     return;
   }
-  std::vector<double> ms;
+  Clipboard& c = *s.clipboard;
+  std::vector<double> ms, toTargets, toData, afterData;
   int i = 0;
   for (auto _ : state) {
+    double t0 = NowSeconds();
     double t = TimeToTop(s, RealisticText("latency", i++), 10);
     if (t < 0) {
       state.SkipWithError("a text did not reach the top within 10 s");
@@ -452,6 +460,11 @@ void BM_CaptureLatency(benchmark::State& state) {
     }
     state.SetIterationTime(t);
     ms.push_back(t * 1000);
+    if (c.targetsAt > 0 && c.dataAt > 0) {
+      toTargets.push_back((c.targetsAt - t0) * 1000);
+      toData.push_back((c.dataAt - c.targetsAt) * 1000);
+      afterData.push_back((t0 + t - c.dataAt) * 1000);
+    }
     // Lets the status pane's message run out before the next copy.
     ServeFor(*s.clipboard, 300);
   }
@@ -460,6 +473,13 @@ void BM_CaptureLatency(benchmark::State& state) {
   state.counters["p90_ms"] = Percentile(ms, 0.9);
   state.counters["min_ms"] = Percentile(ms, 0);
   state.counters["max_ms"] = Percentile(ms, 1);
+  // Where the time goes: until the reader asks for the targets, until it asks for the
+  // text, and from that request to the row on the screen (medians).
+  if (!toTargets.empty()) {
+    state.counters["to_targets_ms"] = Percentile(toTargets, 0.5);
+    state.counters["to_text_request_ms"] = Percentile(toData, 0.5);
+    state.counters["text_to_row_ms"] = Percentile(afterData, 0.5);
+  }
   state.counters["row_y"] = s.row.y;
   state.counters["row_h"] = s.row.height;
 }
@@ -496,13 +516,13 @@ void BM_CaptureCompleteness(benchmark::State& state) {
       if (gap > 0) SleepMs(gap);
     }
   }
-  // The bench takes the clipboard back (the last xclip ends), then everything still
-  // in flight has time to end before the count.
+  // Reads still in flight end, and the last copy gets its time too, before the bench
+  // takes the clipboard back (the last xclip ends then) and counts.
+  ServeFor(*s.clipboard, 2000);
   if (TimeToTop(s, RealisticText("after", run), 20) < 0) {
     state.SkipWithError("the program stopped capturing after the burst");
     return;
   }
-  ServeFor(*s.clipboard, 2000);
   std::vector<std::string> items;
   if (!SaveAndRead(s.target, items)) {
     state.SkipWithError("Ctrl+S did not give a readable history file");
@@ -510,7 +530,17 @@ void BM_CaptureCompleteness(benchmark::State& state) {
   }
   std::string prefix = tag + " ";
   int captured = 0;
-  for (const std::string& item : items) captured += item.compare(0, prefix.size(), prefix) == 0;
+  std::vector<bool> seen(kBurst);
+  for (const std::string& item : items)
+    if (item.compare(0, prefix.size(), prefix) == 0) {
+      ++captured;
+      int i = std::atoi(item.c_str() + prefix.size());
+      if (i >= 0 && i < kBurst) seen[static_cast<size_t>(i)] = true;
+    }
+  std::string missing;
+  for (int i = 0; i < kBurst; ++i)
+    if (!seen[static_cast<size_t>(i)]) missing += (missing.empty() ? "missing " : ",") + std::to_string(i);
+  state.SetLabel(missing);
   state.counters["copies"] = kBurst;
   state.counters["captured"] = captured;
   state.counters["history"] = static_cast<double>(items.size());
