@@ -1,5 +1,303 @@
 #include "MainFrame.h"
 
+#include "controls/listboxapi.h"
+#include "framework/ClientDC.h"
+#include "framework/CmdUI.h"
+#include "framework/Document.h"
+#include "framework/FontDialog.h"
+#include "framework/PropertySheet.h"
+#include "framework/WinApp.h"
+#include "shell/shellapi.h"
+#include "user/metricsapi.h"
+
+#include "../commands/CmdDragListView.h"
+#include "../res/resource.h"
+#include "GeneralOptionPage.h"
+#include "ProfileSettings.h"
+#include "ViewOptionPage.h"
+
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
-CMainFrame::CMainFrame() = default;
+const UINT g_indicators[4] = {ID_SEPARATOR, ID_INDICATOR_ITEM, ID_INDICATOR_COUNT, ID_INDICATOR_TOTAL};
+BOOL g_bFirstActivation = TRUE;
+
+namespace {
+
+const UINT kAutoSaveTimer = 1;
+const UINT kMinute = 60000;
+// Far beyond any list font; it keeps a damaged setting from overflowing in tenths.
+const int kMaxFontPoints = 999;
+
+// A byte count in megabytes above 1048576, in kilobytes above 1024, else in bytes.
+CString SizeText(double s) {
+  CString text;
+  if (s > 1048576)
+    text.Format("%6.2fMﾊﾞｲﾄ", s / 1048576);
+  else if (s > 1024)
+    text.Format("%6.2fKﾊﾞｲﾄ", s / 1024);
+  else
+    text.Format("%6.0f ﾊﾞｲﾄ", s);
+  return text;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+  ON_WM_CREATE()
+  ON_COMMAND(ID_VIEW_FONT, OnViewFont)
+  ON_WM_SETTINGCHANGE()
+  ON_COMMAND(ID_EDIT_OPTIONS, OnEditOptions)
+  ON_COMMAND(ID_TRAY_RESTORE, OnTrayRestore)
+  ON_WM_DROPFILES()
+  ON_WM_CLOSE()
+  ON_WM_TIMER()
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_ITEM, OnUpdateItemPane)
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_COUNT, OnUpdateCountPane)
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_TOTAL, OnUpdateTotalPane)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame()
+    : m_nFontSize(0),
+      m_nAutoSaveTimer(0),
+      m_bFullDrag(FALSE),
+      m_sizeSnap(0, 0),
+      m_nAutoSaveElapse(0),
+      m_bAutoSaving(FALSE),
+      m_pSizedList(nullptr),
+      m_nTotalBytes(0),
+      m_nSizedSel(-2),
+      m_nSelBytes(0) {}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP, AFX_IDW_STATUS_BAR) ||
+      !m_wndStatusBar.SetIndicators(g_indicators, sizeof g_indicators / sizeof g_indicators[0]))
+    return -1;
+  UpdatePaneWidths();
+  return 0;
+}
+
+void CMainFrame::UpdatePaneWidths() {
+  static const LPCTSTR samples[] = {"", "99999番目 99999Mﾊﾞｲﾄ", "99999個", "合計999.99Mﾊﾞｲﾄ"};
+  CClientDC dc(&m_wndStatusBar);
+  HGDIOBJ hFont = reinterpret_cast<HGDIOBJ>(m_wndStatusBar.SendMessage(WM_GETFONT));
+  HGDIOBJ hOldFont = hFont != nullptr ? dc.SelectObject(hFont) : nullptr;
+  for (int i = 0; i < static_cast<int>(sizeof samples / sizeof samples[0]); ++i) {
+    UINT nID = 0, nStyle = 0;
+    int cxWidth = 0;
+    m_wndStatusBar.GetPaneInfo(i, nID, nStyle, cxWidth);
+    if (i == 0) nStyle = SBPS_STRETCH | SBPS_NOBORDERS;
+    CRect rect(0, 0, 0, 0);
+    dc.DrawText(samples[i], -1, &rect, DT_CALCRECT | DT_SINGLELINE);
+    m_wndStatusBar.SetPaneInfo(i, nID, nStyle, rect.Width());
+  }
+  if (hOldFont != nullptr) dc.SelectObject(hOldFont);
+}
+
+void CMainFrame::OnSettingChange(UINT uFlags, LPCTSTR lpszSection) {
+  CFrameWnd::OnSettingChange(uFlags, lpszSection);
+  UpdatePaneWidths();
+}
+
+// ---- Activation and options ----
+
+void CMainFrame::ActivateFrame(int nCmdShow) {
+  if (g_bFirstActivation) {
+    g_bFirstActivation = FALSE;
+    ApplyStoredSettings();
+  }
+  CFrameWnd::ActivateFrame(nCmdShow);
+}
+
+void CMainFrame::ApplyStoredSettings() {
+  CGeneralOptionPage general;
+  CViewOptionPage view;
+  ApplyGeneralOptions(&general);
+  ApplyViewOptions(&view);
+  CWinApp* pApp = AfxGetApp();
+  if (pApp == nullptr) return;
+  CString strFace = pApp->GetProfileString("Format", "FontFace", "system");
+  // A key left without a name counts as missing.
+  if (strFace.IsEmpty()) strFace = "system";
+  m_nFontSize = GetRangedProfileInt("Format", "FontSize", 0, 0, kMaxFontPoints) * 10;
+  m_font.CreatePointFont(m_nFontSize, strFace);
+  SetViewFont();
+}
+
+void CMainFrame::ApplyGeneralOptions(CGeneralOptionPage* pPage) {
+  if (pPage->m_bAutoSave)
+    StartAutoSave(pPage->m_nAutoSavePerSec * kMinute);
+  else
+    StopAutoSave();
+  CCmdDragListView* pView = DYNAMIC_DOWNCAST(CCmdDragListView, GetActiveView());
+  if (pView == nullptr) return;
+  pView->m_history.SetLimit(pPage->m_nUndoBufSize * 1024);
+  pView->GetListBox().SetHorizontalExtent(::GetSystemMetrics(SM_CXSCREEN) * static_cast<int>(pPage->m_nHScrollSize));
+}
+
+void CMainFrame::ApplyViewOptions(CViewOptionPage* pPage) {
+  m_bFullDrag = pPage->m_bFullDrag;
+  m_sizeSnap = pPage->m_bSnap ? CSize(pPage->m_nSnapSize, pPage->m_nSnapSize) : CSize(0, 0);
+  SetWindowPos(pPage->m_bTopMost ? &wndTopMost : &wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void CMainFrame::OnEditOptions() {
+  CPropertySheet sheet("ｵﾌﾟｼｮﾝ", this);
+  CGeneralOptionPage general;
+  CViewOptionPage view;
+  sheet.AddPage(&general);
+  sheet.AddPage(&view);
+  if (sheet.DoModal() != IDOK) return;
+  // A page never shown was not applied by the sheet: it still holds what it read.
+  general.WriteSettings();
+  view.WriteSettings();
+  ApplyGeneralOptions(&general);
+  ApplyViewOptions(&view);
+}
+
+// ---- The list font ----
+
+void CMainFrame::SetViewFont() {
+  if (CView* pView = GetActiveView())
+    pView->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.m_hObject), TRUE);
+}
+
+void CMainFrame::OnViewFont() {
+  LOGFONT lf{};
+  m_font.GetObject(sizeof lf, &lf);
+  CFontDialog dlg(&lf, CF_SCREENFONTS | CF_NOVERTFONTS, nullptr, this);
+  if (dlg.DoModal() != IDOK) return;
+  m_font.DeleteObject();
+  m_nFontSize = dlg.GetSize();
+  m_font.CreatePointFont(m_nFontSize, dlg.GetFaceName());
+  SetViewFont();
+  CDragListView* pView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView());
+  if (pView == nullptr) return;
+  // An item added and taken away again makes the list box lay its items out with the
+  // new font's height.
+  pView->SendMessage(WM_SETREDRAW, FALSE);
+  pView->AddString("Dammy");
+  pView->DeleteString(pView->GetCount() - 1);
+  pView->SendMessage(WM_SETREDRAW, TRUE);
+}
+
+void CMainFrame::SaveFontSettings() {
+  LOGFONT lf{};
+  if (m_font.m_hObject == nullptr || !m_font.GetObject(sizeof lf, &lf)) return;
+  CWinApp* pApp = AfxGetApp();
+  if (pApp == nullptr) return;
+  pApp->WriteProfileString("Format", "FontFace", lf.lfFaceName);
+  pApp->WriteProfileInt("Format", "FontSize", m_nFontSize / 10);
+}
+
+// ---- Window ----
+
+// A minimized window is never hidden here: only an icon in the notification area could
+// bring a hidden one back, so without one it stays minimized where the desktop shows it.
+void CMainFrame::OnTrayRestore() {
+  ShowWindow(SW_RESTORE);
+  SetForegroundWindow();
+}
+
+void CMainFrame::OnDropFiles(HDROP hDropInfo) {
+  if (::DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0) == 1) {
+    CFrameWnd::OnDropFiles(hDropInfo);
+    return;
+  }
+  AfxMessageBox("ﾌｧｲﾙは1個だけにして下さい");
+  ::DragFinish(hDropInfo);
+}
+
+void CMainFrame::OnClose() {
+  SaveFontSettings();
+  // No auto-save may run while the close asks about the changes.
+  UINT nElapse = m_nAutoSaveTimer != 0 ? m_nAutoSaveElapse : 0;
+  StopAutoSave();
+  HWND hWnd = m_hWnd;
+  CFrameWnd::OnClose();
+  // The user kept the window open at that question: auto-save goes on as before.
+  if (nElapse != 0 && ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this) StartAutoSave(nElapse);
+}
+
+// ---- Auto-save ----
+
+void CMainFrame::StartAutoSave(UINT nElapse) {
+  if (m_nAutoSaveTimer != 0) KillTimer(m_nAutoSaveTimer);
+  m_nAutoSaveTimer = static_cast<UINT>(SetTimer(kAutoSaveTimer, nElapse));
+  m_nAutoSaveElapse = nElapse;
+}
+
+void CMainFrame::StopAutoSave() {
+  if (m_nAutoSaveTimer == 0) return;
+  KillTimer(m_nAutoSaveTimer);
+  m_nAutoSaveTimer = 0;
+}
+
+void CMainFrame::OnTimer(UINT nIDEvent) {
+  // A tick while the Save As dialog of the last one is still open waits for the next.
+  if (!m_bAutoSaving) {
+    m_bAutoSaving = TRUE;
+    if (CDocument* pDoc = GetActiveDocument()) pDoc->DoFileSave();
+    m_bAutoSaving = FALSE;
+    SetMessageText("自動保存しました");
+  }
+  CFrameWnd::OnTimer(nIDEvent);
+}
+
+// ---- Information panes ----
+
+void CMainFrame::UpdateSizes(CDragListView* pView) {
+  const CStringList* pList = pView->GetList();
+  if (m_listHook.m_hWnd != pView->m_hWnd) {
+    m_listHook.HookWindow(pView->m_hWnd);
+    m_listHook.m_bChanged = TRUE;
+  }
+  if (m_listHook.m_bChanged || pList != m_pSizedList) {
+    m_listHook.m_bChanged = FALSE;
+    m_pSizedList = pList;
+    m_nTotalBytes = 0;
+    if (pList != nullptr)
+      for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;)
+        m_nTotalBytes += static_cast<unsigned>(pList->GetNext(pos).GetLength());
+    m_nSizedSel = -2;
+  }
+  int nSel = pView->GetListBox().GetCurSel();
+  if (nSel == m_nSizedSel) return;
+  m_nSizedSel = nSel;
+  CString text;
+  m_nSelBytes = nSel != LB_ERR && pView->GetText(nSel, text) ? text.GetLength() : -1;
+}
+
+void CMainFrame::OnUpdateItemPane(CCmdUI* pCmdUI) {
+  int nPosition = 0;
+  double s = 0;
+  if (CDragListView* pView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView())) {
+    UpdateSizes(pView);
+    if (m_nSelBytes >= 0) {
+      nPosition = m_nSizedSel + 1;
+      s = m_nSelBytes;
+    }
+  }
+  CString pane;
+  pane.Format("%5d番目 ", nPosition);
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetText(pane + SizeText(s));
+}
+
+void CMainFrame::OnUpdateCountPane(CCmdUI* pCmdUI) {
+  CDragListView* pView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView());
+  CString pane;
+  pane.Format("%5d個", pView != nullptr ? pView->GetCount() : 0);
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetText(pane);
+}
+
+void CMainFrame::OnUpdateTotalPane(CCmdUI* pCmdUI) {
+  double s = 0;
+  if (CDragListView* pView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView())) {
+    UpdateSizes(pView);
+    s = static_cast<double>(m_nTotalBytes);
+  }
+  pCmdUI->Enable(TRUE);
+  pCmdUI->SetText("合計" + SizeText(s));
+}

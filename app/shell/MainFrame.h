@@ -1,12 +1,78 @@
 // The main frame around the history view: the platform's frame, loaded from the
-// resources of id 128 (menu, accelerators, icon, title).
+// resources of id 128 (menu, accelerators, icon, title), with the status bar and its
+// three information panes, the list font and the auto-save timer. Its first activation
+// applies the stored options and font; the options sheet applies its values through
+// ApplyGeneralOptions and ApplyViewOptions.
 #pragma once
 
+#include "framework/Font.h"
 #include "framework/FrameWnd.h"
+#include "framework/Size.h"
+#include "framework/StatusBar.h"
+
+#include "ListChangeHook.h"
+
+class CDragListView;
+class CGeneralOptionPage;
+class CStringList;
+class CViewOptionPage;
+
+// The status bar's panes: the messages, then the current item, the count, the total.
+extern const UINT g_indicators[4];
+// TRUE until the main frame is first activated.
+extern BOOL g_bFirstActivation;
 
 class CMainFrame : public CFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
   CMainFrame();
+
+  void ActivateFrame(int nCmdShow = -1) override;
+
+  void ApplyGeneralOptions(CGeneralOptionPage* pPage);
+  void ApplyViewOptions(CViewOptionPage* pPage);
+  // Each information pane as wide as its widest text in the status bar's font.
+  void UpdatePaneWidths();
+
+  CStatusBar m_wndStatusBar;
+  CFont m_font;
+  int m_nFontSize;  // tenths of a point
+  UINT m_nAutoSaveTimer;
+  // What the View options give the full-window dragger once the frame has one.
+  BOOL m_bFullDrag;
+  CSize m_sizeSnap;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+  afx_msg void OnViewFont();
+  afx_msg void OnEditOptions();
+  afx_msg void OnTrayRestore();
+  afx_msg void OnDropFiles(HDROP hDropInfo);
+  afx_msg void OnClose();
+  afx_msg void OnTimer(UINT nIDEvent);
+  afx_msg void OnUpdateItemPane(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateCountPane(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateTotalPane(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ApplyStoredSettings();
+  void SaveFontSettings();
+  void StartAutoSave(UINT nElapse);
+  void StopAutoSave();
+  // The font on the active view, drawn at once.
+  void SetViewFont();
+  // The sizes the panes show, added up again only after the list changed, the selected
+  // text looked up again only when that or the selection changed.
+  void UpdateSizes(CDragListView* pView);
+
+  UINT m_nAutoSaveElapse;  // the period of the running timer
+  BOOL m_bAutoSaving;
+  CListChangeHook m_listHook;
+  const CStringList* m_pSizedList;
+  unsigned long long m_nTotalBytes;
+  int m_nSizedSel;  // the selection m_nSelBytes belongs to; -2 when none was looked up
+  int m_nSelBytes;
 };

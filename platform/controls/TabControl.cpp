@@ -243,6 +243,13 @@ LRESULT TabControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
       InvalidateRect(hwnd_, nullptr, TRUE);
       return 0;
+    case WM_NCHITTEST: {
+      // Only the tabs are the control's own: elsewhere the pointer reaches what lies
+      // beneath, such as a property sheet's page.
+      POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      ScreenToClient(hwnd_, &pt);
+      return HitTest(pt) >= 0 ? HTCLIENT : HTTRANSPARENT;
+    }
     case WM_LBUTTONDOWN: {
       POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
       int hit = HitTest(pt);

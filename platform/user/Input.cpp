@@ -225,13 +225,14 @@ static void MouseEvent(const backend::Event& ev) {
     Window* w = WindowAt(pt);
     if (!w) return;
     hwnd = w->handle;
-    // Transparent parts hand the point to the parent.
+    // Transparent parts hand the point to what lies beneath them.
     for (;;) {
       hit = Send(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
       if (hit != HTTRANSPARENT) break;
       Window* ww = Get(hwnd);
-      if (!ww || !(ww->style & WS_CHILD)) break;
-      hwnd = ww->parent->handle;
+      Window* beneath = ww ? WindowBeneath(ww, pt) : nullptr;
+      if (!beneath) break;
+      hwnd = beneath->handle;
     }
     if (!IsWindow(hwnd)) return;
   }

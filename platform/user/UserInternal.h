@@ -200,6 +200,10 @@ void TrackCaptionButton(HWND hwnd, int hit);
 RECT CaptionButtonRect(Window* w, int hit);  // window coordinates; empty when absent
 void GetMinMaxInfo(Window* w, MINMAXINFO* mmi);
 Window* WindowAt(POINT screen);
+// Where input goes when the child w answers HTTRANSPARENT at a screen point: the
+// window of its thread lying beneath it among its siblings, else its parent; null for
+// a window that is not a child.
+Window* WindowBeneath(Window* w, POINT screen);
 gfx::Region VisibleRegion(Window* w, bool client, bool clipChildren, bool clipSiblings, bool ignoreLock);
 void BroadcastSettingChange(UINT action);
 void BroadcastSysColorChange();

@@ -141,6 +141,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   ThreadQueue& q = CurrentQueue();
   if (!q.pumpsBackend) IsUiThread();
 
+  // A topmost window's owned windows lie above it, so they are topmost too.
+  if (parentW == Desktop() && ownerW && (ownerW->exStyle & WS_EX_TOPMOST)) exStyle |= WS_EX_TOPMOST;
+
   auto w = std::make_shared<Window>();
   if (!AllocateHandle(w)) return nullptr;
   HWND hwnd = w->handle;
@@ -452,6 +455,19 @@ static Window* ChildAt(Window* parent, POINT screen, UINT skip) {
   return nullptr;
 }
 
+// The deepest enabled visible window under a screen point from w down.
+static Window* DeepestAt(Window* w, POINT screen) {
+  for (;;) {
+    RECT cr = ScreenClientRect(w);
+    if (!(screen.x >= cr.left && screen.x < cr.right && screen.y >= cr.top && screen.y < cr.bottom)) break;
+    Window* c = ChildAt(w, screen, CWP_SKIPINVISIBLE);
+    if (!c) break;
+    if (c->style & WS_DISABLED) break;
+    w = c;
+  }
+  return w;
+}
+
 namespace user {
 
 // The deepest visible window under a screen point, as input sees it.
@@ -472,16 +488,25 @@ Window* WindowAt(POINT screen) {
       }
     }
   if (!top) return nullptr;
-  Window* w = top;
-  for (;;) {
-    RECT cr = ScreenClientRect(w);
-    if (!(screen.x >= cr.left && screen.x < cr.right && screen.y >= cr.top && screen.y < cr.bottom)) break;
-    Window* c = ChildAt(w, screen, CWP_SKIPINVISIBLE);
-    if (!c) break;
+  return DeepestAt(top, screen);
+}
+
+Window* WindowBeneath(Window* w, POINT screen) {
+  std::lock_guard<std::recursive_mutex> lock(Lock());
+  if (!(w->style & WS_CHILD) || !w->parent) return nullptr;
+  const std::vector<Window*>& siblings = w->parent->children;
+  auto it = std::find(siblings.begin(), siblings.end(), w);
+  if (it == siblings.end()) return w->parent;
+  for (++it; it != siblings.end(); ++it) {
+    Window* c = *it;
+    if (!(c->style & WS_VISIBLE) || c->threadId != w->threadId) continue;
+    RECT r = ScreenRect(c);
+    if (!(screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom)) continue;
+    // A disabled window takes no input: it goes to the parent.
     if (c->style & WS_DISABLED) break;
-    w = c;
+    return DeepestAt(c, screen);
   }
-  return w;
+  return w->parent;
 }
 
 }  // namespace user

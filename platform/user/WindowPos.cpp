@@ -12,6 +12,22 @@ static const int kIconicY = -32000;
 
 static void RaiseOwned(Window* w);
 
+// Made topmost, a window takes the windows it owns along; made non-topmost, also the
+// windows that own it. Those whose state changed are added to `changed`.
+static void SpreadTopmost(Window* w, bool topmost, std::vector<Window*>& changed) {
+  auto set = [&](Window* x) {
+    if (((x->exStyle & WS_EX_TOPMOST) != 0) == topmost) return false;
+    x->exStyle = topmost ? (x->exStyle | WS_EX_TOPMOST) : (x->exStyle & ~WS_EX_TOPMOST);
+    changed.push_back(x);
+    return true;
+  };
+  for (Window* s : Desktop()->children)
+    if (s->owner == w && set(s)) SpreadTopmost(s, topmost, changed);
+  if (!topmost)
+    for (Window* o = w->owner; o != nullptr && set(o); o = o->owner) {
+    }
+}
+
 // Puts w at its place among its siblings; topmost windows stay above the others.
 static void PlaceInZOrder(Window* w, HWND after) {
   auto& sib = w->parent->children;
@@ -155,12 +171,16 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
   if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = newRect;
 
   DWORD oldEx = w->exStyle;
+  std::vector<Window*> spread;
   {
     std::lock_guard<std::recursive_mutex> lock(Lock());
     if (!(flags & SWP_NOZORDER)) PlaceInZOrder(w, after);
+    if ((oldEx ^ w->exStyle) & WS_EX_TOPMOST) SpreadTopmost(w, (w->exStyle & WS_EX_TOPMOST) != 0, spread);
   }
   if (w->native && ((oldEx ^ w->exStyle) & WS_EX_TOPMOST))
     backend::Current().SetNativeTopmost(hwnd, (w->exStyle & WS_EX_TOPMOST) != 0);
+  for (Window* x : spread)
+    if (x->native) backend::Current().SetNativeTopmost(x->handle, (x->exStyle & WS_EX_TOPMOST) != 0);
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
 
@@ -522,7 +542,9 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
   if (!rect) return FALSE;
   Window probe;
-  probe.style = style;
+  // Scroll bars are left out, as the documented call leaves them: a caller that wants
+  // them adds their metrics itself.
+  probe.style = style & ~(WS_VSCROLL | WS_HSCROLL);
   probe.exStyle = exStyle;
   RECT outer{0, 0, 1000, 1000};
   RECT inner = outer;

@@ -183,6 +183,29 @@ TEST_F(PropertySheets, ApplyWaitsForAChangeAndAppliesWithoutClosing) {
   EXPECT_TRUE(IsWindowEnabled(owner_));
 }
 
+TEST_F(PropertySheets, ClicksOnAPageReachItsControlsThroughTheTabControl) {
+  // The tab control lies above the page; only its tabs are its own.
+  bool checked = false, tabFocused = true, secondShown = false;
+  Inside([&](HWND sheet) {
+    HWND box = GetDlgItem(PropSheet_GetCurrentPageHwnd(sheet), 101);
+    ClickOn(box);
+    script::Headless().ScriptRun([&, sheet, box] {
+      checked = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+      tabFocused = GetFocus() == PropSheet_GetTabControl(sheet);
+      ClickTab(sheet, 1);
+      script::Headless().ScriptRun([&, sheet] {
+        secondShown = PropSheet_GetCurrentPageHwnd(sheet) != nullptr &&
+                      GetWindowLongPtrA(PropSheet_GetCurrentPageHwnd(sheet), DWLP_USER) == 1;
+        script::Key(VK_ESCAPE);
+      });
+    });
+  });
+  PropertySheetA(&header_);
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(tabFocused);
+  EXPECT_TRUE(secondShown);
+}
+
 TEST_F(PropertySheets, OkAppliesEveryPageThatWasShownAndOnlyThose) {
   Inside([&](HWND sheet) {
     Type("a");

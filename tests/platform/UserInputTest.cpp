@@ -46,6 +46,40 @@ TEST_F(UserInput, ClicksReachTheWindowUnderThePointerInClientCoordinates) {
   EXPECT_EQ(GetActiveWindow(), top);
 }
 
+TEST_F(UserInput, ATransparentChildHandsTheClickToWhatLiesBeneathIt) {
+  HWND top = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+  // Children made earlier lie above later ones.
+  HWND cover = testwin::Create(WS_CHILD | WS_VISIBLE, 10, 10, 200, 100, top, 1);
+  HWND beneath = testwin::Create(WS_CHILD | WS_VISIBLE, 20, 20, 50, 50, top, 2);
+  HWND inner = testwin::Create(WS_CHILD | WS_VISIBLE, 5, 5, 20, 20, beneath, 3);
+  HWND disabled = testwin::Create(WS_CHILD | WS_VISIBLE | WS_DISABLED, 120, 20, 50, 50, top, 4);
+  testwin::SetHandler([cover](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* result) {
+    if (hwnd != cover || msg != WM_NCHITTEST) return false;
+    *result = HTTRANSPARENT;
+    return true;
+  });
+  script::Pump();
+  struct Case {
+    HWND over;  // the client point (2, 2) of this window is clicked, or of cover's (150, 90)
+    HWND clicked;
+  } cases[] = {
+      {beneath, beneath},  // (2, 2) of beneath lies outside inner
+      {inner, inner},
+      {disabled, top},
+      {nullptr, top},
+  };
+  for (const Case& c : cases) {
+    POINT p = c.over ? POINT{2, 2} : POINT{150, 90};
+    ClientToScreen(c.over ? c.over : cover, &p);
+    testwin::ClearLog();
+    script::Click(p.x, p.y);
+    script::Pump();
+    EXPECT_EQ(Of(c.clicked, {WM_LBUTTONDOWN}).size(), 1u) << c.clicked;
+    EXPECT_TRUE(Of(cover, {WM_LBUTTONDOWN}).empty());
+    EXPECT_EQ(Of(cover, {WM_NCHITTEST}).size(), 2u);  // the press and the release
+  }
+}
+
 TEST_F(UserInput, CaptureTakesTheMouseEverywhereUntilReleased) {
   HWND a = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   HWND b = testwin::Create(WS_POPUP | WS_VISIBLE, 300, 300, 100, 100);

@@ -244,6 +244,67 @@ TEST_F(UserWindow, TopmostFlagFollowsSetWindowPos) {
   (void)other;
 }
 
+TEST_F(UserWindow, OwnedWindowsAreTopmostWithTheirOwner) {
+  auto topmost = [](HWND w) { return (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+  HWND owner = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+  HWND before = testwin::Create(WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 100, 100, owner);
+  HWND other = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
+  SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(topmost(before));
+  EXPECT_FALSE(topmost(other));
+  // Made while its owner is topmost, a window is topmost and takes the clicks over it.
+  HWND after = testwin::Create(WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 40, 100, 100, owner);
+  EXPECT_TRUE(topmost(after));
+  EXPECT_TRUE(script::Headless().Native(after)->topmost);
+  EXPECT_EQ(WindowFromPoint(POINT{80, 80}), after);
+  HWND ownedByAfter = testwin::Create(WS_POPUP | WS_CAPTION | WS_VISIBLE, 60, 60, 30, 30, after);
+  EXPECT_TRUE(topmost(ownedByAfter));
+
+  // Made normal again, the owner takes what it owns along; made normal, an owned
+  // window takes its owners along.
+  SetWindowPos(owner, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  for (HWND w : {owner, before, after, ownedByAfter}) {
+    EXPECT_FALSE(topmost(w)) << w;
+    EXPECT_FALSE(script::Headless().Native(w)->topmost) << w;
+  }
+  SetWindowPos(owner, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(topmost(ownedByAfter));
+  SetWindowPos(ownedByAfter, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_FALSE(topmost(after));
+  EXPECT_FALSE(topmost(owner));
+  EXPECT_TRUE(topmost(before));
+}
+
+TEST_F(UserWindow, AdjustWindowRectLeavesTheScrollBarsOut) {
+  struct Case {
+    DWORD style;
+    DWORD exStyle;
+  } cases[] = {
+      {WS_CHILD, 0},
+      {WS_CHILD | WS_BORDER, WS_EX_CLIENTEDGE},
+      {WS_OVERLAPPEDWINDOW, WS_EX_WINDOWEDGE},
+      {WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME},
+  };
+  for (const Case& c : cases) {
+    RECT plain{10, 20, 110, 220};
+    ASSERT_TRUE(AdjustWindowRectEx(&plain, c.style, FALSE, c.exStyle));
+    for (DWORD bars : {WS_HSCROLL, WS_VSCROLL, WS_HSCROLL | WS_VSCROLL}) {
+      RECT r{10, 20, 110, 220};
+      ASSERT_TRUE(AdjustWindowRectEx(&r, c.style | bars, FALSE, c.exStyle));
+      EXPECT_TRUE(EqualRect(&r, &plain)) << std::hex << c.style << " " << bars;
+    }
+  }
+  // A window made from the adjusted rectangle has the client area asked for, less its
+  // scroll bars.
+  RECT r{0, 0, 200, 100};
+  AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW | WS_HSCROLL, FALSE, 0);
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_HSCROLL, 0, 0, r.right - r.left, r.bottom - r.top);
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_EQ(client.right, 200);
+  EXPECT_EQ(client.bottom, 100 - GetSystemMetrics(SM_CYHSCROLL));
+}
+
 TEST_F(UserWindow, AFrameChangeThatResizesTheClientAreaSendsWmSize) {
   HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
   RECT before;

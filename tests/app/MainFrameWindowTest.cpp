@@ -1,0 +1,147 @@
+// The main frame's window: files dropped on it, minimizing and restoring, the list font
+// and what closing writes.
+#include <string>
+#include <vector>
+
+#include "FrameTest.h"
+#include "controls/CommonDialogIds.h"
+#include "controls/listboxapi.h"
+#include "history/QuilletDoc.h"
+#include "listview/QuilletView.h"
+#include "res/resource.h"
+#include "shell/DroppedFiles.h"
+
+namespace {
+
+using frametest::FrameTest;
+using frametest::Inside;
+using frametest::TextOf;
+
+// A history file of one text.
+std::string HistoryFile(const std::string& text) {
+  return std::string("\x14") + "Quillet version 1.00" + "\x01" + '\0' + static_cast<char>(text.size()) + text;
+}
+
+std::vector<std::string> Texts(CQuilletView* view) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < view->GetCount(); ++i) {
+    CString text;
+    view->GetText(i, text);
+    texts.emplace_back(text);
+  }
+  return texts;
+}
+
+class MainFrameWindow : public FrameTest {};
+
+TEST_F(MainFrameWindow, OnlyASingleDroppedFileIsOpened) {
+  std::string one = dir_.File("one.qlt"), two = dir_.File("two.qlt");
+  apptest::WriteFile(one, HistoryFile("first"));
+  apptest::WriteFile(two, HistoryFile("second"));
+  struct Case {
+    std::vector<std::string> files;
+    bool refused;
+  } cases[] = {
+      {{one, two}, true},
+      {{two, one, two}, true},
+      {{}, true},
+      {{two}, false},
+  };
+  Start(nullptr);
+  Fill({"kept"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.size());
+    std::vector<std::string> prompts;
+    if (c.refused)
+      Inside([&](HWND box) {
+        prompts.push_back(apptest::MessageBoxPrompt(box));
+        script::Key(VK_RETURN);
+      });
+    // Dropped on the list: the frame is the window that takes files.
+    ASSERT_TRUE(shell::DeliverDroppedFiles(View()->m_hWnd, c.files, POINT{5, 5}));
+    script::Pump();
+    if (c.refused) {
+      EXPECT_EQ(prompts, (std::vector<std::string>{"ﾌｧｲﾙは1個だけにして下さい"}));
+      EXPECT_EQ(std::string(Doc()->GetPathName()), "");
+      EXPECT_EQ(Texts(View()), (std::vector<std::string>{"kept"}));
+    } else {
+      EXPECT_EQ(std::string(Doc()->GetPathName()), two);
+      EXPECT_EQ(Texts(View()), (std::vector<std::string>{"second"}));
+    }
+  }
+}
+
+TEST_F(MainFrameWindow, AMinimizedWindowStaysWithinReachAndTheRestoreCommandBringsItBack) {
+  Start(nullptr);
+  HWND frame = Frame()->m_hWnd;
+  for (int show : {SW_SHOWNORMAL, SW_MAXIMIZE}) {
+    SCOPED_TRACE(show);
+    Frame()->ShowWindow(show);
+    Frame()->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+    script::Pump();
+    EXPECT_TRUE(IsIconic(frame));
+    EXPECT_TRUE(IsWindowVisible(frame));
+    EXPECT_TRUE(script::Headless().Native(frame)->visible);
+
+    Frame()->SendMessage(WM_COMMAND, ID_TRAY_RESTORE);
+    script::Pump();
+    EXPECT_FALSE(IsIconic(frame));
+    EXPECT_TRUE(IsWindowVisible(frame));
+    EXPECT_EQ(GetForegroundWindow(), frame);
+  }
+}
+
+TEST_F(MainFrameWindow, TheFontCommandSetsTheListFontAndClosingWritesItInWholePoints) {
+  Start(nullptr);
+  EXPECT_EQ(Frame()->m_nFontSize, 0);
+  Fill({"one", "two"});
+  HFONT before = reinterpret_cast<HFONT>(View()->SendMessage(WM_GETFONT));
+  EXPECT_EQ(before, static_cast<HFONT>(Frame()->m_font.m_hObject));
+  int itemHeight = static_cast<int>(View()->SendMessage(LB_GETITEMHEIGHT, 0));
+
+  // Cancelled: nothing changes.
+  std::string face;
+  Inside([&](HWND d) {
+    face = TextOf(GetDlgItem(d, edt1));
+    frametest::ClickOn(GetDlgItem(d, IDCANCEL));
+  });
+  Frame()->SendMessage(WM_COMMAND, ID_VIEW_FONT);
+  script::Pump();
+  EXPECT_EQ(face, "system");
+  EXPECT_EQ(reinterpret_cast<HFONT>(View()->SendMessage(WM_GETFONT)), before);
+  EXPECT_FALSE(Doc()->IsModified());
+
+  Inside([&](HWND d) {
+    frametest::Retype(GetDlgItem(d, edt1), script::Utf8(u8"ＭＳ ゴシック"));
+    frametest::Retype(GetDlgItem(d, edt3), "10.5");
+    script::Key(VK_RETURN);
+  });
+  Frame()->SendMessage(WM_COMMAND, ID_VIEW_FONT);
+  script::Pump();
+  EXPECT_EQ(Frame()->m_nFontSize, 105);
+  LOGFONT lf{};
+  ASSERT_TRUE(Frame()->m_font.GetObject(sizeof lf, &lf));
+  EXPECT_STREQ(lf.lfFaceName, "ＭＳ ゴシック");
+  EXPECT_EQ(reinterpret_cast<HFONT>(View()->SendMessage(WM_GETFONT)), static_cast<HFONT>(Frame()->m_font.m_hObject));
+  // The list lays its items out for the new font, its texts as they were; a change of
+  // the list marks the history modified.
+  EXPECT_NE(static_cast<int>(View()->SendMessage(LB_GETITEMHEIGHT, 0)), itemHeight);
+  EXPECT_EQ(Texts(View()), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(View()->SendMessage(LB_GETCOUNT), 2);
+  EXPECT_TRUE(Doc()->IsModified());
+  EXPECT_EQ(Ini().find("Font"), std::string::npos);
+
+  Inside([](HWND box) { frametest::ClickOn(GetDlgItem(box, IDNO)); });
+  Frame()->SendMessage(WM_CLOSE);
+  Quit();
+  ASSERT_EQ(app_->m_pMainWnd, nullptr);
+  EXPECT_NE(Ini().find("[Format]\nFontFace=ＭＳ ゴシック\nFontSize=10\n"), std::string::npos) << Ini();
+
+  Restart();
+  EXPECT_EQ(Frame()->m_nFontSize, 100);
+  ASSERT_TRUE(Frame()->m_font.GetObject(sizeof lf, &lf));
+  EXPECT_STREQ(lf.lfFaceName, "ＭＳ ゴシック");
+  EXPECT_EQ(reinterpret_cast<HFONT>(View()->SendMessage(WM_GETFONT)), static_cast<HFONT>(Frame()->m_font.m_hObject));
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The real program on a private X server: its status bar shows the message pane and the
+# three information panes, each framed and holding text drawn with a Japanese font, the
+# item pane widest and the count pane narrowest, as their sample texts are.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+quillet="$(realpath "$1")"
+
+if [ -z "$(fc-list :lang=ja family)" ]; then
+  echo "no Japanese font is installed (fonts-ipafont or fonts-noto-cjk)" >&2
+  exit 1
+fi
+
+# The program keeps its settings beside itself: it starts from the defaults here, and
+# whatever was there before comes back afterwards.
+ini="$(dirname "$quillet")/Quillet.ini"
+if [ -e "$ini" ]; then cp "$ini" "$E2E_TMP/saved.ini"; fi
+restore_ini() {
+  if [ -e "$E2E_TMP/saved.ini" ]; then cp "$E2E_TMP/saved.ini" "$ini"; else rm -f "$ini"; fi
+}
+trap 'restore_ini; e2e_cleanup' EXIT
+rm -f "$ini"
+
+start_xvfb
+
+echo "== a Japanese text on the clipboard, taken in at the start"
+text="クリップボードの文字"
+printf '%s' "$text" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+track $!
+clipboard_holds() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$text" ]; }
+wait_until 20 clipboard_holds
+
+mkdir -p "$E2E_TMP/elsewhere"
+(cd "$E2E_TMP/elsewhere" && exec "$quillet") >"$E2E_TMP/quillet.log" 2>&1 &
+track $!
+if ! wait_until 20 xdotool search --onlyvisible --name ' - Quillet$'; then
+  cat "$E2E_TMP/quillet.log" >&2
+  exit 1
+fi
+WID=$(xdotool search --onlyvisible --name ' - Quillet$' | head -n1)
+
+mkdir -p "$E2E_ARTIFACTS"
+shot="$E2E_ARTIFACTS/quillet_panes.png"
+
+# panes_drawn: takes a shot of the window and checks its status bar.
+panes_drawn() {
+  import -window "$WID" "$shot" 2>/dev/null || return 1
+  convert "$shot" ppm:- | python3 -c '
+import sys
+
+data = sys.stdin.buffer.read()
+# P6 header: magic, width, height, maximum, then the pixels.
+fields, pos = [], 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace():
+        pos += 1
+    end = pos
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[pos:end])
+    pos = end
+pos += 1
+width, height = int(fields[1]), int(fields[2])
+pixels = data[pos:]
+
+def rgb(x, y):
+    i = 3 * (y * width + x)
+    return pixels[i], pixels[i + 1], pixels[i + 2]
+
+def luma(x, y):
+    r, g, b = rgb(x, y)
+    return (299 * r + 587 * g + 114 * b) // 1000
+
+face = rgb(width // 2, height - 6)
+shadow_like = lambda c: max(c) < min(face) - 24 and max(c) - min(c) < 16
+
+# The information panes are sunken: their top edges are runs of a shadow colour in one
+# row near the bottom, in the right part of the window.
+best = None
+for y in range(height - 40, height - 4):
+    runs, start = [], None
+    for x in range(width // 3, width):
+        if shadow_like(rgb(x, y)):
+            if start is None:
+                start = x
+        elif start is not None:
+            if x - start > 20:
+                runs.append((start, x))
+            start = None
+    if start is not None and width - start > 20:
+        runs.append((start, width))
+    if len(runs) == 3:
+        best = (y, runs)
+        break
+if best is None:
+    print("no row of three framed panes in the status bar")
+    sys.exit(1)
+top, runs = best
+widths = [b - a for a, b in runs]
+print("panes at row", top, "from", [a for a, _ in runs], "widths", widths)
+if not (widths[0] > widths[2] > widths[1]):
+    print("the panes are not as wide as their sample texts")
+    sys.exit(1)
+
+def ink(x0, x1, y0, y1):
+    dark, grey = 0, set()
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            v = luma(x, y)
+            if v < 96:
+                dark += 1
+            elif v < min(face) - 24:
+                grey.add(v)
+    return dark, len(grey)
+
+for i, (a, b) in enumerate(runs):
+    dark, greys = ink(a + 2, b - 2, top + 2, min(height, top + 16))
+    print("pane", i + 1, "dark pixels", dark, "grey levels", greys)
+    # Text, and smoothed edges: a real font, not the fixed-metric one.
+    if dark < 20 or greys < 3:
+        print("pane", i + 1, "holds no text drawn with a real font")
+        sys.exit(1)
+dark, greys = ink(4, runs[0][0] - 4, top + 2, min(height, top + 16))
+print("message pane dark pixels", dark)
+if dark < 20:
+    print("the message pane is blank")
+    sys.exit(1)
+' >"$E2E_TMP/panes.txt" 2>&1
+}
+
+echo "== the status bar's panes"
+if ! wait_until 20 panes_drawn; then
+  cat "$E2E_TMP/panes.txt" >&2
+  cat "$E2E_TMP/quillet.log" >&2
+  exit 1
+fi
+cat "$E2E_TMP/panes.txt"
+echo "screenshot: $shot"
+
+echo "== closed, it writes its font beside itself, not where it was started"
+xdotool windowfocus --sync "$WID"
+xdotool key --clearmodifiers alt+F4
+ini_written() { grep -q '^FontFace=' "$ini"; }
+wait_until 20 ini_written
+cat "$ini"
+grep -q '^FontSize=0$' "$ini"
+[ ! -e "$E2E_TMP/elsewhere/Quillet.ini" ]
+echo "passed"
