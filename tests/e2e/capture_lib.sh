@@ -2,8 +2,18 @@
 # reading the file back, and copying texts with xclip or the test owner. Source it
 # after lib.sh; the script's first argument is the program, the second the test owner.
 
-QUILLET="$1"
+QUILLET="$(realpath "$1")"
 CLIPOWNER="$2"
+
+# The program keeps its settings beside itself: the tests run on the defaults, and the
+# settings that were there come back afterwards.
+QUILLET_INI="$(dirname "$QUILLET")/Quillet.ini"
+if [ -e "$QUILLET_INI" ]; then cp "$QUILLET_INI" "$E2E_TMP/saved.ini"; fi
+restore_ini() {
+  if [ -e "$E2E_TMP/saved.ini" ]; then cp "$E2E_TMP/saved.ini" "$QUILLET_INI"; else rm -f "$QUILLET_INI"; fi
+}
+trap 'restore_ini; e2e_cleanup' EXIT
+rm -f "$QUILLET_INI"
 QLT="python3 $E2E_DIR/qlt.py"
 CASES_FAILED=()
 
