@@ -1,8 +1,8 @@
 // The main frame's status panes at idle time over the largest history, 100000 texts of
-// 400 to 600 bytes. The total pane adds up every text's length and the item pane finds
-// the selected text, but only after the list or the selection changed: an idle time
-// without a change should cost a few microseconds, the first one after a change a few
-// milliseconds.
+// 400 to 600 bytes. The total pane reads the running total the view keeps; the item
+// pane finds the selected text only after the list or the selection changed: an idle
+// time without a change should cost a few microseconds, the first one after a change
+// selecting deep in the list a fraction of a millisecond.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -74,7 +74,7 @@ void BM_IdlePaneUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_IdlePaneUpdate)->Arg(-1)->Arg(0)->Arg(kTexts / 2)->Arg(kTexts - 1)->Unit(benchmark::kMicrosecond);
 
-// The first idle time after a change of the list: the texts are added up again.
+// The first idle time after a change of the list: the selected text is looked up again.
 void BM_IdlePaneUpdateAfterAChange(benchmark::State& state) {
   Program& p = TheProgram();
   p.pView->GetListBox().SetCurSel(kTexts - 1);

@@ -120,6 +120,7 @@ BOOL CDragListView::GetText(int index, CString& text) const {
 int CDragListView::AddString(const CString& text) {
   if (m_pList == nullptr) return LB_ERR;
   SetModified();
+  ++m_nChanges;
   m_pList->AddTail(text);
   m_index.Add(text);
   return static_cast<int>(m_wndDragList.SendMessage(LB_ADDSTRING, 0,
@@ -130,6 +131,7 @@ int CDragListView::InsertString(int index, const CString& text) {
   if (m_pList == nullptr) return LB_ERR;
   if (index < 0 || index >= m_pList->GetCount()) return AddString(text);
   SetModified();
+  ++m_nChanges;
   m_pList->InsertBefore(m_pList->FindIndex(index), text);
   m_index.Add(text);
   return static_cast<int>(m_wndDragList.SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index),
@@ -144,6 +146,7 @@ BOOL CDragListView::DeleteString(int index) {
   if (m_wndDragList.SendMessage(LB_DELETESTRING, static_cast<WPARAM>(index)) == LB_ERR) return FALSE;
   m_index.Remove(m_pList->GetAt(pos));
   m_pList->RemoveAt(pos);
+  ++m_nChanges;
   SetModified();
   return TRUE;
 }
@@ -165,6 +168,7 @@ void CDragListView::ResetContent() {
   if (m_pList == nullptr) return;
   m_pList->RemoveAll();
   m_index.Clear();
+  ++m_nChanges;
   m_wndDragList.SendMessage(LB_RESETCONTENT);
   SetModified();
 }
@@ -172,6 +176,7 @@ void CDragListView::ResetContent() {
 void CDragListView::SortStrings(BOOL bAscending) {
   if (m_pList == nullptr) return;
   SetModified();
+  ++m_nChanges;
   // The history's sort is an insertion sort that carries each text past every
   // preceding one that is not smaller (not greater, descending), so texts that compare
   // equal end up last first. A stable sort of the reversed list gives that very order.
@@ -240,6 +245,7 @@ int CDragListView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_dropTarget.Register(this);
   m_pList = CreateList();
   m_index.Clear();
+  ++m_nChanges;
   if (m_pList != nullptr) IndexFrom(m_pList->GetHeadPosition());
   return 0;
 }
@@ -273,6 +279,7 @@ void CDragListView::Serialize(CArchive& ar) {
   else
     posNew = m_pList->GetHeadPosition();
   IndexFrom(posNew);
+  ++m_nChanges;
   m_wndDragList.SendMessage(LB_RESETCONTENT);
   FillListBox();
 }

@@ -63,6 +63,11 @@ class CDragListView : public CCtrlView {
   int FindExactText(const CString& text) const;
   // The texts in display order, for reading them all without indexing each.
   const CStringList* GetList() const { return m_pList; }
+  // The bytes of all full texts together.
+  ULONGLONG GetTotalLength() const { return m_index.TotalLength(); }
+  // Goes up with every change of the texts or their order, so that what is worked out
+  // from them can be kept until it changes.
+  DWORD GetChangeCount() const { return m_nChanges; }
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void PreSubclassWindow() override;
@@ -97,4 +102,5 @@ class CDragListView : public CCtrlView {
   void NotifySelChange();
 
   CTextIndex m_index;
+  DWORD m_nChanges = 0;
 };

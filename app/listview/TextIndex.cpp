@@ -14,14 +14,21 @@ BOOL CTextIndex::SameText(const CString& a, const CString& b) {
          std::memcmp(static_cast<LPCTSTR>(a), static_cast<LPCTSTR>(b), static_cast<size_t>(a.GetLength())) == 0;
 }
 
-void CTextIndex::Add(const CString& text) { ++m_counts[Hash(text)]; }
+void CTextIndex::Add(const CString& text) {
+  ++m_counts[Hash(text)];
+  m_nTotalLength += static_cast<ULONGLONG>(text.GetLength());
+}
 
 void CTextIndex::Remove(const CString& text) {
   auto it = m_counts.find(Hash(text));
   if (it == m_counts.end()) return;
   if (--it->second == 0) m_counts.erase(it);
+  m_nTotalLength -= static_cast<ULONGLONG>(text.GetLength());
 }
 
-void CTextIndex::Clear() { m_counts.clear(); }
+void CTextIndex::Clear() {
+  m_counts.clear();
+  m_nTotalLength = 0;
+}
 
 BOOL CTextIndex::MayContain(const CString& text) const { return m_counts.count(Hash(text)) != 0; }

@@ -1,6 +1,6 @@
 // Which texts a list holds, by a hash of each full text: tells at once that a text is
 // not in the list, so that looking for an equal text walks the list only when one may
-// be there.
+// be there. It also keeps the bytes of all the texts together.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,7 @@ class CTextIndex {
   void Clear();
   // FALSE: no text of the list equals it. TRUE: one may (texts can share a hash).
   BOOL MayContain(const CString& text) const;
+  ULONGLONG TotalLength() const { return m_nTotalLength; }
 
   // Equal bytes over the whole length, zero bytes included.
   static BOOL SameText(const CString& a, const CString& b);
@@ -24,4 +25,5 @@ class CTextIndex {
 
   // Hash of a full text → how many texts of the list have it.
   std::unordered_map<size_t, int> m_counts;
+  ULONGLONG m_nTotalLength = 0;
 };

@@ -64,7 +64,7 @@ CMainFrame::CMainFrame()
       m_nAutoSaveElapse(0),
       m_bAutoSaving(FALSE),
       m_pSizedList(nullptr),
-      m_nTotalBytes(0),
+      m_nSizedChanges(0),
       m_nSizedSel(-2),
       m_nSelBytes(0) {}
 
@@ -248,21 +248,10 @@ void CMainFrame::OnTimer(UINT nIDEvent) {
 
 void CMainFrame::UpdateSizes(CDragListView* pView) {
   const CStringList* pList = pView->GetList();
-  if (m_listHook.m_hWnd != pView->m_hWnd) {
-    m_listHook.HookWindow(pView->m_hWnd);
-    m_listHook.m_bChanged = TRUE;
-  }
-  if (m_listHook.m_bChanged || pList != m_pSizedList) {
-    m_listHook.m_bChanged = FALSE;
-    m_pSizedList = pList;
-    m_nTotalBytes = 0;
-    if (pList != nullptr)
-      for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;)
-        m_nTotalBytes += static_cast<unsigned>(pList->GetNext(pos).GetLength());
-    m_nSizedSel = -2;
-  }
   int nSel = pView->GetListBox().GetCurSel();
-  if (nSel == m_nSizedSel) return;
+  if (pList == m_pSizedList && pView->GetChangeCount() == m_nSizedChanges && nSel == m_nSizedSel) return;
+  m_pSizedList = pList;
+  m_nSizedChanges = pView->GetChangeCount();
   m_nSizedSel = nSel;
   CString text;
   m_nSelBytes = nSel != LB_ERR && pView->GetText(nSel, text) ? text.GetLength() : -1;
@@ -295,8 +284,7 @@ void CMainFrame::OnUpdateCountPane(CCmdUI* pCmdUI) {
 void CMainFrame::OnUpdateTotalPane(CCmdUI* pCmdUI) {
   double s = 0;
   if (CDragListView* pView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView())) {
-    UpdateSizes(pView);
-    s = static_cast<double>(m_nTotalBytes);
+    s = static_cast<double>(pView->GetTotalLength());
   }
   pCmdUI->Enable(TRUE);
   pCmdUI->SetText("合計" + SizeText(s));

@@ -10,7 +10,6 @@
 #include "framework/Size.h"
 #include "framework/StatusBar.h"
 
-#include "ListChangeHook.h"
 
 class CDragListView;
 class CGeneralOptionPage;
@@ -64,15 +63,14 @@ class CMainFrame : public CFrameWnd {
   void StopAutoSave();
   // The font on the active view, drawn at once.
   void SetViewFont();
-  // The sizes the panes show, added up again only after the list changed, the selected
-  // text looked up again only when that or the selection changed.
+  // The selected text's size, looked up again only when the list or the selection
+  // changed.
   void UpdateSizes(CDragListView* pView);
 
   UINT m_nAutoSaveElapse;  // the period of the running timer
   BOOL m_bAutoSaving;
-  CListChangeHook m_listHook;
   const CStringList* m_pSizedList;
-  unsigned long long m_nTotalBytes;
+  DWORD m_nSizedChanges;
   int m_nSizedSel;  // the selection m_nSelBytes belongs to; -2 when none was looked up
   int m_nSelBytes;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Transcode.h"
 #include "base/mbstring.h"
 #include "base/winbase.h"
 #include "user/ClipboardViewer.h"
@@ -112,13 +113,33 @@ std::u16string WideOf(HANDLE h) {
   return s;
 }
 
-std::u16string WideFromUtf8(const std::string& utf8) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::u16string out(n > 0 ? n : 0, u'\0');
-  if (n > 0)
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                        reinterpret_cast<LPWSTR>(out.data()), n);
-  return out;
+// The outside text's blocks are converted straight into the block, measured first, so
+// that a large text is held only twice: as it came and as asked for.
+HGLOBAL AnsiBlockFromUtf8(const std::string& utf8) {
+  const unsigned char* src = reinterpret_cast<const unsigned char*>(utf8.data());
+  base::transcode::Counter<char> count;
+  base::transcode::Utf8ToCp932(src, utf8.size(), count);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, count.n + 1);
+  if (!h) return nullptr;
+  char* p = static_cast<char*>(GlobalLock(h));
+  base::transcode::Writer<char> out{p};
+  base::transcode::Utf8ToCp932(src, utf8.size(), out);
+  *out.p = '\0';
+  GlobalUnlock(h);
+  return h;
+}
+
+HGLOBAL WideBlockFromUtf8(const std::string& utf8) {
+  int len = static_cast<int>(utf8.size());
+  int n = len ? MultiByteToWideChar(CP_UTF8, 0, utf8.data(), len, nullptr, 0) : 0;
+  if (n < 0) n = 0;
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (static_cast<size_t>(n) + 1) * sizeof(char16_t));
+  if (!h) return nullptr;
+  LPWSTR p = static_cast<LPWSTR>(GlobalLock(h));
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), len, p, n);
+  p[n] = 0;
+  GlobalUnlock(h);
+  return h;
 }
 
 std::string Utf8FromWide(const std::u16string& wide) {
@@ -136,7 +157,10 @@ void RefreshOutside(State& s) {
   FreeEntries(s);
   std::string utf8;
   s.outsideHasText = backend::Current().GetClipboardText(utf8);
-  s.outsideUtf8 = s.outsideHasText ? utf8 : std::string();
+  if (s.outsideHasText)
+    s.outsideUtf8.swap(utf8);
+  else
+    s.outsideUtf8.clear();
   s.outsideStale = false;
 }
 
@@ -206,9 +230,9 @@ HANDLE Data(std::unique_lock<std::recursive_mutex>& lock, UINT format) {
     if (!s.outsideHasText || !(IsText(format) || format == CF_LOCALE)) return nullptr;
     HANDLE h = nullptr;
     DWORD lcid = kJapanese;
-    if (format == CF_UNICODETEXT) h = WideBlock(WideFromUtf8(s.outsideUtf8));
+    if (format == CF_UNICODETEXT) h = WideBlockFromUtf8(s.outsideUtf8);
     else if (format == CF_LOCALE) h = Block(&lcid, sizeof lcid);
-    else h = AnsiBlock(mbcs::AnsiFromUtf8(s.outsideUtf8));
+    else h = AnsiBlockFromUtf8(s.outsideUtf8);
     if (h) s.entries.push_back(Entry{format, h, true});
     return h;
   }
@@ -246,7 +270,7 @@ bool LocalTextUtf8(std::unique_lock<std::recursive_mutex>& lock, std::string& ut
   return false;
 }
 
-void OutsideChanged(const backend::Event& ev) {
+void OutsideChanged(backend::Event& ev) {
   HWND oldOwner = nullptr;
   {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
@@ -258,7 +282,13 @@ void OutsideChanged(const backend::Event& ev) {
     s.outside = true;
     s.outsideStale = false;
     s.outsideHasText = ev.hasText;
-    s.outsideUtf8 = ev.hasText ? ev.text : std::string();
+    // The event is handed over once: its text is taken, not copied.
+    std::string& text = ev.text;
+    if (ev.hasText)
+      s.outsideUtf8.swap(text);
+    else
+      s.outsideUtf8.clear();
+    std::string().swap(text);
     s.owner = nullptr;
     s.exported.clear();
     ++s.noticeDepth;

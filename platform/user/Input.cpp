@@ -320,7 +320,7 @@ void RouteInput(const backend::Event& ev) {
   }
 }
 
-void ProcessBackendEvent(const backend::Event& ev) {
+void ProcessBackendEvent(backend::Event& ev) {
   using backend::EventType;
   switch (ev.type) {
     case EventType::MouseMove:

@@ -10,7 +10,7 @@ namespace user {
 int (*g_menuBarHeight)(HWND hwnd, int width) = nullptr;
 void (*g_paintMenuBar)(HWND hwnd, HDC hdc, const RECT& bar) = nullptr;
 LRESULT (*g_menuSysCommand)(HWND hwnd, WPARAM command, LPARAM lParam) = nullptr;
-void (*g_clipboardChanged)(const backend::Event& ev) = nullptr;
+void (*g_clipboardChanged)(backend::Event& ev) = nullptr;
 void (*g_paintScrollBars)(HWND hwnd, HDC hdc) = nullptr;
 void (*g_trackScrollBar)(HWND hwnd, int hit, POINT screen) = nullptr;
 

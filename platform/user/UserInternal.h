@@ -180,7 +180,7 @@ void SurfaceResized(Window* w);
 void PresentAll(Window* top);
 
 // ---- Input and activation ----
-void ProcessBackendEvent(const backend::Event& ev);
+void ProcessBackendEvent(backend::Event& ev);
 void RouteInput(const backend::Event& ev);  // turns one input event into queued messages
 void WindowGone(Window* w);  // capture, focus and activation leave a destroyed window
 void ActivateTopLevel(HWND hwnd, int how);
@@ -216,7 +216,7 @@ HWND ActiveWindow();
 extern int (*g_menuBarHeight)(HWND hwnd, int width);
 extern void (*g_paintMenuBar)(HWND hwnd, HDC hdc, const RECT& bar);
 extern LRESULT (*g_menuSysCommand)(HWND hwnd, WPARAM command, LPARAM lParam);
-extern void (*g_clipboardChanged)(const backend::Event& ev);
+extern void (*g_clipboardChanged)(backend::Event& ev);
 // The scroll-bar code draws a window's scroll bars after its frame.
 extern void (*g_paintScrollBars)(HWND hwnd, HDC hdc);
 // ... and runs the tracking loop of a press on one (hit HTVSCROLL or HTHSCROLL).

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "BurstOwner.h"
 #include "SelectionOwner.h"
 #include "X11TestSupport.h"
+#include "backend/x11/X11SelectionReader.h"
 
 namespace x11test {
 namespace {
@@ -41,6 +45,32 @@ std::string Big(size_t size) {
   return s;
 }
 
+// The texts of the clipboard changes seen within `ms`, up to and including `last`;
+// a change without text is recorded as "<none>".
+std::vector<std::string> ChangesUntil(const std::string& last, DWORD ms) {
+  std::vector<std::string> texts;
+  PumpUntil(ms, [&](const Event& e) {
+    if (!IsChange(e)) return false;
+    texts.push_back(e.hasText ? e.text : "<none>");
+    return e.hasText && e.text == last;
+  });
+  return texts;
+}
+
+// The server's time now, from a property change of our own.
+Time ServerTimeNow() {
+  Display* dpy = Inspector::Get().Dpy();
+  Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(dpy, w, PropertyChangeMask);
+  Atom a = Inspector::Get().Intern("NOW");
+  XChangeProperty(dpy, w, a, XA_STRING, 8, PropModeReplace, nullptr, 0);
+  XEvent ev{};
+  XWindowEvent(dpy, w, PropertyChangeMask, &ev);
+  XDestroyWindow(dpy, w);
+  XSync(dpy, False);
+  return ev.xproperty.time;
+}
+
 class X11Clipboard : public testing::Test {
  protected:
   void SetUp() override {
@@ -76,7 +106,9 @@ TEST_F(X11Clipboard, Latin1OnlyOwnersAreConverted) {
   EXPECT_TRUE(e.hasText);
   // Characters outside CP932 are spelled as UTF-8 bytes.
   EXPECT_EQ(e.text, "caf\xC3\xA9 \xC3\xA0 la carte");
-  EXPECT_EQ(owner.Requests("UTF8_STRING"), 0);
+  // UTF8_STRING is asked for with TARGETS; STRING only once it is refused.
+  EXPECT_EQ(owner.Requests("UTF8_STRING"), 1);
+  EXPECT_EQ(owner.Requests("STRING"), 1);
 }
 
 TEST_F(X11Clipboard, OwnersWithoutTextAreReportedWithoutText) {
@@ -96,7 +128,10 @@ TEST_F(X11Clipboard, PasswordManagerEntriesAreReportedWithoutText) {
   EXPECT_FALSE(e.hasText);
   EXPECT_EQ(e.text, "");
   EXPECT_EQ(owner.Requests("TARGETS"), 1);
-  EXPECT_EQ(owner.Requests("UTF8_STRING"), 0);
+  // The text came with the list, and was thrown away.
+  EXPECT_EQ(owner.Requests("UTF8_STRING"), 1);
+  std::vector<Event> later = PumpUntil(300, IsChange);
+  EXPECT_EQ(FindEvent(later, EventType::ClipboardChanged), nullptr);
 }
 
 TEST_F(X11Clipboard, OurTextIsServedAndNotReportedBack) {
@@ -159,6 +194,16 @@ TEST_F(X11Clipboard, AnotherOwnerReplacesOurText) {
   std::string got;
   ASSERT_TRUE(Be().GetClipboardText(got));
   EXPECT_EQ(got, "theirs");
+}
+
+TEST_F(X11Clipboard, ANoticeFromBeforeOurOwnCopyIsNotReported) {
+  // Another owner's notice is still unread when we take the clipboard: its read would
+  // reach us, and what it had before ours must not be reported after it.
+  SelectionOwner theirs({"TARGETS", "UTF8_STRING"}, "theirs", SelectionOwner::Mode::Serve);
+  ASSERT_TRUE(Be().SetClipboardText("mine"));
+  std::vector<Event> seen = PumpFor(500);
+  EXPECT_EQ(FindEvent(seen, EventType::ClipboardChanged), nullptr);
+  EXPECT_EQ(PasteWithXclip(), "mine");
 }
 
 TEST_F(X11Clipboard, ReadingOnRequestWorksWithAndWithoutAnOwner) {
@@ -241,7 +286,171 @@ TEST_F(X11Clipboard, OwnerGoneMidTransferLeavesUsWorking) {
   EXPECT_EQ(e.text, "after");
 }
 
-TEST_F(X11Clipboard, ReaderGoneMidTransferIsDropped) {
+}  // namespace
+}  // namespace x11test
+
+namespace x11test {
+namespace {
+
+TEST_F(X11Clipboard, OwnersTakingOverOneAfterAnotherAreAllReportedInOrder) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 25; ++i) texts.push_back("burst " + std::to_string(i));
+  BurstOwner owner(texts);
+  EXPECT_EQ(ChangesUntil(texts.back(), 30000), texts);
+}
+
+TEST_F(X11Clipboard, BackToBackXclipCopiesAreReportedInOrder) {
+  // Each xclip stays the owner until the next one takes over, then exits.
+  Child loop({"sh", "-c",
+              "for i in $(seq 100 299); do printf 'copy %d' $i | xclip -i -selection clipboard; "
+              "done"});
+  std::vector<std::string> got = ChangesUntil("copy 299", 60000);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), "copy 299");
+  // A read that came too late is dropped, never reported empty or with a later text.
+  int last = 0;
+  for (const std::string& t : got) {
+    ASSERT_EQ(t.rfind("copy ", 0), 0u) << t;
+    int n = std::atoi(t.c_str() + 5);
+    EXPECT_GT(n, last) << "out of order or twice: " << t;
+    last = n;
+  }
+  EXPECT_GE(got.size(), 190u);
+}
+
+TEST_F(X11Clipboard, ATextAnsweredByTheNextOwnerIsNotReportedForTheFirst) {
+  // Both take the clipboard before we look: the first owner's read reaches the second
+  // owner, whose answer must not pass for the first one's text.
+  SelectionOwner first({"TARGETS", "UTF8_STRING"}, "first", SelectionOwner::Mode::Serve);
+  SelectionOwner second({"TARGETS", "UTF8_STRING"}, "second", SelectionOwner::Mode::Serve);
+  std::vector<Event> seen = PumpFor(500);
+  std::vector<std::string> texts;
+  for (const Event& e : seen)
+    if (IsChange(e)) texts.push_back(e.hasText ? e.text : "<none>");
+  EXPECT_EQ(texts, std::vector<std::string>{"second"});
+}
+
+struct StallCase {
+  const char* name;
+  bool ownerQuits;  // the stalled owner goes away once the good one has taken over
+};
+
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+
+class X11ClipboardStall : public X11Clipboard, public testing::WithParamInterface<StallCase> {};
+
+TEST_P(X11ClipboardStall, AStalledOwnerHoldsBackOnlyUntilItsReadEnds) {
+  DWORD start = Be().Now();
+  auto stalled = std::make_unique<SelectionOwner>(std::vector<std::string>{"TARGETS", "UTF8_STRING"},
+                                                  "never", SelectionOwner::Mode::Silent);
+  ASSERT_TRUE(PumpUntilTrue(5000, [&] { return stalled->Requests("UTF8_STRING") > 0; }));
+  SelectionOwner good({"TARGETS", "UTF8_STRING"}, "good", SelectionOwner::Mode::Serve);
+  if (GetParam().ownerQuits) stalled->Quit();
+  // The stalled read reports nothing: the good one already tells what the clipboard holds.
+  std::vector<Event> seen = PumpUntil(6000, IsChange);
+  const Event* e = FindEvent(seen, EventType::ClipboardChanged);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->hasText);
+  EXPECT_EQ(e->text, "good");
+  // The good text waits for the stalled read; an owner's death ends that read at once,
+  // not at its deadline.
+  if (GetParam().ownerQuits)
+    EXPECT_LT(e->time - start, backend::X11SelectionReader::kTimeoutMs);
+  else
+    EXPECT_GE(e->time - start, backend::X11SelectionReader::kTimeoutMs);
+  EXPECT_EQ(good.Requests("TARGETS"), 1);
+  EXPECT_TRUE(PumpUntilTrue(3000, [] { return Be().ClipboardReads() == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, X11ClipboardStall,
+                         testing::Values(StallCase{"TimesOut", false}, StallCase{"OwnerQuits", true}),
+                         [](const testing::TestParamInfo<StallCase>& i) { return i.param.name; });
+
+}  // namespace
+}  // namespace x11test
+
+namespace x11test {
+namespace {
+
+// What our own owner answers a requestor of the test's own, on its own connection.
+struct Answer {
+  bool refused = true;
+  Atom type = None;
+  int format = 0;
+  std::string bytes;
+};
+
+Answer Request(const char* target) {
+  Display* dpy = Inspector::Get().Dpy();
+  Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  Atom prop = Inspector::Get().Intern("ANSWER");
+  XConvertSelection(dpy, Inspector::Get().Intern("CLIPBOARD"), Inspector::Get().Intern(target),
+                    prop, w, CurrentTime);
+  XFlush(dpy);
+  XEvent ev{};
+  Answer a;
+  if (PumpUntilTrue(5000, [&] { return XCheckTypedWindowEvent(dpy, w, SelectionNotify, &ev); }) &&
+      ev.xselection.property != None) {
+    a.refused = false;
+    backend::ReadX11Property(dpy, w, prop, true, &a.type, &a.format, &a.bytes);
+  }
+  XDestroyWindow(dpy, w);
+  XSync(dpy, False);
+  return a;
+}
+
+TEST_F(X11Clipboard, TheTimestampAndSaveTargetsAreAnswered) {
+  Time before = ServerTimeNow();
+  ASSERT_TRUE(Be().SetClipboardText("stamped"));
+  Time after = ServerTimeNow();
+  Answer stamp = Request("TIMESTAMP");
+  ASSERT_FALSE(stamp.refused);
+  EXPECT_EQ(stamp.type, static_cast<Atom>(XA_INTEGER));
+  ASSERT_EQ(stamp.format, 32);
+  ASSERT_EQ(stamp.bytes.size(), sizeof(long));
+  Time owned = static_cast<Time>(*reinterpret_cast<const long*>(stamp.bytes.data()));
+  EXPECT_GE(owned, before);
+  EXPECT_LE(owned, after);
+
+  Answer save = Request("SAVE_TARGETS");
+  EXPECT_FALSE(save.refused);
+  EXPECT_EQ(save.type, Inspector::Get().Intern("NULL"));
+  EXPECT_TRUE(Request("image/png").refused);
+}
+
+TEST_F(X11Clipboard, EveryTextTargetGoesOutInPiecesWhenLarge) {
+  // Latin-1 can hold all of it, so STRING and TEXT carry the same characters.
+  std::string utf8;
+  while (utf8.size() < 3 * 1024 * 1024) utf8 += "caf\xC3\xA9 " + std::to_string(utf8.size()) + "\n";
+  const std::string latin1 = backend::Utf8ToLatin1(utf8);
+  ASSERT_NE(latin1.size(), utf8.size());
+  const struct {
+    const char* target;
+    const std::string& expected;
+  } cases[] = {{"UTF8_STRING", utf8}, {"text/plain;charset=utf-8", utf8}, {"STRING", latin1},
+               {"TEXT", latin1}};
+  ASSERT_TRUE(Be().SetClipboardText(utf8));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::string pasted = PasteWithXclip(c.target);
+    EXPECT_EQ(pasted.size(), c.expected.size());
+    EXPECT_TRUE(pasted == c.expected);
+  }
+  EXPECT_TRUE(PumpUntilTrue(2000, [] { return Be().ClipboardTransfers() == 0; }));
+}
+
+enum class Vanish { ConnectionClosed, WindowDestroyed, DestroyedWithItsDelete };
+
+struct VanishCase {
+  const char* name;
+  Vanish how;
+};
+
+void PrintTo(const VanishCase& c, std::ostream* os) { *os << c.name; }
+
+class X11ClipboardVanish : public X11Clipboard, public testing::WithParamInterface<VanishCase> {};
+
+TEST_P(X11ClipboardVanish, ARequestorGoneMidTransferIsDropped) {
   std::string text = Big(5 * 1024 * 1024);
   ASSERT_TRUE(Be().SetClipboardText(text));
   Display* dpy = XOpenDisplay(nullptr);
@@ -265,10 +474,31 @@ TEST_F(X11Clipboard, ReaderGoneMidTransferIsDropped) {
     return XCheckTypedWindowEvent(dpy, w, PropertyNotify, &ev) &&
            ev.xproperty.state == PropertyNewValue;
   }));
+  switch (GetParam().how) {
+    case Vanish::ConnectionClosed:
+      break;
+    case Vanish::WindowDestroyed:
+      XDestroyWindow(dpy, w);
+      break;
+    case Vanish::DestroyedWithItsDelete:
+      // Our next chunk goes to a window that is no more: BadWindow.
+      XDeleteProperty(dpy, w, prop);
+      XDestroyWindow(dpy, w);
+      break;
+  }
+  XSync(dpy, False);
   XCloseDisplay(dpy);
   EXPECT_TRUE(PumpUntilTrue(5000, [] { return Be().ClipboardTransfers() == 0; }));
+  EXPECT_FALSE(Be().Lost());
   EXPECT_TRUE(PasteWithXclip() == text);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, X11ClipboardVanish,
+                         testing::Values(VanishCase{"ConnectionClosed", Vanish::ConnectionClosed},
+                                         VanishCase{"WindowDestroyed", Vanish::WindowDestroyed},
+                                         VanishCase{"DestroyedWithItsDelete",
+                                                    Vanish::DestroyedWithItsDelete}),
+                         [](const testing::TestParamInfo<VanishCase>& i) { return i.param.name; });
 
 }  // namespace
 }  // namespace x11test

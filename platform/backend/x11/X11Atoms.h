@@ -8,10 +8,8 @@ namespace backend {
 struct X11Atoms {
   Atom CLIPBOARD, TARGETS, TIMESTAMP, MULTIPLE, ATOM_PAIR, INCR, UTF8_STRING, TEXT_PLAIN_UTF8,
       TEXT, COMPOUND_TEXT, SAVE_TARGETS, NULL_, INTEGER, PASSWORD_HINT;
-  // Properties our reads land in: one per read in turn, so a late reply to an old
-  // read never overwrites the current one.
-  static constexpr int kReadProperties = 4;
-  Atom QUILLET_READ[kReadProperties], QUILLET_SYNC_READ, QUILLET_TIME;
+  // Where an owner puts its target list and the text, on the window of one read.
+  Atom QUILLET_TARGETS, QUILLET_TEXT, QUILLET_TIME;
   Atom WM_PROTOCOLS, WM_DELETE_WINDOW, WM_STATE, WM_CHANGE_STATE, WM_S0;
   Atom MOTIF_WM_HINTS, NET_WM_NAME, NET_WM_ICON_NAME, NET_WM_ICON, NET_WM_PID, NET_WM_STATE,
       NET_WM_STATE_ABOVE, NET_WM_STATE_HIDDEN, NET_WM_STATE_SKIP_TASKBAR, NET_ACTIVE_WINDOW,

@@ -195,7 +195,8 @@ void X11Backend::Pump() {
     }
   }
   if (Lost()) return;
-  for (XID gone : errors_.badWindows) clipboard_->WindowGone(gone);
+  for (const X11ErrorLog::GoneWindow& gone : errors_.badWindows)
+    clipboard_->WindowGone(gone.window, gone.serial);
   errors_.badWindows.clear();
   DWORD now = Now();
   clipboard_->CheckDeadlines(now, queue_);

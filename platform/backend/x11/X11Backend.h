@@ -38,6 +38,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   bool Lost() const { return errors_.lost; }
   std::vector<RECT> OverlayShown() const { return overlay_->Shown(); }
   size_t ClipboardTransfers() const { return clipboard_->TransfersInFlight(); }
+  size_t ClipboardReads() const { return clipboard_->ReadsInFlight(); }
 
   // --- Backend ---
   const char* Name() const override { return "x11"; }

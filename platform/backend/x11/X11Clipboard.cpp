@@ -32,7 +32,10 @@ Bool IsForReader(Display*, XEvent* ev, XPointer arg) {
 
 X11Clipboard::X11Clipboard(Display* dpy, const X11Atoms& atoms, Window window,
                            const X11ErrorLog& errors)
-    : dpy_(dpy), atoms_(atoms), window_(window), errors_(errors), reader_(dpy, atoms, window) {
+    : dpy_(dpy),
+      atoms_(atoms),
+      window_(window),
+      errors_(errors) {
   long maxUnits = XExtendedMaxRequestSize(dpy_);
   if (maxUnits == 0) maxUnits = XMaxRequestSize(dpy_);
   // Room for the request's own header.
@@ -47,31 +50,185 @@ X11Clipboard::X11Clipboard(Display* dpy, const X11Atoms& atoms, Window window,
   }
 }
 
-void X11Clipboard::Report(std::deque<Event>& out, bool hasText, const std::string& text,
-                          DWORD now) {
+void X11Clipboard::Report(std::deque<Event>& out, bool hasText, std::string text, DWORD now) {
   Event ev;
   ev.type = EventType::ClipboardChanged;
   ev.hasText = hasText;
-  if (hasText) ev.text = text;
+  if (hasText) ev.text = std::move(text);
   ev.time = now;
   out.push_back(std::move(ev));
 }
 
-void X11Clipboard::Notice(Window owner, Time time, DWORD now, std::deque<Event>& out) {
-  if (owner == window_) return;
-  reader_.Cancel();
-  if (owner == None) {
-    Report(out, false, "", now);
+void X11Clipboard::Notice(const XFixesSelectionNotifyEvent& n, DWORD now,
+                          std::deque<Event>& out) {
+  bool gone = n.subtype != XFixesSetSelectionOwnerNotify;
+  Window owner = gone ? None : n.owner;
+  // Our own ownership, and its end, are no news to us; what other owners had before
+  // ours would now be reported after it.
+  if (owner == window_ || (gone && currentOwner_ == window_)) {
+    currentOwner_ = owner;
+    CancelReads();
     return;
   }
-  nextProperty_ = (nextProperty_ + 1) % X11Atoms::kReadProperties;
-  reader_.Start(time, atoms_.QUILLET_READ[nextProperty_], now);
+  for (Read& r : reads_) {
+    r.superseded = true;
+    if (r.reader) r.reader->Superseded(n.serial);
+  }
+  Time time = n.selection_timestamp != CurrentTime ? n.selection_timestamp : n.timestamp;
+  // Its answers, had it sent any, came before this notice. Owners' windows are told
+  // apart only by the order of events: a window number is used again by later clients.
+  if (gone && currentOwner_ != None) OwnerGone(currentOwner_);
+  currentOwner_ = owner;
+  if (owner == None)
+    reads_.push_back(Read{});
+  else
+    StartRead(owner, time, now);
+  Fed(now, out);
+}
+
+void X11Clipboard::StartRead(Window owner, Time time, DWORD now) {
+  size_t pending = 0;
+  for (const Read& r : reads_)
+    if (r.reader && r.reader->GetState() == X11SelectionReader::State::Pending) ++pending;
+  if (pending >= kMaxReads) {
+    for (Read& r : reads_)
+      if (r.reader && r.reader->GetState() == X11SelectionReader::State::Pending) {
+        r.reader->Fail();
+        break;
+      }
+  }
+  auto reader = std::make_unique<X11SelectionReader>(dpy_, atoms_, NewReadWindow(), time);
+  reader->Start(now);
+  Watch(owner, 1);
+  reads_.push_back(Read{std::move(reader), owner});
+}
+
+Window X11Clipboard::NewReadWindow() {
+  XSetWindowAttributes a{};
+  a.event_mask = PropertyChangeMask;
+  return XCreateWindow(dpy_, window_, 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask,
+                       &a);
+}
+
+bool X11Clipboard::Quarantined(Window w) const {
+  return std::any_of(quarantined_.begin(), quarantined_.end(),
+                     [w](const std::pair<Window, DWORD>& q) { return q.first == w; });
+}
+
+X11SelectionReader* X11Clipboard::FindReader(const XEvent& ev) {
+  for (Read& r : reads_)
+    if (r.reader && r.reader->Owns(ev)) return r.reader.get();
+  for (Read& r : draining_)
+    if (r.reader->Owns(ev)) return r.reader.get();
+  return nullptr;
+}
+
+void X11Clipboard::Fed(DWORD now, std::deque<Event>& out) {
+  while (!quarantined_.empty() && X11Expired(now, quarantined_.front().second)) {
+    if (!errors_.lost) XDestroyWindow(dpy_, quarantined_.front().first);
+    quarantined_.pop_front();
+  }
+  for (size_t i = 0; i < draining_.size();) {
+    Read& r = draining_[i];
+    bool settled = r.reader->Settled();
+    if (!settled && !X11Expired(now, r.reader->Deadline())) {
+      ++i;
+      continue;
+    }
+    Release(r, settled);
+    draining_.erase(draining_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  ReportReady(now, out);
+}
+
+void X11Clipboard::ReportReady(DWORD now, std::deque<Event>& out) {
+  while (!reads_.empty()) {
+    Read& r = reads_.front();
+    if (r.reader && r.reader->GetState() == X11SelectionReader::State::Pending) return;
+    // A later notice tells what the clipboard holds now; a failure before it told nothing.
+    if (r.reader && r.reader->GetState() == X11SelectionReader::State::Done)
+      Report(out, true, r.reader->TakeText(), now);
+    else if (!r.superseded)
+      Report(out, false, std::string(), now);
+    Read done = std::move(r);
+    reads_.pop_front();
+    Retire(std::move(done));
+  }
+}
+
+void X11Clipboard::Retire(Read read) {
+  if (read.reader && !read.reader->Settled())
+    draining_.push_back(std::move(read));
+  else
+    Release(read, true);
+}
+
+void X11Clipboard::Release(Read& read, bool clean) {
+  if (!read.reader) return;
+  Window w = read.reader->GetWindow();
+  if (!clean)
+    quarantined_.emplace_back(w, X11MonotonicMs() + kQuarantineMs);
+  else if (!errors_.lost)
+    XDestroyWindow(dpy_, w);
+  Watch(read.owner, -1);
+  read.reader.reset();
+}
+
+void X11Clipboard::CancelReads() {
+  std::deque<Read> reads;
+  reads.swap(reads_);
+  for (Read& r : reads) {
+    if (r.reader) r.reader->Fail();
+    Retire(std::move(r));
+  }
+}
+
+bool X11Clipboard::OwnerGone(Window owner) {
+  bool found = false;
+  // Its read windows are kept a while all the same: a client whose window went may
+  // still answer, and would die of a BadWindow.
+  auto gone = [&](Read& r) {
+    if (!r.reader || r.owner != owner) return;
+    found = true;
+    if (r.reader->GetState() == X11SelectionReader::State::Pending) r.reader->Fail();
+    r.owner = None;
+  };
+  for (Read& r : reads_) gone(r);
+  for (Read& r : draining_) gone(r);
+  // Nothing is left to select on.
+  watched_.erase(owner);
+  return found;
+}
+
+void X11Clipboard::Watch(Window w, int delta) {
+  if (w == None || w == window_) return;
+  auto it = watched_.find(w);
+  int before = it == watched_.end() ? 0 : it->second;
+  int after = std::max(0, before + delta);
+  if (after == 0) {
+    if (it != watched_.end()) watched_.erase(it);
+  } else {
+    watched_[w] = after;
+  }
+  // A new read selects again: its owner may reuse the number of a window that is gone.
+  if (delta > 0 || (before > 0) != (after > 0)) SelectFor(w);
+}
+
+void X11Clipboard::SelectFor(Window w) {
+  if (errors_.lost) return;
+  long mask = 0;
+  if (std::any_of(transfers_.begin(), transfers_.end(),
+                  [w](const Transfer& t) { return t.data && t.requestor == w; }))
+    mask |= PropertyChangeMask | StructureNotifyMask;
+  if (watched_.count(w)) mask |= StructureNotifyMask;
+  // A window that is gone gives BadWindow, which the error handler takes.
+  XSelectInput(dpy_, w, mask);
 }
 
 bool X11Clipboard::Handle(const XEvent& ev, DWORD now, std::deque<Event>& out) {
   if (ev.type == fixesEvent_) {
     const XFixesSelectionNotifyEvent& n = reinterpret_cast<const XFixesSelectionNotifyEvent&>(ev);
-    if (n.selection == atoms_.CLIPBOARD) Notice(n.owner, n.timestamp, now, out);
+    if (n.selection == atoms_.CLIPBOARD) Notice(n, now, out);
     return true;
   }
   switch (ev.type) {
@@ -81,30 +238,31 @@ bool X11Clipboard::Handle(const XEvent& ev, DWORD now, std::deque<Event>& out) {
       return true;
     case SelectionClear:
       if (ev.xselectionclear.window != window_) return false;
-      // A clear from before our latest ownership is stale.
+      // A clear from before our latest ownership is stale. Times can be equal within a
+      // millisecond; the serial tells whether the server had taken our request.
       if (ev.xselectionclear.selection == atoms_.CLIPBOARD &&
-          (ev.xselectionclear.time == CurrentTime || ev.xselectionclear.time >= ownedSince_))
+          ev.xselectionclear.serial >= ownedSerial_)
         owned_.reset();
       return true;
-    case SelectionNotify:
-      if (ev.xselection.requestor != window_) return false;
-      if (reader_.Owns(ev)) {
-        reader_.Feed(ev, now);
-        CheckDeadlines(now, out);
+    case SelectionNotify: {
+      if (X11SelectionReader* r = FindReader(ev)) {
+        r->Feed(ev, now);
+        Fed(now, out);
+        return true;
       }
-      return true;
+      return ev.xselection.requestor == window_ || Quarantined(ev.xselection.requestor);
+    }
     case PropertyNotify: {
       const XPropertyEvent& p = ev.xproperty;
-      if (p.window == window_) {
-        if (reader_.Owns(ev)) {
-          reader_.Feed(ev, now);
-          CheckDeadlines(now, out);
-        } else if (p.state == PropertyNewValue) {
-          // Late data for a read we gave up: dropping it lets that owner finish.
-          for (Atom a : atoms_.QUILLET_READ)
-            if (p.atom == a) XDeleteProperty(dpy_, window_, a);
-          if (p.atom == atoms_.QUILLET_SYNC_READ) XDeleteProperty(dpy_, window_, p.atom);
-        }
+      if (X11SelectionReader* r = FindReader(ev)) {
+        r->Feed(ev, now);
+        Fed(now, out);
+        return true;
+      }
+      if (p.window == window_) return true;
+      if (Quarantined(p.window)) {
+        // Late data for a read we gave up: dropping it lets that owner finish.
+        if (p.state == PropertyNewValue) XDeleteProperty(dpy_, p.window, p.atom);
         return true;
       }
       bool ours = false;
@@ -122,10 +280,12 @@ bool X11Clipboard::Handle(const XEvent& ev, DWORD now, std::deque<Event>& out) {
     }
     case DestroyNotify: {
       Window w = ev.xdestroywindow.window;
-      bool ours = std::any_of(transfers_.begin(), transfers_.end(),
-                              [w](const Transfer& t) { return t.requestor == w; });
-      if (ours) DropTransfersTo(w);
-      return ours;
+      bool transfer = std::any_of(transfers_.begin(), transfers_.end(),
+                                  [w](const Transfer& t) { return t.requestor == w; });
+      if (transfer) DropTransfersTo(w);
+      bool owner = OwnerGone(w);
+      if (owner) Fed(now, out);
+      return transfer || owner;
     }
     default:
       return false;
@@ -133,19 +293,9 @@ bool X11Clipboard::Handle(const XEvent& ev, DWORD now, std::deque<Event>& out) {
 }
 
 void X11Clipboard::CheckDeadlines(DWORD now, std::deque<Event>& out) {
-  reader_.CheckDeadline(now);
-  switch (reader_.GetState()) {
-    case X11SelectionReader::State::Done:
-      Report(out, true, reader_.Text(), now);
-      reader_.Cancel();
-      break;
-    case X11SelectionReader::State::Failed:
-      Report(out, false, "", now);
-      reader_.Cancel();
-      break;
-    default:
-      break;
-  }
+  for (Read& r : reads_)
+    if (r.reader) r.reader->CheckDeadline(now);
+  Fed(now, out);
   std::vector<Window> stalled;
   for (const Transfer& t : transfers_)
     if (X11Expired(now, t.deadline)) stalled.push_back(t.requestor);
@@ -158,12 +308,22 @@ int X11Clipboard::MsUntilDeadline(DWORD now) const {
     int left = X11Expired(now, deadline) ? 0 : static_cast<int>(deadline - now);
     if (ms < 0 || left < ms) ms = left;
   };
-  if (reader_.GetState() == X11SelectionReader::State::Pending) consider(reader_.Deadline());
+  for (const Read& r : reads_)
+    if (r.reader && r.reader->GetState() == X11SelectionReader::State::Pending)
+      consider(r.reader->Deadline());
   for (const Transfer& t : transfers_) consider(t.deadline);
   return ms;
 }
 
-void X11Clipboard::WindowGone(Window window) { DropTransfersTo(window); }
+void X11Clipboard::WindowGone(Window window, unsigned long serial) {
+  size_t before = transfers_.size();
+  transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(),
+                                  [window, serial](const Transfer& t) {
+                                    return t.requestor == window && t.serial <= serial;
+                                  }),
+                   transfers_.end());
+  if (transfers_.size() != before) SelectFor(window);
+}
 
 void X11Clipboard::DropTransfersTo(Window requestor) {
   size_t before = transfers_.size();
@@ -172,8 +332,7 @@ void X11Clipboard::DropTransfersTo(Window requestor) {
                                     return t.requestor == requestor;
                                   }),
                    transfers_.end());
-  // Errors from a window that is gone are ignored by the error handler.
-  if (transfers_.size() != before && !errors_.lost) XSelectInput(dpy_, requestor, NoEventMask);
+  if (transfers_.size() != before) SelectFor(requestor);
 }
 
 bool X11Clipboard::WaitFor(XEvent& ev, Bool (*match)(Display*, XEvent*, XPointer),
@@ -211,26 +370,37 @@ bool X11Clipboard::GetText(std::string& utf8, DWORD now) {
   if (owner == None || owner == window_) return false;
   Time time = ServerTime();
   if (!time) return false;
-  X11SelectionReader sync(dpy_, atoms_, window_);
-  sync.Start(time, atoms_.QUILLET_SYNC_READ, now);
-  while (sync.GetState() == X11SelectionReader::State::Pending) {
+  Read sync{std::make_unique<X11SelectionReader>(dpy_, atoms_, NewReadWindow(), time), None};
+  X11SelectionReader& reader = *sync.reader;
+  reader.Start(now);
+  while (reader.GetState() == X11SelectionReader::State::Pending) {
     XEvent ev;
-    if (!WaitFor(ev, IsForReader, reinterpret_cast<XPointer>(&sync), sync.Deadline())) break;
-    sync.Feed(ev, X11MonotonicMs());
+    if (!WaitFor(ev, IsForReader, reinterpret_cast<XPointer>(&reader), reader.Deadline())) {
+      reader.Fail();
+      break;
+    }
+    reader.Feed(ev, X11MonotonicMs());
   }
-  if (sync.GetState() != X11SelectionReader::State::Done) return false;
-  utf8 = sync.Text();
-  return true;
+  bool ok = reader.GetState() == X11SelectionReader::State::Done;
+  if (ok) utf8 = reader.TakeText();
+  Retire(std::move(sync));
+  return ok;
 }
 
 bool X11Clipboard::SetText(const std::string& utf8) {
   Time time = ServerTime();
   if (!time) return false;
+  ownedSerial_ = NextRequest(dpy_);
   XSetSelectionOwner(dpy_, atoms_.CLIPBOARD, window_, time);
-  if (XGetSelectionOwner(dpy_, atoms_.CLIPBOARD) != window_) return false;
+  if (XGetSelectionOwner(dpy_, atoms_.CLIPBOARD) != window_) {
+    owned_.reset();
+    return false;
+  }
   owned_ = std::make_shared<const std::string>(utf8);
   ownedSince_ = time;
-  reader_.Cancel();
+  currentOwner_ = window_;
+  // What other owners had before ours would now be reported after it.
+  CancelReads();
   return true;
 }
 
@@ -328,13 +498,13 @@ void X11Clipboard::SendText(Window requestor, Atom property, Atom type,
                     static_cast<int>(data->size()));
     return;
   }
-  // Watch the requestor before it can delete the INCR property.
-  XSelectInput(dpy_, requestor, PropertyChangeMask | StructureNotifyMask);
   long size = static_cast<long>(data->size());
+  transfers_.push_back(Transfer{requestor, property, type, std::move(data), 0,
+                                now + kTransferTimeoutMs, NextRequest(dpy_)});
+  // Watch the requestor before it can delete the INCR property.
+  SelectFor(requestor);
   XChangeProperty(dpy_, requestor, property, atoms_.INCR, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&size), 1);
-  transfers_.push_back(Transfer{requestor, property, type, std::move(data), 0,
-                                now + kTransferTimeoutMs});
 }
 
 void X11Clipboard::Continue(Transfer& t, DWORD now) {
@@ -348,11 +518,8 @@ void X11Clipboard::Continue(Transfer& t, DWORD now) {
   t.deadline = now + kTransferTimeoutMs;
   if (n == 0) {
     // The zero-length chunk ends the transfer.
-    Window w = t.requestor;
     t.data = nullptr;
-    bool more = std::any_of(transfers_.begin(), transfers_.end(),
-                            [w](const Transfer& o) { return o.data && o.requestor == w; });
-    if (!more) XSelectInput(dpy_, w, NoEventMask);
+    SelectFor(t.requestor);
     return;
   }
   t.offset += n;

@@ -1,5 +1,6 @@
 // The CLIPBOARD selection in both directions: change notices through XFixes, each
-// read asynchronously with a deadline, and the owner's side with INCR for large text.
+// read at once and asynchronously with a deadline, several at a time, reported in the
+// order of their notices; and the owner's side with INCR for large text.
 #pragma once
 
 #include "backend/x11/X11Xlib.h"
@@ -7,6 +8,8 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "backend/Backend.h"
@@ -18,7 +21,8 @@ namespace backend {
 
 class X11Clipboard {
  public:
-  // `window` is a hidden window of ours with PropertyChangeMask selected.
+  // `window` is a hidden window of ours with PropertyChangeMask selected; each read
+  // gets a window of its own inside it.
   X11Clipboard(Display* dpy, const X11Atoms& atoms, Window window, const X11ErrorLog& errors);
   X11Clipboard(const X11Clipboard&) = delete;
   X11Clipboard& operator=(const X11Clipboard&) = delete;
@@ -28,8 +32,9 @@ class X11Clipboard {
   void CheckDeadlines(DWORD now, std::deque<Event>& out);
   // Milliseconds until the next deadline, -1 when nothing is waiting.
   int MsUntilDeadline(DWORD now) const;
-  // A window that transfers were going to has gone.
-  void WindowGone(Window window);
+  // A window that transfers were going to was gone when the server got our request
+  // `serial`; transfers begun later go to a new window of that number.
+  void WindowGone(Window window, unsigned long serial);
 
   bool GetText(std::string& utf8, DWORD now);
   bool SetText(const std::string& utf8);
@@ -39,6 +44,12 @@ class X11Clipboard {
 
   // Incremental answers still going out.
   size_t TransfersInFlight() const { return transfers_.size(); }
+  // Reads not yet reported, and reads reported or given up whose answers are still due.
+  size_t ReadsInFlight() const { return reads_.size() + draining_.size(); }
+
+  // Reads of other owners kept going at once; a notice beyond it gives up the oldest.
+  static constexpr size_t kMaxReads = 32;
+  static constexpr DWORD kQuarantineMs = 60000;
 
  private:
   struct Transfer {
@@ -48,10 +59,29 @@ class X11Clipboard {
     std::shared_ptr<const std::string> data;
     size_t offset = 0;
     DWORD deadline = 0;
+    unsigned long serial = 0;  // of the request that began it
   };
 
-  void Notice(Window owner, Time time, DWORD now, std::deque<Event>& out);
-  void Report(std::deque<Event>& out, bool hasText, const std::string& text, DWORD now);
+  struct Read {
+    std::unique_ptr<X11SelectionReader> reader;  // null: the clipboard was emptied
+    Window owner = None;                         // watched for its destruction
+    bool superseded = false;                     // a later notice came
+  };
+
+  void Notice(const XFixesSelectionNotifyEvent& n, DWORD now, std::deque<Event>& out);
+  void StartRead(Window owner, Time time, DWORD now);
+  Window NewReadWindow();
+  bool Quarantined(Window w) const;
+  X11SelectionReader* FindReader(const XEvent& ev);
+  void Fed(DWORD now, std::deque<Event>& out);
+  void ReportReady(DWORD now, std::deque<Event>& out);
+  void Report(std::deque<Event>& out, bool hasText, std::string text, DWORD now);
+  void Retire(Read read);
+  void Release(Read& read, bool clean);
+  void CancelReads();
+  bool OwnerGone(Window owner);
+  void Watch(Window w, int delta);
+  void SelectFor(Window w);
   void Serve(const XSelectionRequestEvent& req, DWORD now);
   bool Answer(Window requestor, Atom property, Atom target, DWORD now);
   bool ServeMultiple(Window requestor, Atom property, DWORD now);
@@ -67,12 +97,18 @@ class X11Clipboard {
   Window window_;
   const X11ErrorLog& errors_;
   size_t incrChunk_;
-  X11SelectionReader reader_;
-  int nextProperty_ = 0;
   int fixesEvent_ = -1;  // the XFixesSelectionNotify event type, -1 without XFixes
+
+  std::deque<Read> reads_;      // by notice, oldest first; reported from the front
+  std::vector<Read> draining_;  // done with, but answers to them are still due
+  Window currentOwner_ = None;  // as the latest notice told
+  std::unordered_map<Window, int> watched_;  // owners' windows, by reads that use them
+  // Windows of reads whose owner never answered, kept until then in case it still does.
+  std::deque<std::pair<Window, DWORD>> quarantined_;
 
   std::shared_ptr<const std::string> owned_;
   Time ownedSince_ = 0;
+  unsigned long ownedSerial_ = 0;  // of our request that took the clipboard
   std::vector<Transfer> transfers_;
 };
 

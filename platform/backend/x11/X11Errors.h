@@ -30,12 +30,19 @@ struct X11ErrorLog {
   bool lost = false;  // the connection is gone: no more requests may be made
   unsigned long count = 0;
   unsigned long lastSerial = 0;
-  std::vector<XID> badWindows;  // taken by the backend after each batch of events
+  // A window that was gone when the server got our request `serial`; its number may
+  // already belong to a window of a later client.
+  struct GoneWindow {
+    XID window;
+    unsigned long serial;
+  };
+  std::vector<GoneWindow> badWindows;  // taken by the backend after each batch of events
 
   void Record(const XErrorEvent& e) {
     ++count;
     lastSerial = e.serial;
-    if (e.error_code == BadWindow && badWindows.size() < 64) badWindows.push_back(e.resourceid);
+    if (e.error_code == BadWindow && badWindows.size() < 64)
+      badWindows.push_back(GoneWindow{e.resourceid, e.serial});
   }
   bool FailedSince(unsigned long serial) const { return count && lastSerial >= serial; }
 };

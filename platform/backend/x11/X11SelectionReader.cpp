@@ -5,11 +5,18 @@
 #include "backend/x11/X11Time.h"
 
 namespace backend {
+namespace {
 
-bool ReadX11Property(Display* dpy, Window window, Atom property, bool remove, Atom* type,
-                     int* format, std::string* bytes) {
+// An INCR size hint is the owner's word: room is made for at most this much at once.
+constexpr size_t kMaxReserve = size_t{256} << 20;
+
+void Free(std::string& s) { std::string().swap(s); }
+
+}  // namespace
+
+bool AppendX11Property(Display* dpy, Window window, Atom property, bool remove, Atom* type,
+                       int* format, std::string* bytes) {
   constexpr long kChunkLongs = 1 << 20;
-  bytes->clear();
   long offset = 0;
   for (;;) {
     Atom actualType = None;
@@ -26,6 +33,8 @@ bool ReadX11Property(Display* dpy, Window window, Atom property, bool remove, At
     }
     // Format 32 items are longs in memory, whatever their width on the wire.
     size_t unit = actualFormat == 32 ? sizeof(long) : actualFormat == 16 ? sizeof(short) : 1;
+    if (offset == 0 && after > 0)
+      bytes->reserve(bytes->size() + (items + after / (actualFormat / 8)) * unit);
     bytes->append(reinterpret_cast<char*>(data), items * unit);
     XFree(data);
     *type = actualType;
@@ -33,6 +42,12 @@ bool ReadX11Property(Display* dpy, Window window, Atom property, bool remove, At
     if (after == 0) return true;
     offset += kChunkLongs;
   }
+}
+
+bool ReadX11Property(Display* dpy, Window window, Atom property, bool remove, Atom* type,
+                     int* format, std::string* bytes) {
+  bytes->clear();
+  return AppendX11Property(dpy, window, property, remove, type, format, bytes);
 }
 
 std::string Latin1ToUtf8(const std::string& latin1) {
@@ -66,151 +81,209 @@ std::string Utf8ToLatin1(const std::string& utf8) {
   return out;
 }
 
-X11SelectionReader::X11SelectionReader(Display* dpy, const X11Atoms& atoms, Window window)
-    : dpy_(dpy), atoms_(atoms), window_(window) {}
-
-void X11SelectionReader::Start(Time time, Atom property, DWORD now) {
-  state_ = State::Pending;
-  time_ = time;
-  property_ = property;
-  candidates_.clear();
-  nextCandidate_ = 0;
-  text_.clear();
-  secret_ = false;
-  XDeleteProperty(dpy_, window_, property_);
-  Convert(atoms_.TARGETS, now);
+X11SelectionReader::X11SelectionReader(Display* dpy, const X11Atoms& atoms, Window window,
+                                       Time time)
+    : dpy_(dpy), atoms_(atoms), window_(window), time_(time) {
+  targetsSlot_.property = atoms_.QUILLET_TARGETS;
+  textSlot_.property = atoms_.QUILLET_TEXT;
 }
 
-void X11SelectionReader::Convert(Atom target, DWORD now) {
-  target_ = target;
-  incr_ = false;
-  incrData_.clear();
-  deadline_ = now + kTimeoutMs;
-  XConvertSelection(dpy_, atoms_.CLIPBOARD, target, property_, window_, time_);
+void X11SelectionReader::Start(DWORD now) {
+  Convert(targetsSlot_, atoms_.TARGETS, now);
+  Convert(textSlot_, atoms_.UTF8_STRING, now);
   XFlush(dpy_);
 }
 
-void X11SelectionReader::ConvertNextCandidate(DWORD now) {
-  if (nextCandidate_ >= candidates_.size()) {
-    Fail();
-    return;
-  }
-  Convert(candidates_[nextCandidate_++], now);
+void X11SelectionReader::Convert(Slot& s, Atom target, DWORD now) {
+  s.target = target;
+  s.phase = Phase::Asked;
+  s.serial = NextRequest(dpy_);
+  s.data.clear();
+  deadline_ = now + kTimeoutMs;
+  XConvertSelection(dpy_, atoms_.CLIPBOARD, target, s.property, window_, time_);
+}
+
+bool X11SelectionReader::Settled() const {
+  for (const Slot* s : {&targetsSlot_, &textSlot_})
+    if (s->phase == Phase::Asked || s->phase == Phase::Incr) return false;
+  return true;
+}
+
+bool X11SelectionReader::Answers(const Slot& s, const XSelectionEvent& e) const {
+  if (s.phase != Phase::Asked || e.target != s.target) return false;
+  if (e.property == s.property) return true;
+  return e.property == None && (e.time == time_ || e.time == CurrentTime);
 }
 
 bool X11SelectionReader::Owns(const XEvent& ev) const {
-  if (state_ != State::Pending) return false;
   if (ev.type == SelectionNotify) {
     const XSelectionEvent& s = ev.xselection;
-    if (s.requestor != window_ || s.selection != atoms_.CLIPBOARD || s.target != target_)
-      return false;
-    if (s.property == property_) return true;
-    return s.property == None && (s.time == time_ || s.time == CurrentTime);
+    return s.requestor == window_ && s.selection == atoms_.CLIPBOARD &&
+           (Answers(targetsSlot_, s) || Answers(textSlot_, s));
   }
   if (ev.type == PropertyNotify)
-    return ev.xproperty.window == window_ && ev.xproperty.atom == property_;
+    return ev.xproperty.window == window_ && (ev.xproperty.atom == targetsSlot_.property ||
+                                              ev.xproperty.atom == textSlot_.property);
   return false;
 }
 
 void X11SelectionReader::Feed(const XEvent& ev, DWORD now) {
   if (!Owns(ev)) return;
   if (ev.type == SelectionNotify) {
-    if (incr_) return;
-    if (ev.xselection.property == None) {
-      if (target_ == atoms_.TARGETS) {
-        // An owner that lists nothing may still answer the common text targets.
-        candidates_ = {atoms_.UTF8_STRING, XA_STRING};
-        nextCandidate_ = 0;
-      }
-      ConvertNextCandidate(now);
-      return;
-    }
-    Atom type = None;
-    int format = 0;
-    std::string bytes;
-    if (!ReadX11Property(dpy_, window_, property_, true, &type, &format, &bytes)) {
-      ConvertNextCandidate(now);
-      return;
-    }
-    if (type == atoms_.INCR) {
-      // Deleting the property (done by the read) tells the owner to send the first chunk.
-      incr_ = true;
-      incrType_ = None;
-      deadline_ = now + kTimeoutMs;
-      return;
-    }
-    Received(type, format, bytes, now);
+    Answered(Answers(targetsSlot_, ev.xselection) ? targetsSlot_ : textSlot_, ev.xselection, now);
     return;
   }
-  // PropertyNotify: only new chunks of an incremental transfer matter.
-  if (!incr_ || ev.xproperty.state != PropertyNewValue) return;
-  Atom type = None;
-  int format = 0;
-  std::string chunk;
-  if (!ReadX11Property(dpy_, window_, property_, true, &type, &format, &chunk)) return;
-  deadline_ = now + kTimeoutMs;
-  if (!chunk.empty()) {
-    incrData_ += chunk;
-    incrType_ = type;
-    incrFormat_ = format;
-    return;
-  }
-  incr_ = false;
-  std::string all;
-  all.swap(incrData_);
-  Received(incrType_ != None ? incrType_ : type, incrType_ != None ? incrFormat_ : format, all,
-           now);
+  // Only new chunks of an incremental transfer matter; the owner's first write comes
+  // before its answer and is read then.
+  if (ev.xproperty.state != PropertyNewValue) return;
+  Slot& s = ev.xproperty.atom == targetsSlot_.property ? targetsSlot_ : textSlot_;
+  if (s.phase == Phase::Incr) Chunk(s, now);
 }
 
-void X11SelectionReader::Received(Atom type, int format, std::string& bytes, DWORD now) {
-  if (target_ != atoms_.TARGETS) {
-    Finish(type, bytes);
+void X11SelectionReader::Answered(Slot& s, const XSelectionEvent& e, DWORD now) {
+  deadline_ = now + kTimeoutMs;
+  Atom type = None;
+  int format = 0;
+  s.data.clear();
+  // The target list stays until the window goes: deleting it could cue the owner's
+  // INCR transfer of the text on the same window.
+  bool remove = &s == &textSlot_;
+  if (e.property == None ||
+      !AppendX11Property(dpy_, window_, s.property, remove, &type, &format, &s.data)) {
+    s.phase = Phase::Refused;
+    Evaluate(now);
     return;
   }
+  if (type == atoms_.INCR) {
+    // Deleting the property tells the owner to send the first chunk.
+    if (!remove) XDeleteProperty(dpy_, window_, s.property);
+    long hint = s.data.size() >= sizeof(long) ? *reinterpret_cast<const long*>(s.data.data()) : 0;
+    Free(s.data);
+    if (state_ == State::Pending && hint > 0)
+      s.data.reserve(std::min(static_cast<size_t>(hint), kMaxReserve));
+    s.type = None;
+    s.phase = Phase::Incr;
+    return;
+  }
+  s.type = type;
+  s.format = format;
+  s.phase = Phase::Done;
+  if (state_ != State::Pending) Free(s.data);
+  Evaluate(now);
+}
+
+void X11SelectionReader::Chunk(Slot& s, DWORD now) {
+  size_t before = s.data.size();
+  Atom type = None;
+  int format = 0;
+  if (!AppendX11Property(dpy_, window_, s.property, true, &type, &format, &s.data)) return;
+  deadline_ = now + kTimeoutMs;
+  if (s.data.size() == before) {
+    // The zero-length chunk ends the transfer.
+    if (s.type == None) {
+      s.type = type;
+      s.format = format;
+    }
+    s.phase = Phase::Done;
+    Evaluate(now);
+    return;
+  }
+  s.type = type;
+  s.format = format;
+  if (state_ != State::Pending) s.data.clear();
+}
+
+void X11SelectionReader::Evaluate(DWORD now) {
+  if (state_ != State::Pending) return;
+  if (targetsSlot_.phase == Phase::Refused && !targetsRead_) {
+    // An owner that lists nothing may still answer the common text targets.
+    targetsRead_ = true;
+    fallbacks_ = {XA_STRING};
+  }
+  if (targetsSlot_.phase == Phase::Done && !targetsRead_) ReadTargets();
+  if (state_ != State::Pending || !targetsRead_) return;
+  if (textSlot_.phase == Phase::Refused) {
+    // A request sent now would reach whoever owns the selection now.
+    if (fallbacks_.empty() || superseded_) {
+      Fail();
+      return;
+    }
+    Atom next = fallbacks_.front();
+    fallbacks_.erase(fallbacks_.begin());
+    Convert(textSlot_, next, now);
+    XFlush(dpy_);
+    return;
+  }
+  if (textSlot_.phase == Phase::Done) Finish();
+}
+
+void X11SelectionReader::ReadTargets() {
+  targetsRead_ = true;
   std::vector<Atom> offered;
-  if (format == 32) {
-    const long* items = reinterpret_cast<const long*>(bytes.data());
-    for (size_t i = 0; i < bytes.size() / sizeof(long); ++i)
+  if (targetsSlot_.format == 32) {
+    const long* items = reinterpret_cast<const long*>(targetsSlot_.data.data());
+    for (size_t i = 0; i < targetsSlot_.data.size() / sizeof(long); ++i)
       offered.push_back(static_cast<Atom>(items[i]));
   }
-  if (std::find(offered.begin(), offered.end(), atoms_.PASSWORD_HINT) != offered.end()) {
+  Free(targetsSlot_.data);
+  auto has = [&](Atom a) { return std::find(offered.begin(), offered.end(), a) != offered.end(); };
+  if (has(atoms_.PASSWORD_HINT)) {
     secret_ = true;
     Fail();
     return;
   }
-  candidates_.clear();
-  nextCandidate_ = 0;
-  for (Atom wanted : {atoms_.UTF8_STRING, atoms_.TEXT_PLAIN_UTF8, XA_STRING, atoms_.TEXT})
-    if (std::find(offered.begin(), offered.end(), wanted) != offered.end())
-      candidates_.push_back(wanted);
-  ConvertNextCandidate(now);
+  fallbacks_.clear();
+  for (Atom wanted : {atoms_.TEXT_PLAIN_UTF8, XA_STRING, atoms_.TEXT})
+    if (has(wanted)) fallbacks_.push_back(wanted);
 }
 
-void X11SelectionReader::Finish(Atom type, const std::string& bytes) {
-  if (type == XA_STRING) {
-    text_ = Latin1ToUtf8(bytes);
-  } else if (type == atoms_.COMPOUND_TEXT) {
+void X11SelectionReader::Finish() {
+  Slot& s = textSlot_;
+  if (s.format != 8) {
+    Fail();
+    return;
+  }
+  if (s.type == XA_STRING) {
+    text_ = Latin1ToUtf8(s.data);
+  } else if (s.type == atoms_.COMPOUND_TEXT) {
     XTextProperty prop;
-    prop.value = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data()));
-    prop.encoding = type;
+    prop.value = reinterpret_cast<unsigned char*>(s.data.data());
+    prop.encoding = s.type;
     prop.format = 8;
-    prop.nitems = bytes.size();
+    prop.nitems = s.data.size();
     char** list = nullptr;
     int count = 0;
-    text_.clear();
     if (Xutf8TextPropertyToTextList(dpy_, &prop, &list, &count) >= Success && list) {
       for (int i = 0; i < count; ++i) text_ += list[i];
       XFreeStringList(list);
     }
   } else {
-    text_ = bytes;
+    text_ = std::move(s.data);
   }
+  Free(s.data);
   while (!text_.empty() && text_.back() == '\0') text_.pop_back();
   state_ = State::Done;
 }
 
+void X11SelectionReader::Fail() {
+  state_ = State::Failed;
+  Free(text_);
+  Free(targetsSlot_.data);
+  Free(textSlot_.data);
+}
+
 void X11SelectionReader::CheckDeadline(DWORD now) {
   if (state_ == State::Pending && X11Expired(now, deadline_)) Fail();
+}
+
+void X11SelectionReader::Superseded(unsigned long serial) {
+  superseded_ = true;
+  if (state_ != State::Pending) return;
+  for (const Slot* s : {&targetsSlot_, &textSlot_})
+    if (s->phase == Phase::Asked && s->serial > serial) {
+      Fail();
+      return;
+    }
 }
 
 }  // namespace backend
