@@ -345,9 +345,12 @@ std::string SettleAfter(Clipboard& c, Window w, const std::string& text, int wid
 bool FindFirstRow(Clipboard& c, Window w, Strip& strip) {
   int width, height;
   if (!WindowSize(c.dpy, w, width, height)) return false;
-  SettleAfter(c, w, "capture bench: first calibration text", width, height);
+  // Texts that differ from their first letter on, so that the band spans the row, and of
+  // letters without ascenders or descenders, so that it stays inside the first row: the
+  // second row changes too (it loses the selection's colour).
+  SettleAfter(c, w, "ocean waves run as one", width, height);
   std::string a = Pixels(c.dpy, w, 0, 0, width, height);
-  std::string b = SettleAfter(c, w, "capture bench: the second calibration text, longer", width, height);
+  std::string b = SettleAfter(c, w, "summer causes a mean crowner nearer ones, over and over", width, height);
   if (a.size() != b.size() || a.empty()) return false;
   size_t stride = a.size() / static_cast<size_t>(height);
   auto rowChanged = [&](int y) {
@@ -482,6 +485,8 @@ void BM_CaptureLatency(benchmark::State& state) {
   }
   state.counters["row_y"] = s.row.y;
   state.counters["row_h"] = s.row.height;
+  state.counters["row_x"] = s.row.x;
+  state.counters["row_w"] = s.row.width;
 }
 BENCHMARK(BM_CaptureLatency)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
