@@ -90,12 +90,6 @@ start_quillet() {
   focus_quillet
 }
 
-# stop_quillet: ends the program by its id; what it did not save is lost.
-stop_quillet() {
-  kill "$QPID" 2>/dev/null || true
-  wait "$QPID" 2>/dev/null || true
-}
-
 quillet_alive() { kill -0 "$QPID" 2>/dev/null; }
 
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ]; }
@@ -132,8 +126,6 @@ copy_xclip() {
   printf '%s' "$1" > "$f"
   copy_xclip_file "$f"
 }
-
-xclip_owns() { xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q UTF8_STRING; }
 
 copy_xclip_file() {
   xclip -selection clipboard -i -quiet < "$1" >"$1.log" 2>&1 &

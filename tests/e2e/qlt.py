@@ -11,10 +11,8 @@ line and on output; a TEXT argument @PATH stands for the UTF-8 text in the file 
   qlt.py check FILE                 validates; prints the number of texts
   qlt.py count FILE                 the number of texts
   qlt.py item FILE N                text N in UTF-8, without a line end
-  qlt.py raw FILE N                 text N as stored (CP932)
   qlt.py list FILE                  every text as a JSON string, one a line
   qlt.py expect FILE [TEXT...]      exit 0 when the file holds exactly these texts
-  qlt.py has FILE TEXT              prints how many items equal TEXT
   qlt.py prepend FILE SRC [TEXT...] FILE holds these texts, then SRC's texts
 """
 
@@ -171,8 +169,6 @@ def main(argv):
         print(len(items))
     elif cmd == "item":
         sys.stdout.buffer.write(utf8(items[int(args[0])]).encode("utf-8"))
-    elif cmd == "raw":
-        sys.stdout.buffer.write(items[int(args[0])])
     elif cmd == "list":
         for item in items:
             print(json.dumps(utf8(item), ensure_ascii=False))
@@ -186,8 +182,6 @@ def main(argv):
             for item in want:
                 print("  " + json.dumps(utf8(item), ensure_ascii=False), file=sys.stderr)
             return 1
-    elif cmd == "has":
-        print(items.count(arg_bytes(args[0])))
     else:
         print(__doc__, file=sys.stderr)
         return 2
