@@ -9,14 +9,28 @@ E2E_PIDS=()
 
 e2e_cleanup() {
   local pid
+  # Processes started in subshells are known only from the file.
+  if [ -f "$E2E_TMP/pids" ]; then
+    while read -r pid; do kill "$pid" 2>/dev/null || true; done < "$E2E_TMP/pids"
+  fi
   for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
 
-# Remembers a background process so that it is killed at exit.
-track() { E2E_PIDS+=("$1"); }
+# Remembers a background process so that it is killed at exit, also when it was started
+# in a subshell.
+track() {
+  E2E_PIDS+=("$1")
+  echo "$1" >> "$E2E_TMP/pids"
+}
+
+# gone PID: the process has ended (a zombie that nobody reaps counts as ended).
+gone() {
+  ! kill -0 "$1" 2>/dev/null && return 0
+  [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]
+}
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 

@@ -1,0 +1,153 @@
+// An owner of the CLIPBOARD selection that the end-to-end tests control exactly. It
+// reports on stdout, one line each, when it owns the selection and what it is asked, so
+// that a test waits on those lines instead of guessing how long a reader takes.
+//
+//   clipowner serve FILE   offers FILE's bytes as UTF8_STRING; ends when the
+//                          selection goes to another owner
+//   clipowner silent       owns the selection and never answers a request
+//   clipowner incr FILE    answers UTF8_STRING with INCR, sends the first chunk and
+//                          then nothing more, as an owner that hangs mid-transfer
+//
+// Lines: "owned", "request <target>", "served <target>", "chunk <n>", "lost".
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+enum class Mode { Serve, Silent, Incr };
+
+constexpr size_t kChunk = 64 * 1024;
+
+void Say(const char* what, const char* detail = nullptr) {
+  if (detail != nullptr)
+    std::printf("%s %s\n", what, detail);
+  else
+    std::printf("%s\n", what);
+  std::fflush(stdout);
+}
+
+std::string AtomName(Display* dpy, Atom atom) {
+  char* name = atom != None ? XGetAtomName(dpy, atom) : nullptr;
+  std::string result = name != nullptr ? name : "None";
+  if (name != nullptr) XFree(name);
+  return result;
+}
+
+Time ServerTime(Display* dpy, Window win) {
+  Atom prop = XInternAtom(dpy, "CLIPOWNER_TIME", False);
+  XChangeProperty(dpy, win, prop, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent ev;
+  do XWindowEvent(dpy, win, PropertyChangeMask, &ev);
+  while (ev.xproperty.atom != prop);
+  return ev.xproperty.time;
+}
+
+void Notify(Display* dpy, const XSelectionRequestEvent& req, Atom property) {
+  XEvent reply{};
+  reply.xselection.type = SelectionNotify;
+  reply.xselection.display = dpy;
+  reply.xselection.requestor = req.requestor;
+  reply.xselection.selection = req.selection;
+  reply.xselection.target = req.target;
+  reply.xselection.property = property;
+  reply.xselection.time = req.time;
+  XSendEvent(dpy, req.requestor, False, NoEventMask, &reply);
+  XFlush(dpy);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Mode mode;
+  if (argc == 3 && std::strcmp(argv[1], "serve") == 0)
+    mode = Mode::Serve;
+  else if (argc == 2 && std::strcmp(argv[1], "silent") == 0)
+    mode = Mode::Silent;
+  else if (argc == 3 && std::strcmp(argv[1], "incr") == 0)
+    mode = Mode::Incr;
+  else {
+    std::fprintf(stderr, "usage: clipowner serve FILE | silent | incr FILE\n");
+    return 2;
+  }
+  std::string text;
+  if (mode != Mode::Silent) {
+    std::ifstream in(argv[2], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "clipowner: cannot read %s\n", argv[2]);
+      return 2;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  Display* dpy = XOpenDisplay(nullptr);
+  if (dpy == nullptr) {
+    std::fprintf(stderr, "clipowner: no display\n");
+    return 1;
+  }
+  Window win = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(dpy, win, PropertyChangeMask);
+  Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False);
+  Atom targets = XInternAtom(dpy, "TARGETS", False);
+  Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+  Atom incr = XInternAtom(dpy, "INCR", False);
+
+  XSetSelectionOwner(dpy, clipboard, win, ServerTime(dpy, win));
+  if (XGetSelectionOwner(dpy, clipboard) != win) {
+    std::fprintf(stderr, "clipowner: could not own the clipboard\n");
+    return 1;
+  }
+  Say("owned");
+
+  int chunks = 0;
+  for (;;) {
+    XEvent ev;
+    XNextEvent(dpy, &ev);
+    if (ev.type == SelectionClear) {
+      Say("lost");
+      if (mode == Mode::Serve) return 0;
+      continue;
+    }
+    if (ev.type != SelectionRequest) continue;
+    const XSelectionRequestEvent& req = ev.xselectionrequest;
+    std::string target = AtomName(dpy, req.target);
+    Say("request", target.c_str());
+    if (mode == Mode::Silent) continue;
+    Atom property = req.property != None ? req.property : req.target;
+    if (req.target == targets) {
+      Atom offered[] = {targets, utf8};
+      XChangeProperty(dpy, req.requestor, property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(offered), 2);
+    } else if (req.target == utf8 && mode == Mode::Serve) {
+      XChangeProperty(dpy, req.requestor, property, utf8, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<int>(text.size()));
+    } else if (req.target == utf8) {
+      // The size goes first; the first chunk follows when the reader deletes it.
+      XSelectInput(dpy, req.requestor, PropertyChangeMask);
+      long size = static_cast<long>(text.size());
+      XChangeProperty(dpy, req.requestor, property, incr, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(&size), 1);
+      Notify(dpy, req, property);
+      Say("served", target.c_str());
+      XEvent pe;
+      do XWindowEvent(dpy, req.requestor, PropertyChangeMask, &pe);
+      while (pe.xproperty.atom != property || pe.xproperty.state != PropertyDelete);
+      size_t n = text.size() < kChunk ? text.size() : kChunk;
+      XChangeProperty(dpy, req.requestor, property, utf8, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(n));
+      XFlush(dpy);
+      std::string count = std::to_string(++chunks);
+      Say("chunk", count.c_str());
+      continue;
+    } else {
+      property = None;
+    }
+    Notify(dpy, req, property);
+    Say(property != None ? "served" : "refused", target.c_str());
+  }
+}

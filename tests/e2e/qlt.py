@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Reads and writes Quillet history files for the end-to-end tests and the benchmark.
+
+The reader is strict: the header must be the program's format mark, every length and
+count must use the shortest form the program writes, no wide-text record may appear and
+no byte may follow the last text. Texts are CP932 in the file and UTF-8 on the command
+line and on output; a TEXT argument @PATH stands for the UTF-8 text in the file PATH.
+
+  qlt.py write FILE [TEXT...]       a history of these texts, item 0 first
+  qlt.py generate FILE N [SEED]     N distinct texts of everyday lengths
+  qlt.py check FILE                 validates; prints the number of texts
+  qlt.py count FILE                 the number of texts
+  qlt.py item FILE N                text N in UTF-8, without a line end
+  qlt.py list FILE                  every text as a JSON string, one a line
+  qlt.py expect FILE [TEXT...]      exit 0 when the file holds exactly these texts
+  qlt.py prepend FILE SRC [TEXT...] FILE holds these texts, then SRC's texts
+"""
+
+import json
+import random
+import struct
+import sys
+
+HEADER = b"Quillet version 1.00"
+
+
+class FormatError(Exception):
+    pass
+
+
+class Reader:
+    def __init__(self, data):
+        self.data = data
+        self.pos = 0
+
+    def take(self, n, what):
+        if self.pos + n > len(self.data):
+            raise FormatError(f"file ends inside {what} at byte {self.pos}")
+        chunk = self.data[self.pos:self.pos + n]
+        self.pos += n
+        return chunk
+
+    def u8(self, what):
+        return self.take(1, what)[0]
+
+    def u16(self, what):
+        return struct.unpack("<H", self.take(2, what))[0]
+
+    def u32(self, what):
+        return struct.unpack("<I", self.take(4, what))[0]
+
+    def count(self):
+        at = self.pos
+        n = self.u16("the count")
+        if n != 0xFFFF:
+            return n
+        n = self.u32("the long count")
+        if n < 0xFFFF:
+            raise FormatError(f"count {n} at byte {at} written in the long form")
+        return n
+
+    def string(self, index):
+        what = f"text {index}" if index >= 0 else "the header"
+        at = self.pos
+        n = self.u8(what)
+        if n < 0xFF:
+            return self.take(n, what)
+        n = self.u16(what)
+        if n == 0xFFFE:
+            raise FormatError(f"{what} at byte {at} is a wide-text record")
+        if n != 0xFFFF:
+            if n < 0xFF:
+                raise FormatError(f"{what} at byte {at}: length {n} in the 3-byte form")
+            return self.take(n, what)
+        n = self.u32(what)
+        if n < 0xFFFE:
+            raise FormatError(f"{what} at byte {at}: length {n} in the 7-byte form")
+        return self.take(n, what)
+
+
+def read_items(path):
+    with open(path, "rb") as f:
+        r = Reader(f.read())
+    header = r.string(-1)
+    if header != HEADER:
+        raise FormatError(f"header is {header!r}")
+    n = r.count()
+    items = [r.string(i) for i in range(n)]
+    if r.pos != len(r.data):
+        raise FormatError(f"{len(r.data) - r.pos} bytes after the last text")
+    return items
+
+
+def length_record(n):
+    if n < 0xFF:
+        return struct.pack("<B", n)
+    if n < 0xFFFE:
+        return struct.pack("<BH", 0xFF, n)
+    return struct.pack("<BHI", 0xFF, 0xFFFF, n)
+
+
+def count_record(n):
+    if n < 0xFFFF:
+        return struct.pack("<H", n)
+    return struct.pack("<HI", 0xFFFF, n)
+
+
+def write_items(path, items):
+    with open(path, "wb") as f:
+        f.write(length_record(len(HEADER)) + HEADER + count_record(len(items)))
+        for item in items:
+            f.write(length_record(len(item)) + item)
+
+
+WORDS = ("the clipboard holds a line of text copied from a mail or a page "
+         "meeting tomorrow at ten in room three please bring the report "
+         "function returns the value of the key from the table when found "
+         "会議 資料 確認 送信 明日 予定 変更 連絡 お願い します ありがとう").split()
+
+
+def generated_texts(n, seed):
+    rng = random.Random(seed)
+    texts = []
+    for i in range(n):
+        # Most copies are a few words or a line; some are paragraphs.
+        words = rng.choice((1, 2, 3, 5, 8, 12, 20, 40, 80))
+        body = " ".join(rng.choice(WORDS) for _ in range(words))
+        texts.append(f"{i:06d} {body}".encode("cp932"))
+    return texts
+
+
+def arg_bytes(arg):
+    if arg.startswith("@"):
+        with open(arg[1:], "rb") as f:
+            return f.read().decode("utf-8").encode("cp932")
+    return arg.encode("cp932")
+
+
+def utf8(item):
+    return item.decode("cp932")
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    cmd, path, args = argv[1], argv[2], argv[3:]
+    if cmd == "write":
+        write_items(path, [arg_bytes(a) for a in args])
+        return 0
+    if cmd == "prepend":
+        try:
+            rest = read_items(args[0])
+        except (FormatError, OSError) as e:
+            print(f"{args[0]}: {e}", file=sys.stderr)
+            return 1
+        write_items(path, [arg_bytes(a) for a in args[1:]] + rest)
+        return 0
+    if cmd == "generate":
+        seed = int(args[1]) if len(args) > 1 else 1
+        write_items(path, generated_texts(int(args[0]), seed))
+        return 0
+    try:
+        items = read_items(path)
+    except (FormatError, OSError) as e:
+        print(f"{path}: {e}", file=sys.stderr)
+        return 1
+    if cmd in ("check", "count"):
+        print(len(items))
+    elif cmd == "item":
+        sys.stdout.buffer.write(utf8(items[int(args[0])]).encode("utf-8"))
+    elif cmd == "list":
+        for item in items:
+            print(json.dumps(utf8(item), ensure_ascii=False))
+    elif cmd == "expect":
+        want = [arg_bytes(a) for a in args]
+        if items != want:
+            print("history holds:", file=sys.stderr)
+            for item in items:
+                print("  " + json.dumps(utf8(item), ensure_ascii=False), file=sys.stderr)
+            print("expected:", file=sys.stderr)
+            for item in want:
+                print("  " + json.dumps(utf8(item), ensure_ascii=False), file=sys.stderr)
+            return 1
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
