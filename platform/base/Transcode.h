@@ -166,7 +166,7 @@ bool Utf8ToUtf16(const unsigned char* s, size_t n, bool strict, Sink& out) {
 
 // A character CP932 cannot hold becomes the default character.
 template <class Sink>
-void Utf8ToCp932(const unsigned char* s, size_t n, Sink& out) {
+void Utf8ToCp932(const unsigned char* s, size_t n, Sink& out, bool* exact = nullptr) {
   const CodePageTable& t = CodePageTable::Cp932();
   const unsigned char* p = s;
   const unsigned char* end = s + n;
@@ -179,6 +179,9 @@ void Utf8ToCp932(const unsigned char* s, size_t n, Sink& out) {
       bool valid;
       char32_t cp = utf8::Decode(p, end, valid);
       uint16_t code = cp < 0x10000 ? t.FromUnicode(static_cast<uint16_t>(cp)) : CodePageTable::kNone;
+      // Exact: the bytes give this very text back (no default character, no
+      // nearest match).
+      if (exact && (!valid || code == CodePageTable::kNone || t.ToUnicode(code) != cp)) *exact = false;
       if (code == CodePageTable::kNone)
         PutDefault(def, out);
       else

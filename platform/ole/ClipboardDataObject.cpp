@@ -1,6 +1,7 @@
 #include "ole/ClipboardDataObject.h"
 
 #include "base/winbase.h"
+#include "user/Clipboard.h"
 #include "user/clipboardapi.h"
 
 namespace ole {
@@ -9,6 +10,25 @@ namespace {
 bool Acceptable(const FORMATETC& f) {
   return (f.tymed & TYMED_HGLOBAL) && (f.dwAspect == DVASPECT_CONTENT) && f.lindex == -1;
 }
+
+// A block of the clipboard lent to one medium; releasing the medium hands it back.
+class Loan final : public IUnknown {
+ public:
+  explicit Loan(HANDLE block) : block_(block) {}
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    ULONG left = --refs_;
+    if (!left) {
+      user::ReturnClipboardData(block_);
+      delete this;
+    }
+    return left;
+  }
+
+ private:
+  HANDLE block_;
+  ULONG refs_ = 1;
+};
 
 }  // namespace
 
@@ -29,12 +49,15 @@ HRESULT ClipboardDataObject::GetData(const FORMATETC& format, STGMEDIUM* medium)
   if (!medium) return E_INVALIDARG;
   if (!Acceptable(format)) return DV_E_FORMATETC;
   if (!OpenClipboard(nullptr)) return CLIPBRD_E_CANT_OPEN;
-  HGLOBAL copy = CopyGlobal(GetClipboardData(format.cfFormat));
+  // A memory block is lent, not copied: a large text is then held once by the
+  // clipboard and once by its reader, not a third time in between.
+  HGLOBAL lent = user::LendClipboardData(format.cfFormat);
+  HGLOBAL copy = lent ? nullptr : CopyGlobal(GetClipboardData(format.cfFormat));
   CloseClipboard();
-  if (!copy) return DV_E_FORMATETC;
+  if (!lent && !copy) return DV_E_FORMATETC;
   medium->tymed = TYMED_HGLOBAL;
-  medium->hGlobal = copy;
-  medium->pUnkForRelease = nullptr;
+  medium->hGlobal = lent ? lent : copy;
+  medium->pUnkForRelease = lent ? new Loan(lent) : nullptr;
   return S_OK;
 }
 

@@ -1,5 +1,6 @@
-// The clipboard as a data object: each read opens the clipboard, copies the block out
-// and closes it again, so the object always shows what the clipboard holds now.
+// The clipboard as a data object: each read opens the clipboard, borrows the block (a
+// medium that is to be read, then released) and closes it again, so the object always
+// shows what the clipboard holds now.
 #pragma once
 
 #include "ole/DataObject.h"

@@ -36,7 +36,9 @@ HGLOBAL CopyGlobal(HGLOBAL h) {
 
 void ReleaseStgMedium(LPSTGMEDIUM medium) {
   if (!medium) return;
-  if (!medium->pUnkForRelease) {
+  if (medium->pUnkForRelease) {
+    medium->pUnkForRelease->Release();
+  } else {
     if (medium->tymed == TYMED_HGLOBAL && medium->hGlobal) GlobalFree(medium->hGlobal);
     else if (medium->tymed == TYMED_GDI && medium->hBitmap) DeleteObject(medium->hBitmap);
   }

@@ -65,7 +65,14 @@ typedef DWORD DROPEFFECT;
 #define DD_DEFDRAGDELAY 200
 #define DD_DEFDRAGMINDIST 2
 
-struct IUnknown;
+// What a medium's lender is told when the medium is released.
+struct IUnknown {
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
+
+ protected:
+  ~IUnknown() = default;
+};
 typedef IUnknown* LPUNKNOWN;
 typedef struct tagDVTARGETDEVICE DVTARGETDEVICE;
 
@@ -84,11 +91,13 @@ typedef struct tagSTGMEDIUM {
     HGLOBAL hGlobal;
     LPWSTR lpszFileName;
   };
-  // The platform never sets it; a medium with it is released by its owner.
+  // Set when the block is lent rather than given: releasing the medium releases this
+  // instead of freeing the block, which stays its lender's.
   LPUNKNOWN pUnkForRelease;
 } STGMEDIUM, *LPSTGMEDIUM;
 
-// Frees what the medium holds (the block, the bitmap) and empties it.
+// Frees what the medium holds (the block, the bitmap), or hands a lent one back, and
+// empties it.
 void ReleaseStgMedium(LPSTGMEDIUM medium);
 
 // S_OK the first time on a thread, S_FALSE when already initialized there.

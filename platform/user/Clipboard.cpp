@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct State {
   bool outsideStale = true;
   bool outsideHasText = false;
   std::string outsideUtf8;
+  // The outside text was held exactly by its CF_TEXT block, which then stands for it:
+  // the UTF-8 form was let go so that a large text is not kept twice.
+  bool outsideInAnsi = false;
   // Viewers are being told of an outside change: the text that came with the notice
   // is what they read, without asking the other program again.
   int noticeDepth = 0;
@@ -48,6 +52,10 @@ struct State {
   std::string exported;  // the UTF-8 text last handed to the backend
   DWORD sequence = 1;
   std::map<UINT, std::string> names;
+  // Blocks lent to readers, with how many loans each has; a lent block the clipboard
+  // no longer holds is freed when its last loan comes back.
+  std::map<HANDLE, int> loans;
+  std::set<HANDLE> orphans;
 };
 
 std::recursive_mutex g_mutex;
@@ -66,6 +74,10 @@ void FreeData(UINT format, HANDLE data) {
   }
   // Private formats are the owner's to free, on WM_DESTROYCLIPBOARD.
   if (format >= CF_PRIVATEFIRST && format <= CF_PRIVATELAST) return;
+  if (g_state.loans.count(data)) {
+    g_state.orphans.insert(data);
+    return;
+  }
   GlobalFree(data);
 }
 
@@ -115,10 +127,12 @@ std::u16string WideOf(HANDLE h) {
 
 // The outside text's blocks are converted straight into the block, measured first, so
 // that a large text is held only twice: as it came and as asked for.
-HGLOBAL AnsiBlockFromUtf8(const std::string& utf8) {
+// `exact` tells whether the block holds the very text, so that the UTF-8 form can go.
+HGLOBAL AnsiBlockFromUtf8(const std::string& utf8, bool& exact) {
   const unsigned char* src = reinterpret_cast<const unsigned char*>(utf8.data());
   base::transcode::Counter<char> count;
-  base::transcode::Utf8ToCp932(src, utf8.size(), count);
+  exact = true;
+  base::transcode::Utf8ToCp932(src, utf8.size(), count, &exact);
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, count.n + 1);
   if (!h) return nullptr;
   char* p = static_cast<char*>(GlobalLock(h));
@@ -157,6 +171,7 @@ void RefreshOutside(State& s) {
   FreeEntries(s);
   std::string utf8;
   s.outsideHasText = backend::Current().GetClipboardText(utf8);
+  s.outsideInAnsi = false;
   if (s.outsideHasText)
     s.outsideUtf8.swap(utf8);
   else
@@ -230,9 +245,23 @@ HANDLE Data(std::unique_lock<std::recursive_mutex>& lock, UINT format) {
     if (!s.outsideHasText || !(IsText(format) || format == CF_LOCALE)) return nullptr;
     HANDLE h = nullptr;
     DWORD lcid = kJapanese;
-    if (format == CF_UNICODETEXT) h = WideBlockFromUtf8(s.outsideUtf8);
-    else if (format == CF_LOCALE) h = Block(&lcid, sizeof lcid);
-    else h = AnsiBlockFromUtf8(s.outsideUtf8);
+    if (format == CF_LOCALE) {
+      h = Block(&lcid, sizeof lcid);
+    } else if (s.outsideInAnsi) {
+      Entry* ansi = Find(s, CF_TEXT);
+      if (!ansi) return nullptr;
+      std::string text = AnsiOf(ansi->data);
+      h = format == CF_UNICODETEXT ? WideBlock(mbcs::Utf16FromAnsi(text)) : AnsiBlock(text);
+    } else if (format == CF_UNICODETEXT) {
+      h = WideBlockFromUtf8(s.outsideUtf8);
+    } else {
+      bool exact = false;
+      h = AnsiBlockFromUtf8(s.outsideUtf8, exact);
+      if (h && exact && format == CF_TEXT) {
+        std::string().swap(s.outsideUtf8);
+        s.outsideInAnsi = true;
+      }
+    }
     if (h) s.entries.push_back(Entry{format, h, true});
     return h;
   }
@@ -282,6 +311,7 @@ void OutsideChanged(backend::Event& ev) {
     s.outside = true;
     s.outsideStale = false;
     s.outsideHasText = ev.hasText;
+    s.outsideInAnsi = false;
     // The event is handed over once: its text is taken, not copied.
     std::string& text = ev.text;
     if (ev.hasText)
@@ -309,6 +339,26 @@ void NotifyClipboardChanged() {
     ++g_state.sequence;
   }
   DrawClipboardViewers();
+}
+
+HANDLE LendClipboardData(UINT format) {
+  if (format == CF_BITMAP || format == CF_DSPBITMAP || format == CF_PALETTE ||
+      (format >= CF_PRIVATEFIRST && format <= CF_GDIOBJLAST))
+    return nullptr;
+  std::unique_lock<std::recursive_mutex> lock(g_mutex);
+  if (!OpenedHere(g_state)) return nullptr;
+  HANDLE h = Data(lock, format);
+  if (h) ++g_state.loans[h];
+  return h;
+}
+
+void ReturnClipboardData(HANDLE data) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  State& s = g_state;
+  auto it = s.loans.find(data);
+  if (it == s.loans.end() || --it->second > 0) return;
+  s.loans.erase(it);
+  if (s.orphans.erase(data)) GlobalFree(data);
 }
 
 }  // namespace user

@@ -161,6 +161,29 @@ TEST_F(Clipboard, AnotherProgramsTextIsReadThroughTheBackend) {
   CloseClipboard();
 }
 
+// The ANSI text made from another program's text stands for it only when it holds it
+// exactly; otherwise the Unicode text still has the characters the ANSI one lost.
+TEST_F(Clipboard, AnOutsideTextReadAsAnsiFirstKeepsItsUnicodeForm) {
+  struct Case {
+    const char8_t* outside;
+    const char* ansi;
+    const char16_t* wide;
+  } cases[] = {
+      {u8"外の文字 ｶﾅ abc", "外の文字 ｶﾅ abc", u"外の文字 ｶﾅ abc"},
+      {u8"café 日本 \U0001F600", "caf? 日本 ?", u"café 日本 \U0001F600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(reinterpret_cast<const char*>(c.outside));
+    script::Headless().SetClipboardFromOutside(reinterpret_cast<const char*>(c.outside));
+    script::Pump();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(AnsiIn(GetClipboardData(CF_TEXT)), c.ansi);
+    EXPECT_EQ(WideIn(GetClipboardData(CF_UNICODETEXT)), c.wide);
+    EXPECT_EQ(AnsiIn(GetClipboardData(CF_OEMTEXT)), c.ansi);
+    CloseClipboard();
+  }
+}
+
 TEST_F(Clipboard, APromisedFormatIsRenderedByItsOwnerWhenAskedFor) {
   UINT format = RegisterClipboardFormatA("Quillet Render Test");
   int renders = 0;

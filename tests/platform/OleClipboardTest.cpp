@@ -212,6 +212,47 @@ TEST_F(OleClipboard, ADataObjectGivesCopiesAndListsTheFormatsInOrder) {
   EXPECT_FALSE(data.IsDataAvailable(CF_TEXT));
 }
 
+// A read of the clipboard borrows its block instead of copying a large text; the block
+// stays readable when the clipboard changes before it is released, and goes after.
+TEST_F(OleClipboard, ABlockReadFromTheClipboardOutlivesAChangeOfIt) {
+  ASSERT_TRUE(OpenClipboard(window_));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, TextBlock("first"));
+  CloseClipboard();
+
+  COleDataObject data;
+  ASSERT_TRUE(data.AttachClipboard());
+  STGMEDIUM early{}, late{};
+  ASSERT_TRUE(data.GetData(CF_TEXT, &early));
+  ASSERT_TRUE(data.GetData(CF_TEXT, &late));
+  HGLOBAL block = early.hGlobal;
+  EXPECT_EQ(late.hGlobal, block);
+
+  ASSERT_TRUE(OpenClipboard(window_));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, TextBlock("second"));
+  CloseClipboard();
+  EXPECT_EQ(TextOf(early.hGlobal), "first");
+  ReleaseStgMedium(&early);
+  EXPECT_EQ(TextOf(late.hGlobal), "first");
+  ReleaseStgMedium(&late);
+  EXPECT_EQ(GlobalSize(block), 0u);
+
+  // A block still on the clipboard stays there after its loan ends.
+  STGMEDIUM now{};
+  ASSERT_TRUE(data.GetData(CF_TEXT, &now));
+  HGLOBAL current = now.hGlobal;
+  ReleaseStgMedium(&now);
+  EXPECT_EQ(ClipboardText(), "second");
+  EXPECT_NE(GlobalSize(current), 0u);
+  // What GetGlobalData gives is the caller's own.
+  HGLOBAL own = data.GetGlobalData(CF_TEXT);
+  EXPECT_NE(own, current);
+  EXPECT_EQ(TextOf(own), "second");
+  GlobalFree(own);
+  data.Release();
+}
+
 TEST_F(OleClipboard, InitializationCountsPerThread) {
   EXPECT_EQ(OleInitialize(nullptr), S_OK);
   EXPECT_EQ(OleInitialize(nullptr), S_FALSE);
