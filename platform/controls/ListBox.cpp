@@ -797,13 +797,14 @@ LRESULT ListBox::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       Reset();
       return LB_OKAY;
     case LB_INITSTORAGE:
+      // Items take their room as they come; only the selection states are laid out
+      // ahead.
       try {
-        items_.reserve(items_.size() + wParam);
         if (Multi()) selected_.reserve(selected_.size() + wParam);
       } catch (const std::exception&) {
         return LB_ERRSPACE;
       }
-      return static_cast<LRESULT>(items_.capacity());
+      return static_cast<LRESULT>(items_.size() + wParam);
     case LB_GETCOUNT:
       return Count();
     case LB_GETTEXT: {

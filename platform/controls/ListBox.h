@@ -2,6 +2,7 @@
 // with single, multiple or extended selection, scroll bars, keyboard and mouse.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,9 @@ class ListBox {
   bool hasStrings_;
   bool vscroll_;
   bool hscroll_;
-  std::vector<Item> items_;
+  // A deque, so that a new first item (the usual insert of a history) costs the same
+  // however many items follow it.
+  std::deque<Item> items_;
   std::vector<char> selected_;  // multiple-selection lists only
   int top_ = 0;
   int curSel_ = -1;
