@@ -1,10 +1,11 @@
 #include "framework/Exception.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "base/mbstring.h"
+#include "framework/FrameworkStrings.h"
 #include "framework/String.h"
+#include "framework/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CException, CObject)
 
@@ -22,17 +23,15 @@ BOOL CException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpC
   return FALSE;
 }
 
-int CException::ReportError(UINT, UINT nMessageID) {
+int CException::ReportError(UINT nType, UINT nMessageID) {
   char szMessage[512];
   CString strText;
   if (GetErrorMessage(szMessage, sizeof szMessage))
     strText = szMessage;
-  else if (nMessageID == 0 || !strText.LoadString(nMessageID))
-    strText = "エラー メッセージはありません。";
-  // The window classes that show message boxes sit above this layer; until they take
-  // over the report, it goes to the standard error stream.
-  std::fprintf(stderr, "%s\n", static_cast<LPCTSTR>(strText));
-  return 1;  // IDOK
+  else if (nMessageID != 0)
+    AfxLoadFrameworkString(nMessageID, strText);
+  if (strText.IsEmpty()) strText = "エラー メッセージはありません。";
+  return AfxMessageBox(strText, nType);
 }
 
 BOOL CException::CopyErrorMessage(LPCTSTR lpszText, LPTSTR lpszError, UINT nMaxError) {
