@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Script.h"
 #include "TestWindow.h"
@@ -168,12 +169,21 @@ TEST_F(FrameworkDialogExchange, NumbersAreWrittenOutAndControlsSubclassedOnce) {
   EXPECT_EQ(dlg_.m_other.nSetText, seen + 1);
 }
 
+// A control the exchange names but the dialog lacks is a fault of the program: the
+// exchange fails and the user is told what could not be done.
 TEST_F(FrameworkDialogExchange, AMissingControlFailsTheExchange) {
   int v = 7;
   dlg_.exchange = [&](CDataExchange* pDX) { DDX_Text(pDX, 4242, v); };
+  std::vector<std::string> messages;
+  for (int i = 0; i < 2; ++i)
+    script::Headless().ScriptRun([&messages] {
+      messages.push_back(TextOf(::GetDlgItem(GetActiveWindow(), 0xFFFF)));
+      script::Key(VK_RETURN);
+    });
   EXPECT_FALSE(dlg_.UpdateData(TRUE));
   EXPECT_FALSE(dlg_.UpdateData(FALSE));
   EXPECT_EQ(v, 7);
+  EXPECT_EQ(messages, (std::vector<std::string>{"この操作はサポートされていません。", "この操作はサポートされていません。"}));
 }
 
 }  // namespace
