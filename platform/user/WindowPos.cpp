@@ -219,7 +219,13 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
 
   if (topLevel && (flags & SWP_SHOWWINDOW) && !(flags & SWP_NOACTIVATE)) ActivateTopLevel(hwnd, WA_ACTIVE);
   if ((flags & SWP_HIDEWINDOW) && IsWindow(hwnd)) {
-    if (IsActiveWindow(w)) ActivateTopLevel(nullptr, WA_INACTIVE);
+    if (IsActiveWindow(w)) {
+      // The window it belongs to takes over, as the user would expect after closing a
+      // dialog; with none that can, no window of the program stays active.
+      Window* owner = w->owner;
+      bool ownerCan = owner && !owner->destroying && (owner->style & WS_VISIBLE) && !(owner->style & WS_DISABLED);
+      ActivateTopLevel(ownerCan ? owner->handle : nullptr, ownerCan ? WA_ACTIVE : WA_INACTIVE);
+    }
     HWND focus = GetFocus();
     if (focus == hwnd || IsChild(hwnd, focus)) {
       if (topLevel) SetFocus(nullptr);

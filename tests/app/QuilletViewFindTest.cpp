@@ -170,6 +170,15 @@ TEST_F(QuilletViewFind, TheFindDialogSelectsEachMatchAndClosingItSearchesNoMore)
   EXPECT_EQ(host_->Selection(), 1);
   EXPECT_EQ(host_->Message(), "");
   EXPECT_FALSE(host_->MenuState(ID_EDIT_FIND) & MF_GRAYED);
+
+  // The keys go to the history again: Ctrl+C copies the item found.
+  EXPECT_EQ(GetActiveWindow(), host_->Frame()->m_hWnd);
+  EXPECT_EQ(GetFocus(), view_->m_hWnd);
+  script::KeyDown(VK_CONTROL);
+  script::Key('C');
+  script::KeyUp(VK_CONTROL);
+  apptest::RunLoop(app_);
+  EXPECT_EQ(apptest::ClipboardText(), "xaby");
 }
 
 }  // namespace

@@ -264,3 +264,34 @@ TEST_F(UserInput, ReleasingTheRightButtonAsksForTheContextMenuUpTheParents) {
     script::Headless().AdvanceClock(2000);
   }
 }
+
+// When the active window goes away (hidden or destroyed), its owner takes over, as after
+// closing a modeless dialog; an owner that is disabled or hidden does not.
+TEST_F(UserInput, AnOwnedWindowGoingHandsTheActivationToItsOwner) {
+  struct Case {
+    const char* name;
+    bool destroy;
+    DWORD ownerState;  // style bits the owner has besides being an overlapped window
+    bool ownerTakesOver;
+  } cases[] = {
+      {"hidden", false, WS_VISIBLE, true},
+      {"destroyed", true, WS_VISIBLE, true},
+      {"owner disabled", true, WS_VISIBLE | WS_DISABLED, false},
+      {"owner hidden", false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND owner = testwin::Create(WS_OVERLAPPEDWINDOW | c.ownerState, 0, 0, 300, 200);
+    HWND owned = testwin::Create(WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 100, 80, owner);
+    ASSERT_EQ(GetWindow(owned, GW_OWNER), owner);
+    SetActiveWindow(owned);
+    ASSERT_EQ(GetActiveWindow(), owned);
+    if (c.destroy)
+      DestroyWindow(owned);
+    else
+      ShowWindow(owned, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), c.ownerTakesOver ? owner : nullptr);
+    EXPECT_EQ(GetFocus(), c.ownerTakesOver ? owner : nullptr);
+    testwin::DestroyAll();
+  }
+}
