@@ -102,8 +102,10 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT) {
         break;
     }
   }
+  // The box belongs to the window the user works in: a dialog open over the main
+  // window is disabled while it is up, not left to be clicked behind it.
   CWnd* pMainWnd = AfxGetMainWnd();
-  HWND hWndOwner = pMainWnd != nullptr ? pMainWnd->m_hWnd : nullptr;
+  HWND hWndOwner = pMainWnd != nullptr ? ::GetLastActivePopup(pMainWnd->m_hWnd) : nullptr;
   return ::MessageBoxA(hWndOwner, lpszPrompt, m_pszAppName, nType);
 }
 
