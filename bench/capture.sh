@@ -9,15 +9,7 @@ build="$(cd "${1:?usage: bench/capture.sh BUILD_DIR [options]}" && pwd)"
 shift
 source "$here/../tests/e2e/lib.sh"
 
-# The program keeps its settings beside itself: it runs on the defaults here, and the
-# settings that were there come back afterwards.
-ini="$build/bin/Quillet.ini"
-if [ -e "$ini" ]; then cp "$ini" "$E2E_TMP/saved.ini"; fi
-restore_ini() {
-  if [ -e "$E2E_TMP/saved.ini" ]; then cp "$E2E_TMP/saved.ini" "$ini"; else rm -f "$ini"; fi
-}
-trap 'restore_ini; e2e_cleanup' EXIT
-rm -f "$ini"
+on_default_settings "$build/bin/Quillet"
 
 start_xvfb
 start_wm

@@ -5,15 +5,7 @@
 QUILLET="$(realpath "$1")"
 CLIPOWNER="$2"
 
-# The program keeps its settings beside itself: the tests run on the defaults, and the
-# settings that were there come back afterwards.
-QUILLET_INI="$(dirname "$QUILLET")/Quillet.ini"
-if [ -e "$QUILLET_INI" ]; then cp "$QUILLET_INI" "$E2E_TMP/saved.ini"; fi
-restore_ini() {
-  if [ -e "$E2E_TMP/saved.ini" ]; then cp "$E2E_TMP/saved.ini" "$QUILLET_INI"; else rm -f "$QUILLET_INI"; fi
-}
-trap 'restore_ini; e2e_cleanup' EXIT
-rm -f "$QUILLET_INI"
+on_default_settings "$QUILLET"
 QLT="python3 $E2E_DIR/qlt.py"
 CASES_FAILED=()
 

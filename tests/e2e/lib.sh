@@ -19,6 +19,19 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# on_default_settings PROGRAM: the program keeps its settings beside itself, in
+# Quillet.ini (named by E2E_INI afterwards); it runs on the defaults here, and the
+# settings that were there come back at exit.
+on_default_settings() {
+  E2E_INI="$(dirname "$1")/Quillet.ini"
+  if [ -e "$E2E_INI" ]; then cp "$E2E_INI" "$E2E_TMP/saved.ini"; fi
+  trap 'restore_settings; e2e_cleanup' EXIT
+  rm -f "$E2E_INI"
+}
+restore_settings() {
+  if [ -e "$E2E_TMP/saved.ini" ]; then cp "$E2E_TMP/saved.ini" "$E2E_INI"; else rm -f "$E2E_INI"; fi
+}
+
 # Remembers a background process so that it is killed at exit, also when it was started
 # in a subshell.
 track() {

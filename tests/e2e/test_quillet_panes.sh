@@ -11,15 +11,8 @@ if [ -z "$(fc-list :lang=ja family)" ]; then
   exit 1
 fi
 
-# The program keeps its settings beside itself: it starts from the defaults here, and
-# whatever was there before comes back afterwards.
-ini="$(dirname "$quillet")/Quillet.ini"
-if [ -e "$ini" ]; then cp "$ini" "$E2E_TMP/saved.ini"; fi
-restore_ini() {
-  if [ -e "$E2E_TMP/saved.ini" ]; then cp "$E2E_TMP/saved.ini" "$ini"; else rm -f "$ini"; fi
-}
-trap 'restore_ini; e2e_cleanup' EXIT
-rm -f "$ini"
+on_default_settings "$quillet"
+ini="$E2E_INI"
 
 start_xvfb
 

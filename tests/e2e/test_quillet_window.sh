@@ -4,6 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 quillet="$1"
+on_default_settings "$quillet"
 
 echo "== without a display it says so and fails"
 if out=$(env -u DISPLAY -u PLATFORM_BACKEND "$quillet" 2>&1); then
