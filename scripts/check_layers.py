@@ -50,7 +50,10 @@ def layer(path):
 
 
 def resolve(src, name):
-    for base in [os.path.dirname(src)] + INCLUDE_DIRS:
+    # The compiler looks beside the file, then in its own target's folder first.
+    top = src.split("/")[0]
+    order = [top] + [d for d in INCLUDE_DIRS if d != top]
+    for base in [os.path.dirname(src)] + order:
         cand = os.path.normpath(os.path.join(base, name))
         if os.path.isfile(os.path.join(ROOT, cand)):
             return cand
