@@ -49,7 +49,6 @@ struct State {
   int noticeDepth = 0;
   std::vector<Entry> entries;
   UINT rendering = 0;    // the format the owner is asked to render
-  std::string exported;  // the UTF-8 text last handed to the backend
   DWORD sequence = 1;
   std::map<UINT, std::string> names;
   // Blocks lent to readers, with how many loans each has; a lent block the clipboard
@@ -304,8 +303,8 @@ void OutsideChanged(backend::Event& ev) {
   {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     State& s = g_state;
-    // Our own text coming back from the system clipboard changes nothing.
-    if (!s.outside && ev.hasText && ev.text == s.exported) return;
+    // Even when it is our own text that another program copied: that program owns
+    // the clipboard now.
     if (!s.outside) oldOwner = s.owner;
     FreeEntries(s);
     s.outside = true;
@@ -320,7 +319,6 @@ void OutsideChanged(backend::Event& ev) {
       s.outsideUtf8.clear();
     std::string().swap(text);
     s.owner = nullptr;
-    s.exported.clear();
     ++s.noticeDepth;
   }
   if (IsWindow(oldOwner)) Send(oldOwner, WM_DESTROYCLIPBOARD, 0, 0);
@@ -401,10 +399,8 @@ BOOL CloseClipboard() {
     changed = s.changed;
     s.changed = false;
     std::string utf8;
-    if (changed && !s.outside && LocalTextUtf8(lock, utf8)) {
-      s.exported = utf8;
+    if (changed && !s.outside && LocalTextUtf8(lock, utf8))
       backend::Current().SetClipboardText(utf8);
-    }
   }
   if (changed) NotifyClipboardChanged();
   return TRUE;

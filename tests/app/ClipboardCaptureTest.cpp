@@ -23,6 +23,8 @@ class ClipboardCapture : public ::testing::Test {
   void SetUp() override {
     testwin::Reset();
     script::Headless().ClearScript();
+    // Left over from a case before, a text the view copies would already be there.
+    apptest::EmptyTheClipboard();
     testwin::SetHandler([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
       if (msg == WM_DRAWCLIPBOARD) {
         // What the history held when this viewer heard of the change.
@@ -160,6 +162,23 @@ TEST_F(ClipboardCapture, TheViewsOwnCopyIsNotCapturedAndTheNextChangeIs) {
 
   CopyOutside("d");
   EXPECT_EQ(host_->Texts(), (Texts{"d", "c", "a", "b"}));
+}
+
+TEST_F(ClipboardCapture, AnotherProgramCopyingTheViewsOwnTextIsARepeatedCopy) {
+  Start();
+  host_->Fill({"a", "b", "c"});
+  SendMessageA(ViewWindow(), LB_SETCURSEL, 2, 0);
+  host_->Command(ID_EDIT_COPY);
+  script::Pump();
+  ASSERT_EQ(apptest::ClipboardText(), "c");
+  SendMessageA(ViewWindow(), LB_SETCURSEL, 2, 0);
+  host_->ClearMessage();
+  // The view still owns the clipboard when the other program copies the same text.
+  CopyOutside("c");
+  EXPECT_EQ(host_->Selection(), 0);
+  EXPECT_EQ(host_->Texts(), (Texts{"c", "a", "b"}));
+  EXPECT_EQ(host_->Message(), "");
+  EXPECT_EQ(view_->m_history.GetCount(), 1);  // the move alone
 }
 
 TEST_F(ClipboardCapture, ACopyWhileStoppedSkipsTheFirstOutsideChangeAfterResuming) {

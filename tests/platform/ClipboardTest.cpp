@@ -161,6 +161,20 @@ TEST_F(Clipboard, AnotherProgramsTextIsReadThroughTheBackend) {
   CloseClipboard();
 }
 
+TEST_F(Clipboard, AnotherProgramCopyingOurOwnTextTakesTheClipboardAllTheSame) {
+  Put(owner_, "same");
+  testwin::ClearLog();
+  DWORD sequence = GetClipboardSequenceNumber();
+  script::Headless().SetClipboardFromOutside("same");
+  script::Pump();
+  EXPECT_EQ(testwin::Count(owner_, WM_DESTROYCLIPBOARD), 1);
+  EXPECT_EQ(GetClipboardOwner(), nullptr);
+  EXPECT_GT(GetClipboardSequenceNumber(), sequence);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_EQ(AnsiIn(GetClipboardData(CF_TEXT)), "same");
+  CloseClipboard();
+}
+
 // The ANSI text made from another program's text stands for it only when it holds it
 // exactly; otherwise the Unicode text still has the characters the ANSI one lost.
 TEST_F(Clipboard, AnOutsideTextReadAsAnsiFirstKeepsItsUnicodeForm) {
