@@ -3,6 +3,7 @@
 // live above it and do not know which backend runs them.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,10 @@
 #include "gdi/Surface.h"
 
 namespace backend {
+
+// The longest text a backend takes from another program: lengths in the window system
+// above are ints.
+constexpr size_t kMaxClipboardText = INT_MAX;
 
 enum class EventType {
   MouseMove,
@@ -45,6 +50,9 @@ struct Event {
   bool repeat = false;  // an auto-repeated key press
   std::string text;     // Text: the characters in UTF-8; ClipboardChanged: the new text
   bool hasText = false;  // ClipboardChanged: whether the new owner offered text
+  // ClipboardChanged without text: the size in bytes of a text offered that was longer
+  // than kMaxClipboardText and so not read; 0 otherwise.
+  size_t tooLarge = 0;
   RECT rect{};          // Expose: window coordinates; Configured: screen rectangle
   DWORD time = 0;       // backend clock, milliseconds
   std::function<void()> run;
@@ -111,8 +119,9 @@ class Backend {
   virtual void DesktopOverlayChanged(const RECT& dirty) = 0;
 
   // The system clipboard's text, in UTF-8. GetClipboardText answers false when the
-  // clipboard holds no text (or the owner did not answer in time).
-  virtual bool GetClipboardText(std::string& utf8) = 0;
+  // clipboard holds no text, when the owner did not answer in time, and when its text
+  // is longer than kMaxClipboardText (`tooLarge` then gets its size, else 0).
+  virtual bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) = 0;
   virtual bool SetClipboardText(const std::string& utf8) = 0;
 };
 

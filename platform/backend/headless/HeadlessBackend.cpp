@@ -227,8 +227,9 @@ gfx::Surface& HeadlessBackend::DesktopOverlay() { return overlay_; }
 
 void HeadlessBackend::DesktopOverlayChanged(const RECT&) {}
 
-bool HeadlessBackend::GetClipboardText(std::string& utf8) {
+bool HeadlessBackend::GetClipboardText(std::string& utf8, size_t* tooLarge) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (tooLarge) *tooLarge = 0;
   if (!clipboardHasText_) return false;
   utf8 = clipboard_;
   return true;

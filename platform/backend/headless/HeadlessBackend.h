@@ -94,7 +94,7 @@ class HeadlessBackend : public Backend {
   void GrabPointer(HWND hwnd) override;
   gfx::Surface& DesktopOverlay() override;
   void DesktopOverlayChanged(const RECT& dirty) override;
-  bool GetClipboardText(std::string& utf8) override;
+  bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) override;
   bool SetClipboardText(const std::string& utf8) override;
 
   // The in-memory clipboard as other programs see it; an outside change is also
