@@ -41,6 +41,8 @@ struct State {
   bool outsideStale = true;
   bool outsideHasText = false;
   std::string outsideUtf8;
+  // The size of a text the other program offered that was too long to be read.
+  size_t outsideTooLarge = 0;
   // The outside text was held exactly by its CF_TEXT block, which then stands for it:
   // the UTF-8 form was let go so that a large text is not kept twice.
   bool outsideInAnsi = false;
@@ -169,7 +171,7 @@ void RefreshOutside(State& s) {
   if (!s.outside || !s.outsideStale) return;
   FreeEntries(s);
   std::string utf8;
-  s.outsideHasText = backend::Current().GetClipboardText(utf8);
+  s.outsideHasText = backend::Current().GetClipboardText(utf8, &s.outsideTooLarge);
   s.outsideInAnsi = false;
   if (s.outsideHasText)
     s.outsideUtf8.swap(utf8);
@@ -310,6 +312,7 @@ void OutsideChanged(backend::Event& ev) {
     s.outside = true;
     s.outsideStale = false;
     s.outsideHasText = ev.hasText;
+    s.outsideTooLarge = ev.tooLarge;
     s.outsideInAnsi = false;
     // The event is handed over once: its text is taken, not copied.
     std::string& text = ev.text;
@@ -529,6 +532,14 @@ int GetClipboardFormatNameA(UINT format, LPSTR name, int max) {
   }
   lstrcpynA(name, it->second.c_str(), max);
   return lstrlenA(name);
+}
+
+SIZE_T GetClipboardTextTooLarge() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  State& s = g_state;
+  if (!s.outside) return 0;
+  RefreshOutside(s);
+  return s.outsideHasText ? 0 : s.outsideTooLarge;
 }
 
 DWORD GetClipboardSequenceNumber() {

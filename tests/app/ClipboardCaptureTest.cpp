@@ -181,6 +181,31 @@ TEST_F(ClipboardCapture, AnotherProgramCopyingTheViewsOwnTextIsARepeatedCopy) {
   EXPECT_EQ(view_->m_history.GetCount(), 1);  // the move alone
 }
 
+TEST_F(ClipboardCapture, ATextTooLongForAStringIsRefusedWithItsSize) {
+  const struct {
+    size_t size;
+    const char* message;
+  } cases[] = {
+      {size_t{1} << 31, "2048.00Mﾊﾞｲﾄのﾃｷｽﾄは大きすぎるので取り込めませんでした"},
+      {(size_t{3} << 30) + (size_t{1} << 19), "3072.50Mﾊﾞｲﾄのﾃｷｽﾄは大きすぎるので取り込めませんでした"},
+  };
+  Start();
+  host_->Fill({"a"});
+  host_->Doc()->SetModifiedFlag(FALSE);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    host_->ClearMessage();
+    script::Headless().OfferTooLargeTextFromOutside(c.size);
+    script::Pump();
+    EXPECT_EQ(host_->Message(), c.message);
+    EXPECT_EQ(host_->Texts(), (Texts{"a"}));
+    EXPECT_EQ(view_->m_history.GetCount(), 0);
+    EXPECT_FALSE(Modified());
+  }
+  CopyOutside("b");
+  EXPECT_EQ(host_->Texts(), (Texts{"b", "a"}));
+}
+
 TEST_F(ClipboardCapture, ACopyWhileStoppedSkipsTheFirstOutsideChangeAfterResuming) {
   Start();
   host_->Fill({"a", "b"});

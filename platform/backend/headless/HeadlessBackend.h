@@ -101,6 +101,9 @@ class HeadlessBackend : public Backend {
   // reported as a ClipboardChanged event.
   void SetClipboardFromOutside(const std::string& utf8);
   void ClearClipboardFromOutside();
+  // Another program offers a text of `size` bytes, longer than kMaxClipboardText: it is
+  // reported and answered without its text, as the x11 backend does.
+  void OfferTooLargeTextFromOutside(size_t size);
 
  private:
   void Raise(HWND hwnd);
@@ -122,6 +125,7 @@ class HeadlessBackend : public Backend {
   gfx::Surface overlay_;
   bool clipboardHasText_ = false;
   std::string clipboard_;
+  size_t clipboardTooLarge_ = 0;
 };
 
 // The installed backend when it is the headless one, else null.
