@@ -104,6 +104,11 @@ void CQuilletView::OnClipboardChange() {
     // see that anything happened: without this the status panes would wait for the
     // next input to show the new text.
     PostMessage(WM_KICKIDLE);
+  } else if (SIZE_T nSize = ::GetClipboardTextTooLarge()) {
+    // Such a size is always in megabytes.
+    CString strMessage;
+    strMessage.Format("%.2fMﾊﾞｲﾄのﾃｷｽﾄは大きすぎるので取り込めませんでした", static_cast<double>(nSize) / 1048576.0);
+    ShowMessage(strMessage);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "TextTransfer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "base/winbase.h"
@@ -14,9 +16,11 @@ BOOL GetTextFromData(COleDataObject* pDataObject, CString& text) {
   if (!pDataObject->GetData(CF_TEXT, &medium, &format)) return TRUE;
   if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal != nullptr) {
     if (const char* p = static_cast<const char*>(::GlobalLock(medium.hGlobal))) {
-      // A block from another program need not end in a zero byte: never read past it.
-      SIZE_T nSize = ::GlobalSize(medium.hGlobal);
-      text = CString(p, static_cast<int>(::strnlen(p, nSize)));
+      // A block from another program need not end in a zero byte: never read past it,
+      // nor past what a string can count.
+      SIZE_T nSize = std::min<SIZE_T>(::GlobalSize(medium.hGlobal), static_cast<SIZE_T>(INT_MAX) + 1);
+      SIZE_T nLength = ::strnlen(p, nSize);
+      if (nLength <= INT_MAX) text = CString(p, static_cast<int>(nLength));
       ::GlobalUnlock(medium.hGlobal);
     }
   }

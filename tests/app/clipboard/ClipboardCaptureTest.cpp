@@ -23,6 +23,8 @@ class ClipboardCapture : public ::testing::Test {
   void SetUp() override {
     testwin::Reset();
     script::Headless().ClearScript();
+    // Left over from a case before, a text the view copies would already be there.
+    apptest::EmptyTheClipboard();
     testwin::SetHandler([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
       if (msg == WM_DRAWCLIPBOARD) {
         // What the history held when this viewer heard of the change.
@@ -160,6 +162,48 @@ TEST_F(ClipboardCapture, TheViewsOwnCopyIsNotCapturedAndTheNextChangeIs) {
 
   CopyOutside("d");
   EXPECT_EQ(host_->Texts(), (Texts{"d", "c", "a", "b"}));
+}
+
+TEST_F(ClipboardCapture, AnotherProgramCopyingTheViewsOwnTextIsARepeatedCopy) {
+  Start();
+  host_->Fill({"a", "b", "c"});
+  SendMessageA(ViewWindow(), LB_SETCURSEL, 2, 0);
+  host_->Command(ID_EDIT_COPY);
+  script::Pump();
+  ASSERT_EQ(apptest::ClipboardText(), "c");
+  SendMessageA(ViewWindow(), LB_SETCURSEL, 2, 0);
+  host_->ClearMessage();
+  // The view still owns the clipboard when the other program copies the same text.
+  CopyOutside("c");
+  EXPECT_EQ(host_->Selection(), 0);
+  EXPECT_EQ(host_->Texts(), (Texts{"c", "a", "b"}));
+  EXPECT_EQ(host_->Message(), "");
+  EXPECT_EQ(view_->m_history.GetCount(), 1);  // the move alone
+}
+
+TEST_F(ClipboardCapture, ATextTooLongForAStringIsRefusedWithItsSize) {
+  const struct {
+    size_t size;
+    const char* message;
+  } cases[] = {
+      {size_t{1} << 31, "2048.00Mﾊﾞｲﾄのﾃｷｽﾄは大きすぎるので取り込めませんでした"},
+      {(size_t{3} << 30) + (size_t{1} << 19), "3072.50Mﾊﾞｲﾄのﾃｷｽﾄは大きすぎるので取り込めませんでした"},
+  };
+  Start();
+  host_->Fill({"a"});
+  host_->Doc()->SetModifiedFlag(FALSE);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    host_->ClearMessage();
+    script::Headless().OfferTooLargeTextFromOutside(c.size);
+    script::Pump();
+    EXPECT_EQ(host_->Message(), c.message);
+    EXPECT_EQ(host_->Texts(), (Texts{"a"}));
+    EXPECT_EQ(view_->m_history.GetCount(), 0);
+    EXPECT_FALSE(Modified());
+  }
+  CopyOutside("b");
+  EXPECT_EQ(host_->Texts(), (Texts{"b", "a"}));
 }
 
 TEST_F(ClipboardCapture, ACopyWhileStoppedSkipsTheFirstOutsideChangeAfterResuming) {

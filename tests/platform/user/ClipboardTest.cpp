@@ -161,6 +161,44 @@ TEST_F(Clipboard, AnotherProgramsTextIsReadThroughTheBackend) {
   CloseClipboard();
 }
 
+TEST_F(Clipboard, AnotherProgramCopyingOurOwnTextTakesTheClipboardAllTheSame) {
+  Put(owner_, "same");
+  testwin::ClearLog();
+  DWORD sequence = GetClipboardSequenceNumber();
+  script::Headless().SetClipboardFromOutside("same");
+  script::Pump();
+  EXPECT_EQ(testwin::Count(owner_, WM_DESTROYCLIPBOARD), 1);
+  EXPECT_EQ(GetClipboardOwner(), nullptr);
+  EXPECT_GT(GetClipboardSequenceNumber(), sequence);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_EQ(AnsiIn(GetClipboardData(CF_TEXT)), "same");
+  CloseClipboard();
+}
+
+TEST_F(Clipboard, AnOutsideTextTooLongToHoldIsOfferedOnlyAsItsSize) {
+  const size_t size = size_t{3} << 30;
+  script::Headless().OfferTooLargeTextFromOutside(size);
+  script::Pump();
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_EQ(CountClipboardFormats(), 0);
+  EXPECT_EQ(GetClipboardTextTooLarge(), size);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+  CloseClipboard();
+  // Read again from the backend, it is still only a size.
+  EXPECT_EQ(GetClipboardTextTooLarge(), size);
+
+  // What comes after it, from outside or from here, is a text again.
+  script::Headless().SetClipboardFromOutside("next");
+  script::Pump();
+  EXPECT_EQ(GetClipboardTextTooLarge(), 0u);
+  script::Headless().OfferTooLargeTextFromOutside(size);
+  script::Pump();
+  Put(owner_, "ours");
+  EXPECT_EQ(GetClipboardTextTooLarge(), 0u);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+}
+
 // The ANSI text made from another program's text stands for it only when it holds it
 // exactly; otherwise the Unicode text still has the characters the ANSI one lost.
 TEST_F(Clipboard, AnOutsideTextReadAsAnsiFirstKeepsItsUnicodeForm) {
