@@ -125,18 +125,21 @@ BOOL CDragListView::GetText(int index, CHistoryText& text) const {
 }
 
 CHistoryText CDragListView::GetTextAt(POSITION pos) const {
-  if (!m_originals.empty()) {
-    auto it = m_originals.find(pos);
-    if (it != m_originals.end()) return it->second;
-  }
-  return m_pList->GetAt(pos);
+  const CHistoryText* pLossy = GetLossyTextAt(pos);
+  return pLossy != nullptr ? *pLossy : CHistoryText(m_pList->GetAt(pos));
+}
+
+const CHistoryText* CDragListView::GetLossyTextAt(POSITION pos) const {
+  if (m_originals.empty()) return nullptr;
+  auto it = m_originals.find(pos);
+  return it != m_originals.end() ? &it->second : nullptr;
 }
 
 const std::u16string* CDragListView::GetOriginal(int index) const {
-  if (m_originals.empty()) return nullptr;
-  POSITION pos = m_pList != nullptr ? m_pList->FindIndex(index) : nullptr;
-  auto it = m_originals.find(pos);
-  return it != m_originals.end() ? it->second.GetOriginal() : nullptr;
+  if (m_originals.empty() || m_pList == nullptr) return nullptr;
+  POSITION pos = m_pList->FindIndex(index);
+  const CHistoryText* pLossy = pos != nullptr ? GetLossyTextAt(pos) : nullptr;
+  return pLossy != nullptr ? pLossy->GetOriginal() : nullptr;
 }
 
 BOOL CDragListView::SetOriginal(int index, const std::u16string& original) {
@@ -168,13 +171,8 @@ POSITION CDragListView::Store(POSITION posBefore, const CHistoryText& text) {
 }
 
 void CDragListView::Unstore(POSITION pos) {
-  auto it = m_originals.find(pos);
-  if (it != m_originals.end()) {
-    m_index.Remove(it->second);
-    m_originals.erase(it);
-  } else {
-    m_index.Remove(m_pList->GetAt(pos));
-  }
+  m_index.Remove(GetTextAt(pos));
+  m_originals.erase(pos);
   m_pList->RemoveAt(pos);
 }
 

@@ -73,6 +73,9 @@ class CDragListView : public CCtrlView {
   const CStringList* GetList() const { return m_pList; }
   // The whole text at a position of GetList().
   CHistoryText GetTextAt(POSITION pos) const;
+  // The same for an item with an original; NULL when the bytes in the list are the
+  // whole text.
+  const CHistoryText* GetLossyTextAt(POSITION pos) const;
   // The original of an item; NULL when its bytes are its whole text, or there is no
   // item at index.
   const std::u16string* GetOriginal(int index) const;

@@ -261,9 +261,8 @@ int CQuilletView::FindText(const CString& text, int nStart, DWORD dwFlags) {
     POSITION posItem = pos;
     const CString& item = bDown ? m_pList->GetNext(pos) : m_pList->GetPrev(pos);
     const CString* pItem = &item;
-    CHistoryText whole = GetTextAt(posItem);
-    if (whole.GetOriginal() != nullptr) {
-      strLossy = whole.SearchForm();
+    if (const CHistoryText* pLossy = GetLossyTextAt(posItem)) {
+      strLossy = pLossy->SearchForm();
       pItem = &strLossy;
     }
     if (!bMatchCase) {

@@ -201,6 +201,12 @@ TEST_F(HistoryFile, TextsWithOriginalsAreSavedAsWideRecordsAndOpenWhole) {
   host_->Fill({"caf?", "?5"});
   EXPECT_EQ(host_->Lossy(), (std::vector<bool>{false, false}));
   EXPECT_EQ(View()->FindExactText("?5"), 1);
+
+  // Units that are no text, a lone surrogate, are kept as they were too.
+  std::string odd = kHeader + Le16(1) + wide(std::u16string(u"a\xD800z"));
+  ASSERT_TRUE(Open(odd));
+  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"a?z"}));
+  EXPECT_EQ(Save({}), odd);
 }
 
 TEST_F(HistoryFile, AnEmptyFileOpensAsAnEmptyHistory) {
