@@ -279,22 +279,25 @@ HANDLE Data(std::unique_lock<std::recursive_mutex>& lock, UINT format) {
   return h;
 }
 
-// The text of the clipboard as the backend takes it, when this process set any.
+// The text of the clipboard as the backend takes it, when this process set any. A
+// Unicode text set beside the ANSI one is the fuller of the two: the ANSI form may have
+// lost characters of it.
 bool LocalTextUtf8(std::unique_lock<std::recursive_mutex>& lock, std::string& utf8) {
   State& s = g_state;
+  Entry* wide = Find(s, CF_UNICODETEXT);
+  if (wide && !wide->synthesized) {
+    HANDLE h = Data(lock, CF_UNICODETEXT);
+    if (h) {
+      utf8 = Utf8FromWide(WideOf(h));
+      return true;
+    }
+  }
   Entry* ansi = Find(s, CF_TEXT);
   if (!ansi || ansi->synthesized) ansi = Find(s, CF_OEMTEXT);
   if (ansi && !ansi->synthesized) {
     HANDLE h = Data(lock, ansi->format);
     if (!h) return false;
     utf8 = mbcs::Utf8FromAnsi(AnsiOf(h));
-    return true;
-  }
-  Entry* wide = Find(s, CF_UNICODETEXT);
-  if (wide && !wide->synthesized) {
-    HANDLE h = Data(lock, CF_UNICODETEXT);
-    if (!h) return false;
-    utf8 = Utf8FromWide(WideOf(h));
     return true;
   }
   return false;
