@@ -64,6 +64,7 @@ int FontHeight(HWND hwnd, HFONT font, int* charWidth, int* baseUnitX) {
 
 ListBox::ListBox(HWND hwnd, const CREATESTRUCTA& cs)
     : hwnd_(hwnd),
+      combo_((cs.style & LBS_COMBOBOX) ? static_cast<HWND>(cs.lpCreateParams) : nullptr),
       style_(static_cast<DWORD>(cs.style)),
       hasStrings_(!(cs.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (cs.style & LBS_HASSTRINGS)),
       vscroll_((cs.style & WS_VSCROLL) != 0),
@@ -96,7 +97,7 @@ LRESULT CALLBACK ListBox::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   return lb->Handle(msg, wParam, lParam);
 }
 
-HWND ListBox::Parent() const { return GetParent(hwnd_); }
+HWND ListBox::Parent() const { return combo_ ? combo_ : GetParent(hwnd_); }
 
 void ListBox::Notify(int code) {
   if ((code == LBN_SELCHANGE || code == LBN_DBLCLK || code == LBN_SELCANCEL) && !(style_ & LBS_NOTIFY)) return;
@@ -548,8 +549,11 @@ void ListBox::OnChar(BYTE ch) {
 
 void ListBox::OnButtonDown(POINT pt, WPARAM keys, bool doubleClick) {
   HWND self = hwnd_;
-  if (!focused_) {
-    SetFocus(self);
+  // A combo box's list leaves the focus with its combo box.
+  HWND focus = GetFocus();
+  HWND takes = combo_ ? combo_ : self;
+  if (focus != takes && !IsChild(takes, focus)) {
+    SetFocus(takes);
     if (!IsWindow(self)) return;
   }
   int index = pt.y >= 0 && pt.y < (Count() - top_) * itemHeight_ ? ItemAtY(pt.y) : -1;
@@ -975,6 +979,9 @@ namespace {
   wc.lpfnWndProc = ListBox::Proc;
   wc.cbWndExtra = sizeof(ListBox*);
   wc.lpszClassName = "LISTBOX";
+  if (!user::RegisterSystemClass(wc)) return false;
+  wc.style |= CS_SAVEBITS;
+  wc.lpszClassName = "ComboLBox";
   return user::RegisterSystemClass(wc) != 0;
 }();
 

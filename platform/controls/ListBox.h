@@ -1,5 +1,6 @@
 // The list box control ("LISTBOX"): a column of CP932 strings (or owner-drawn items)
-// with single, multiple or extended selection, scroll bars, keyboard and mouse.
+// with single, multiple or extended selection, scroll bars, keyboard and mouse; also
+// the list of a combo box ("ComboLBox").
 #pragma once
 
 #include <deque>
@@ -82,6 +83,7 @@ class ListBox {
   HWND Parent() const;
 
   HWND hwnd_;
+  HWND combo_ = nullptr;  // the combo box whose list this is: it hears what the parent would
   DWORD style_;
   bool hasStrings_;
   bool vscroll_;
