@@ -501,12 +501,14 @@ void ComboBox::PaintField(HDC dc, const RECT& field) {
   int sel = CurSel();
   bool enabled = IsWindowEnabled(hwnd_) != FALSE;
   bool highlighted = focused_ && enabled;
+  HGDIOBJ oldFont = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(SYSTEM_FONT));
   if (OwnerDraw()) {
     UINT id = static_cast<UINT>(GetDlgCtrlID(hwnd_));
     UINT state = ODS_COMBOBOXEDIT | (highlighted ? ODS_SELECTED | ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
     ULONG_PTR data = sel >= 0 ? static_cast<ULONG_PTR>(List(LB_GETITEMDATA, static_cast<WPARAM>(sel))) : 0;
     DRAWITEMSTRUCT d{ODT_COMBOBOX, id, static_cast<UINT>(sel), ODA_DRAWENTIRE, state, hwnd_, dc, item, data};
     if (HWND parent = GetParent(hwnd_)) SendMessageA(parent, WM_DRAWITEM, id, reinterpret_cast<LPARAM>(&d));
+    if (!Gone()) SelectObject(dc, oldFont);
     return;
   }
   COLORREF text = GetTextColor(dc);
@@ -517,16 +519,15 @@ void ComboBox::PaintField(HDC dc, const RECT& field) {
   if (!enabled) text = GetSysColor(COLOR_GRAYTEXT);
   if (sel >= 0) {
     std::string s = ItemText(sel);
-    HGDIOBJ old = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(SYSTEM_FONT));
     SetTextColor(dc, text);
     SetBkMode(dc, TRANSPARENT);
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
     int y = item.top + (item.bottom - item.top - tm.tmHeight) / 2;
     ExtTextOutA(dc, item.left + 2, y, ETO_CLIPPED, &item, s.data(), static_cast<UINT>(s.size()), nullptr);
-    SelectObject(dc, old);
   }
   if (highlighted) DrawFocusRect(dc, &item);
+  SelectObject(dc, oldFont);
 }
 
 void ComboBox::Paint(HDC dc) {
