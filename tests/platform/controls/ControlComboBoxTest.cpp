@@ -665,3 +665,43 @@ TEST_F(ControlComboBox, OwnerDrawnCombosAskTheirParentToMeasureDrawAndDelete) {
   EXPECT_EQ(heard[0].from, c);
   testwin::SetHandler(nullptr);
 }
+
+TEST_F(ControlComboBox, TheDroppedListScrollsByItsBarAndTheWheelAndStaysDown) {
+  HWND c = Make(CBS_DROPDOWNLIST | WS_VSCROLL, false, 80);
+  for (int i = 0; i < 20; ++i) Send(c, CB_ADDSTRING, 0, Str(("item " + std::to_string(i)).c_str()));
+  HWND list = InfoOf(c).hwndList;
+  int topAfterBar = -1, topAfterWheel = -1;
+  bool downAfterBar = false;
+  POINT b = ButtonOf(c);
+  script::Click(b.x, b.y);
+  script::Headless().ScriptRun([&] {
+    RECT lr;
+    GetWindowRect(list, &lr);
+    int arrow = GetSystemMetrics(SM_CXVSCROLL) / 2;
+    // The bar's down arrow, twice.
+    script::Click(lr.right - 1 - arrow, lr.bottom - 1 - arrow);
+    script::Click(lr.right - 1 - arrow, lr.bottom - 1 - arrow);
+    script::Headless().ScriptRun([&] {
+      topAfterBar = static_cast<int>(Send(list, LB_GETTOPINDEX));
+      downAfterBar = Send(c, CB_GETDROPPEDSTATE) != 0;
+      backend::Event wheel;
+      wheel.type = backend::EventType::Wheel;
+      wheel.pt = ListItem(c, topAfterBar);
+      wheel.wheel = -WHEEL_DELTA;
+      script::Headless().Script(wheel);
+      script::Headless().ScriptRun([&] {
+        topAfterWheel = static_cast<int>(Send(list, LB_GETTOPINDEX));
+        POINT item = ListItem(c, topAfterWheel);
+        script::MouseMove(item.x, item.y);
+        script::Click(item.x, item.y);
+      });
+    });
+  });
+  script::Pump();
+  EXPECT_EQ(topAfterBar, 2);
+  EXPECT_TRUE(downAfterBar);
+  EXPECT_GT(topAfterWheel, topAfterBar);
+  EXPECT_EQ(Send(c, CB_GETCURSEL), topAfterWheel);
+  EXPECT_FALSE(Send(c, CB_GETDROPPEDSTATE));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
