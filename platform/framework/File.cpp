@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/FileSystem.h"
 #include "base/mbstring.h"
 #include "base/winbase.h"
 #include "framework/FileException.h"
@@ -105,6 +106,8 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
       return FALSE;
   }
   if (nOpenFlags & modeCreate) flags |= (nOpenFlags & modeNoTruncate) ? O_CREAT : O_CREAT | O_TRUNC;
+
+  if ((nOpenFlags & 3) != modeRead) base::IgnoreFileSizeSignal();
 
   m_strFileName = lpszFileName != nullptr ? FullPath(lpszFileName) : CString();
   std::string path = NativePath(lpszFileName);
