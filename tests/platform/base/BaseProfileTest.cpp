@@ -214,6 +214,32 @@ TEST_F(BaseProfile, ReadOnlyFilesAreNotReplaced) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"ro.ini"}));
 }
 
+TEST_F(BaseProfile, ALineBreakInASectionKeyOrValueIsRefusedAndNothingWritten) {
+  std::string file = Path("Quillet.ini");
+  const std::string before = "[Recent File List]\nFile1=/data/a.qlt\n";
+  Write(file, before);
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Recent File List", "File1", "/data/x\n[General]\nAutoSave=1"},
+      {"Recent File List", "File1", "/data/x\r[General]"},
+      {"Recent File List", "File1\r\nAutoSave", "1"},
+      {"General]\n[View", "Snap", "0"},
+      {"Recent File List\n", "File1", nullptr},  // a deletion too
+      {"Recent File List\r", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, c.value, file.c_str())) << c.section;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, c.value, Path("new.ini").c_str()));
+  }
+  EXPECT_EQ(Read(file), before);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Quillet.ini"}));
+}
+
 TEST_F(BaseProfile, TheReplacedFileKeepsItsModeAndALinkBesideItRedirectsNothing) {
   std::string file = Path("Quillet.ini");
   Write(file, "[S]\nk=old\n");

@@ -111,6 +111,28 @@ TEST(FrameworkAppRecentFiles, TheListKeepsTheLastFourNewestFirstInTheIniFile) {
   EXPECT_TRUE((*app.m_pRecentFileList)[3].IsEmpty());
 }
 
+TEST(FrameworkAppRecentFiles, ANameHoldingALineBreakReachesNeitherTheListNorTheSettings) {
+  TempDir dir;
+  std::string ini = dir / "Test.ini";
+  CWinApp app("Test");
+  SetProfile(app, ini);
+  app.LoadStdProfileSettings(4);
+  app.AddToRecentFileList("/data/a.qlt");
+  for (const char* name : {"/data/x\n[General]\nAutoSave=1\n.qlt", "/data/y\r[View]\r.qlt"})
+    app.AddToRecentFileList(name);
+  CRecentFileList& list = *app.m_pRecentFileList;
+  EXPECT_STREQ(list[0], "/data/a.qlt");
+  EXPECT_TRUE(list[1].IsEmpty());
+  app.ExitInstance();
+  EXPECT_EQ(IniValue(ini, "Recent File List", "File1"), "/data/a.qlt");
+  EXPECT_EQ(IniValue(ini, "General", "AutoSave"), "<none>");
+  // The profile operations refuse such texts themselves.
+  EXPECT_FALSE(app.WriteProfileString("Recent File List", "File2", "/data/x\n[General]"));
+  EXPECT_FALSE(app.WriteProfileInt("General\n[View]", "Snap", 0));
+  EXPECT_EQ(IniValue(ini, "Recent File List", "File2"), "<none>");
+  EXPECT_EQ(IniValue(ini, "View", "Snap"), "<none>");
+}
+
 TEST(FrameworkAppRecentFiles, DisplayNamesShortenPathsOutsideTheCurrentDirectory) {
   CRecentFileList list(0, "Recent File List", "File%d", 4);
   list[0] = "/home/user/projects/quillet/history.qlt";
