@@ -111,9 +111,12 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
 
   m_strFileName = lpszFileName != nullptr ? FullPath(lpszFileName) : CString();
   std::string path = NativePath(lpszFileName);
-  int fd = open(path.c_str(), flags, 0666);
+  // Opening a pipe or a device does not wait for its other end; what is read or
+  // written afterwards waits as usual.
+  int fd = open(path.c_str(), flags | O_NONBLOCK, 0666);
   int nError = fd < 0 ? errno : 0;
   if (fd >= 0) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // The file system opens directories for reading; as files they are out of bounds.
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {

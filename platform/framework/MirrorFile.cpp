@@ -1,5 +1,7 @@
 #include "framework/MirrorFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "base/FileSystem.h"
@@ -23,7 +25,22 @@ CMirrorFile::~CMirrorFile() {
 BOOL CMirrorFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
   if (m_hFile != hFileNull) Abort();
   std::string path = base::NativePath(lpszFileName);
-  if (!(nOpenFlags & modeCreate)) return CFile::Open(lpszFileName, nOpenFlags, pError);
+  if (!(nOpenFlags & modeCreate)) {
+    // Looked at before it is opened: opening a device can itself do something.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+      Fail(pError, CFileException::generic, EINVAL, lpszFileName);
+      return FALSE;
+    }
+    if (!CFile::Open(lpszFileName, nOpenFlags, pError)) return FALSE;
+    // Swapped for something else in between.
+    if (fstat(static_cast<int>(m_hFile), &st) != 0 || !S_ISREG(st.st_mode)) {
+      CFile::Abort();
+      Fail(pError, CFileException::generic, EINVAL, lpszFileName);
+      return FALSE;
+    }
+    return TRUE;
+  }
   if (int nError = m_replacement.Create(path)) {
     // The file itself may be missing; a missing name here is its folder.
     Fail(pError, nError == ENOENT ? CFileException::badPath : CFileException::OsErrorToException(nError),

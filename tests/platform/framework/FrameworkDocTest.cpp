@@ -329,6 +329,39 @@ TEST_F(FrameworkDoc, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
   EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"history.qlt"}));
 }
 
+TEST_F(FrameworkDoc, OpeningTakesOnlyARegularFileAndSaysWhyNot) {
+  std::string pipe = m_dir / "pipe.qlt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  fs::create_directory(m_dir / "folder.qlt");
+  std::string secret = m_dir / "secret.qlt";
+  WriteFile(secret, FileOf("secret"));
+  ::chmod(secret.c_str(), 0600);
+  ::chmod(m_dir.Path().c_str(), 0755);
+  const struct {
+    std::string path;
+    const char* prompt;
+    bool unprivileged;
+  } cases[] = {
+      {pipe, "ファイルを開けませんでした。", false},
+      {"/dev/null", "ファイルを開けませんでした。", false},
+      {m_dir / "folder.qlt", "folder.qlt へのアクセスが拒否されました。", false},
+      {secret, "secret.qlt へのアクセスが拒否されました。", true},
+  };
+  for (const auto& c : cases) {
+    m_pDoc->m_strText = "kept";
+    // Opening a pipe must not wait for a writer: the deadline ends a child that does.
+    EXPECT_EQ(child::Run(
+                  [&]() -> std::string {
+                    if (m_pDoc->OnOpenDocument(c.path.c_str())) return "opened";
+                    if (m_pDoc->m_strText != "kept") return "contents deleted";
+                    return Joined(m_app.prompts) == c.prompt ? "" : "told: " + Joined(m_app.prompts);
+                  },
+                  {.unprivileged = c.unprivileged, .deadlineSeconds = 5}),
+              "")
+        << c.path;
+  }
+}
+
 TEST_F(FrameworkDoc, OpeningReadsTheFileAndAFailureSaysWhy) {
   std::string good = m_dir / "good.qlt";
   std::string cut = m_dir / "cut.qlt";
