@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -172,6 +174,23 @@ TEST(FrameworkAppPaths, AbbreviationKeepsTheVolumeTheFirstDirectoryAndTheName) {
   EXPECT_STREQ(AfxGetFileName("/dir/ソ"), "ソ");
   EXPECT_TRUE(AfxComparePath("/a/b/c.qlt", "\\a\\b\\c.qlt"));
   EXPECT_FALSE(AfxComparePath("/a/b/c.qlt", "/a/b/C.qlt"));
+}
+
+TEST(FrameworkAppPaths, AModulesFileNameAndAFullPathAreTakenWholeBeyondMaxPath) {
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep += "/folder" + std::to_string(i);
+  ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH));
+  HMODULE hModule = base::RegisterBuiltinModule((deep + "/Quillet").c_str(), {});
+  CString strName;
+  AfxGetModuleFileName(hModule, strName);
+  EXPECT_EQ(std::string(strName), deep + "/Quillet");
+  AfxGetModuleFileName(reinterpret_cast<HMODULE>(0x10), strName);
+  EXPECT_TRUE(strName.IsEmpty());
+
+  char szCwd[4096];
+  ASSERT_NE(getcwd(szCwd, sizeof szCwd), nullptr);
+  std::string relative = "a" + deep + "/file.qlt";
+  EXPECT_EQ(std::string(AfxFullPath(relative.c_str())), std::string(szCwd) + "/" + relative);
 }
 
 TEST(FrameworkAppCommandLine, APathOpensAFileAndNothingMakesANewDocument) {
