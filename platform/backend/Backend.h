@@ -59,6 +59,22 @@ class Backend {
   // is longer than kMaxClipboardText (`tooLarge` then gets its size, else 0).
   virtual bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) = 0;
   virtual bool SetClipboardText(const std::string& utf8) = 0;
+
+  // A drag of this process, for the windows of other programs. BeginDragOut offers the
+  // data; the data stays offered after the drag, for a program that reads it late.
+  virtual void BeginDragOut(const DragOffer& offer) = 0;
+  // True when the point lies over another program's window: the drag is then over that
+  // window, asking for the `requested` effect, and `accepted` gets the one that window
+  // takes as far as it has said (0 for none). False over this process's windows and
+  // over none: another program's window the drag was over is left.
+  virtual bool DragOutOver(POINT pt, DWORD requested, DWORD allowed, DWORD* accepted) = 0;
+  // Drops on the window of the last DragOutOver and waits for it; the effect it
+  // performed, 0 when it took nothing.
+  virtual DWORD DragOutDrop() = 0;
+  virtual void EndDragOut() = 0;
+  // Another program's drag: the effect the window takes at the DragOver event last
+  // taken, or the one the drop performed after the DragDrop event (0 for none).
+  virtual void AnswerDrag(HWND hwnd, DWORD effect) = 0;
 };
 
 // The process's backend. The first call chooses one if none was installed: headless

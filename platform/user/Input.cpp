@@ -13,6 +13,7 @@
 
 namespace user {
 
+void (*g_outsideDrag)(backend::Event& ev) = nullptr;
 
 namespace {
 
@@ -374,6 +375,12 @@ void ProcessBackendEvent(backend::Event& ev) {
       break;
     case EventType::ClipboardChanged:
       if (g_clipboardChanged) g_clipboardChanged(ev);
+      break;
+    case EventType::DragOver:
+    case EventType::DragLeave:
+    case EventType::DragDrop:
+      if (g_outsideDrag) g_outsideDrag(ev);
+      else if (ev.type != EventType::DragLeave) backend::Current().AnswerDrag(ev.hwnd, 0);
       break;
     case EventType::DisplayLost:
       // Nothing can be shown any more; the program's own shutdown path still runs.

@@ -274,6 +274,88 @@ void HeadlessBackend::OfferTooLargeTextFromOutside(size_t size) {
   Inject(ev);
 }
 
+size_t HeadlessBackend::AddOutsideWindow(const RECT& rect, DWORD takes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  OutsideWindow w;
+  w.rect = rect;
+  w.takes = takes;
+  outside_.push_back(w);
+  return outside_.size() - 1;
+}
+
+HeadlessBackend::OutsideWindow HeadlessBackend::Outside(size_t n) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return n < outside_.size() ? outside_[n] : OutsideWindow{};
+}
+
+std::vector<std::pair<HWND, DWORD>> HeadlessBackend::DragAnswers() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return answers_;
+}
+
+void HeadlessBackend::ResetOutside() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  outside_.clear();
+  answers_.clear();
+  over_ = SIZE_MAX;
+}
+
+void HeadlessBackend::BeginDragOut(const DragOffer& offer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  offer_ = offer;
+  over_ = SIZE_MAX;
+  accepted_ = 0;
+}
+
+bool HeadlessBackend::DragOutOver(POINT pt, DWORD requested, DWORD allowed, DWORD* accepted) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_t hit = SIZE_MAX;
+  // The latest window lies on top.
+  for (size_t i = outside_.size(); i-- > 0;) {
+    const RECT& r = outside_[i].rect;
+    if (pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom) {
+      hit = i;
+      break;
+    }
+  }
+  if (hit != over_) {
+    if (over_ != SIZE_MAX) ++outside_[over_].leaves;
+    over_ = hit;
+    if (hit != SIZE_MAX) ++outside_[hit].enters;
+  }
+  if (hit == SIZE_MAX) return false;
+  OutsideWindow& w = outside_[hit];
+  ++w.positions;
+  w.lastPt = pt;
+  w.requested = requested;
+  // As another program's window would: what was asked for when it takes that, else a copy.
+  accepted_ = (requested & w.takes) ? requested : (w.takes & allowed & kDragCopy);
+  if (accepted) *accepted = accepted_;
+  return true;
+}
+
+DWORD HeadlessBackend::DragOutDrop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (over_ == SIZE_MAX) return 0;
+  OutsideWindow& w = outside_[over_];
+  w.dropped = true;
+  w.performed = accepted_;
+  w.data = offer_;
+  over_ = SIZE_MAX;
+  return accepted_;
+}
+
+void HeadlessBackend::EndDragOut() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (over_ != SIZE_MAX) ++outside_[over_].leaves;
+  over_ = SIZE_MAX;
+}
+
+void HeadlessBackend::AnswerDrag(HWND hwnd, DWORD effect) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answers_.emplace_back(hwnd, effect);
+}
+
 const HeadlessBackend::NativeWindow* HeadlessBackend::Native(HWND hwnd) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = windows_.find(hwnd);

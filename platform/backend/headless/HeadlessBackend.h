@@ -96,11 +96,38 @@ class HeadlessBackend : public Backend {
   void DesktopOverlayChanged(const RECT& dirty) override;
   bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) override;
   bool SetClipboardText(const std::string& utf8) override;
+  void BeginDragOut(const DragOffer& offer) override;
+  bool DragOutOver(POINT pt, DWORD requested, DWORD allowed, DWORD* accepted) override;
+  DWORD DragOutDrop() override;
+  void EndDragOut() override;
+  void AnswerDrag(HWND hwnd, DWORD effect) override;
 
   // The in-memory clipboard as other programs see it; an outside change is also
   // reported as a ClipboardChanged event.
   void SetClipboardFromOutside(const std::string& utf8);
   void ClearClipboardFromOutside();
+  // Another program's window, for drags out of the process: a rectangle of the screen
+  // above the native windows that takes the effects it is given, and keeps what it saw.
+  struct OutsideWindow {
+    RECT rect{};
+    DWORD takes = 0;
+    int enters = 0;
+    int leaves = 0;
+    int positions = 0;
+    POINT lastPt{};
+    DWORD requested = 0;  // by the last position
+    bool dropped = false;
+    DWORD performed = 0;
+    DragOffer data;  // what the drop gave it
+  };
+  // Its number, for Outside().
+  size_t AddOutsideWindow(const RECT& rect, DWORD takes);
+  OutsideWindow Outside(size_t n);
+  // What the window system answered other programs' drags (AnswerDrag), in order.
+  std::vector<std::pair<HWND, DWORD>> DragAnswers();
+  // No other program's window remains, nor any answer.
+  void ResetOutside();
+
   // Another program offers a text of `size` bytes, longer than kMaxClipboardText: it is
   // reported and answered without its text, as the x11 backend does.
   void OfferTooLargeTextFromOutside(size_t size);
@@ -126,6 +153,11 @@ class HeadlessBackend : public Backend {
   bool clipboardHasText_ = false;
   std::string clipboard_;
   size_t clipboardTooLarge_ = 0;
+  std::vector<OutsideWindow> outside_;
+  DragOffer offer_;
+  size_t over_ = SIZE_MAX;  // the outside window a drag is over
+  DWORD accepted_ = 0;
+  std::vector<std::pair<HWND, DWORD>> answers_;
 };
 
 // The installed backend when it is the headless one, else null.

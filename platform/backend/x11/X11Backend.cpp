@@ -108,6 +108,9 @@ X11Backend::X11Backend(Display* dpy, const XVisualInfo& visual)
   overlay_ = std::make_unique<X11Overlay>(dpy_, root_, visual_, depth_, colormap_,
                                           DisplayWidth(dpy_, screen_),
                                           DisplayHeight(dpy_, screen_), errors_);
+  dragSource_ = std::make_unique<X11DragSource>(dpy_, atoms_, root_, selectionWindow_, *clipboard_,
+                                                [this](Window xid) { return FindX(xid) != nullptr; });
+  dropTarget_ = std::make_unique<X11DropTarget>(dpy_, atoms_, root_);
   XFlush(dpy_);
 }
 
@@ -120,6 +123,8 @@ X11Backend::~X11Backend() {
     if (!Lost()) XDestroyWindow(dpy_, w->xid);
   }
   windows_.clear();
+  dropTarget_.reset();
+  dragSource_.reset();
   overlay_.reset();
   cursors_.reset();
   clipboard_.reset();
@@ -200,6 +205,7 @@ void X11Backend::Pump() {
   errors_.badWindows.clear();
   DWORD now = Now();
   clipboard_->CheckDeadlines(now, queue_);
+  dropTarget_->CheckDeadlines(now, queue_);
   ReportSettledMoves(now);
 }
 
@@ -269,6 +275,7 @@ void X11Backend::Translate(XEvent& xev) {
   if (XFilterEvent(&xev, None)) return;
   DWORD now = Now();
   if (clipboard_->Handle(xev, now, queue_)) return;
+  if (dragSource_->Handle(xev, now) || dropTarget_->HandleRead(xev, now, queue_)) return;
   if (xev.type == shmCompletion_) {
     const XShmCompletionEvent& c = reinterpret_cast<const XShmCompletionEvent&>(xev);
     if (Native* w = FindX(c.drawable))
@@ -317,6 +324,7 @@ void X11Backend::Translate(XEvent& xev) {
         ReadIconic(*w);
       break;
     case ClientMessage:
+      if (dropTarget_->Handle(xev.xclient, w->xid, w->hwnd, now, queue_)) break;
       if (xev.xclient.message_type == atoms_.WM_PROTOCOLS && xev.xclient.format == 32 &&
           static_cast<Atom>(xev.xclient.data.l[0]) == atoms_.WM_DELETE_WINDOW) {
         Event ev;
@@ -489,6 +497,7 @@ void X11Backend::CreateNativeWindow(const NativeWindowParams& p) {
   Native& ref = *w;
   windows_[p.hwnd] = std::move(w);
   WriteWmState(ref);
+  if (!p.popup) dropTarget_->MakeAware(ref.xid);
   ref.image = std::make_unique<X11Image>(dpy_, visual_, depth_, shm_, errors_);
   XFlush(dpy_);
 }
@@ -508,6 +517,7 @@ void X11Backend::DestroyNativeWindow(HWND hwnd) {
   queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
                               [hwnd](const Event& e) { return e.hwnd == hwnd; }),
                queue_.end());
+  dropTarget_->WindowGone(hwnd, queue_);
 }
 
 void X11Backend::SetTitleProperties(Window xid, const std::string& utf8) {
@@ -597,6 +607,8 @@ void X11Backend::ReportSettledMoves(DWORD now) {
 
 int X11Backend::MsUntilDeadline(DWORD now) {
   int ms = clipboard_->MsUntilDeadline(now);
+  int drop = dropTarget_->MsUntilDeadline(now);
+  if (drop >= 0 && (ms < 0 || drop < ms)) ms = drop;
   for (auto& [hwnd, w] : windows_) {
     if (!w->reportDue) continue;
     int left = X11Expired(now, w->reportAt) ? 0 : static_cast<int>(w->reportAt - now);
@@ -853,6 +865,39 @@ bool X11Backend::GetClipboardText(std::string& utf8, size_t* tooLarge) {
 bool X11Backend::SetClipboardText(const std::string& utf8) {
   if (Lost()) return false;
   return clipboard_->SetText(utf8);
+}
+
+// ---- Drag and drop with other programs ----
+
+void X11Backend::BeginDragOut(const DragOffer& offer) { dragSource_->Begin(offer); }
+
+bool X11Backend::DragOutOver(POINT pt, DWORD requested, DWORD allowed, DWORD* accepted) {
+  *accepted = 0;
+  if (Lost()) return false;
+  return dragSource_->Over(pt, requested, allowed, accepted, Now());
+}
+
+DWORD X11Backend::DragOutDrop() {
+  if (Lost()) return 0;
+  dragSource_->Drop(Now());
+  // The target reads the data meanwhile: the selection's requests are answered here.
+  while (dragSource_->Waiting() && !Lost()) {
+    if (XPending(dpy_) == 0) {
+      pollfd fd{ConnectionNumber(dpy_), POLLIN, 0};
+      poll(&fd, 1, dragSource_->MsLeft(Now()));
+    }
+    Pump();
+    dragSource_->CheckDeadline(Now());
+  }
+  return dragSource_->Performed();
+}
+
+void X11Backend::EndDragOut() {
+  if (!Lost()) dragSource_->End();
+}
+
+void X11Backend::AnswerDrag(HWND hwnd, DWORD effect) {
+  if (!Lost()) dropTarget_->Answer(hwnd, effect);
 }
 
 }  // namespace backend

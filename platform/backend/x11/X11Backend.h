@@ -15,6 +15,8 @@
 #include "backend/x11/X11Atoms.h"
 #include "backend/x11/X11Clipboard.h"
 #include "backend/x11/X11Cursors.h"
+#include "backend/x11/X11DragSource.h"
+#include "backend/x11/X11DropTarget.h"
 #include "backend/x11/X11Errors.h"
 #include "backend/x11/X11Image.h"
 #include "backend/x11/X11Keyboard.h"
@@ -65,6 +67,11 @@ class X11Backend : public Backend, private X11ErrorSink {
   void DesktopOverlayChanged(const RECT& dirty) override;
   bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) override;
   bool SetClipboardText(const std::string& utf8) override;
+  void BeginDragOut(const DragOffer& offer) override;
+  bool DragOutOver(POINT pt, DWORD requested, DWORD allowed, DWORD* accepted) override;
+  DWORD DragOutDrop() override;
+  void EndDragOut() override;
+  void AnswerDrag(HWND hwnd, DWORD effect) override;
 
  private:
   struct Native {
@@ -134,6 +141,8 @@ class X11Backend : public Backend, private X11ErrorSink {
   std::unique_ptr<X11Clipboard> clipboard_;
   std::unique_ptr<X11Cursors> cursors_;
   std::unique_ptr<X11Overlay> overlay_;
+  std::unique_ptr<X11DragSource> dragSource_;
+  std::unique_ptr<X11DropTarget> dropTarget_;
 
   std::map<HWND, std::unique_ptr<Native>> windows_;
   std::unordered_map<Window, Native*> byXid_;

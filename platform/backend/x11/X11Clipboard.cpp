@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "backend/x11/X11Time.h"
+#include "backend/x11/X11UriList.h"
 
 namespace backend {
 namespace {
@@ -260,6 +261,12 @@ bool X11Clipboard::Handle(const XEvent& ev, DWORD now, std::deque<Event>& out) {
       if (ev.xselectionclear.selection == atoms_.CLIPBOARD &&
           ev.xselectionclear.serial >= ownedSerial_)
         owned_.reset();
+      if (ev.xselectionclear.selection == atoms_.XdndSelection &&
+          ev.xselectionclear.serial >= dragSerial_) {
+        dragOwned_ = false;
+        dragText_.reset();
+        dragUris_.reset();
+      }
       return true;
     case SelectionNotify: {
       if (X11SelectionReader* r = FindReader(ev)) {
@@ -444,6 +451,18 @@ bool X11Clipboard::SetText(const std::string& utf8) {
   return true;
 }
 
+bool X11Clipboard::OwnDragSelection(const DragOffer& offer, Time time) {
+  dragSerial_ = NextRequest(dpy_);
+  XSetSelectionOwner(dpy_, atoms_.XdndSelection, window_, time);
+  dragOwned_ = XGetSelectionOwner(dpy_, atoms_.XdndSelection) == window_;
+  dragText_ = dragOwned_ && offer.hasText ? std::make_shared<const std::string>(offer.text) : nullptr;
+  dragUris_ = dragOwned_ && !offer.paths.empty()
+                  ? std::make_shared<const std::string>(FileUriList(offer.paths))
+                  : nullptr;
+  dragSince_ = time;
+  return dragOwned_;
+}
+
 void X11Clipboard::Serve(const XSelectionRequestEvent& req, DWORD now) {
   XSelectionEvent reply{};
   reply.type = SelectionNotify;
@@ -455,49 +474,79 @@ void X11Clipboard::Serve(const XSelectionRequestEvent& req, DWORD now) {
   reply.time = req.time;
   // Obsolete requestors name no property: the target is the property then.
   Atom property = req.property != None ? req.property : req.target;
-  bool inTime = req.time == CurrentTime || req.time >= ownedSince_;
-  if (owned_ && req.selection == atoms_.CLIPBOARD && inTime) {
-    bool ok = req.target == atoms_.MULTIPLE ? ServeMultiple(req.requestor, property, now)
-                                            : Answer(req.requestor, property, req.target, now);
+  bool clipboard = req.selection == atoms_.CLIPBOARD;
+  bool owned = clipboard ? owned_ != nullptr : req.selection == atoms_.XdndSelection && dragOwned_;
+  Time since = clipboard ? ownedSince_ : dragSince_;
+  bool inTime = req.time == CurrentTime || req.time >= since;
+  if (owned && inTime) {
+    bool ok = req.target == atoms_.MULTIPLE
+                  ? ServeMultiple(req.requestor, property, req.selection, now)
+                  : Answer(req.requestor, property, req.target, req.selection, now);
     if (ok) reply.property = property;
   }
   XSendEvent(dpy_, req.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
   XFlush(dpy_);
 }
 
-bool X11Clipboard::Answer(Window requestor, Atom property, Atom target, DWORD now) {
+bool X11Clipboard::Answer(Window requestor, Atom property, Atom target, Atom selection,
+                          DWORD now) {
+  bool clipboard = selection == atoms_.CLIPBOARD;
+  const std::shared_ptr<const std::string>& text = clipboard ? owned_ : dragText_;
   if (target == atoms_.TARGETS) {
-    Atom targets[] = {atoms_.TARGETS,    atoms_.TIMESTAMP, atoms_.MULTIPLE,
-                      atoms_.UTF8_STRING, atoms_.TEXT_PLAIN_UTF8, XA_STRING,
-                      atoms_.TEXT,       atoms_.SAVE_TARGETS};
+    std::vector<Atom> targets{atoms_.TARGETS, atoms_.TIMESTAMP, atoms_.MULTIPLE};
+    if (text)
+      targets.insert(targets.end(),
+                     {atoms_.UTF8_STRING, atoms_.TEXT_PLAIN_UTF8, XA_STRING, atoms_.TEXT});
+    if (clipboard) targets.push_back(atoms_.SAVE_TARGETS);
+    if (!clipboard && text) targets.push_back(atoms_.TEXT_PLAIN);
+    if (!clipboard && dragUris_) targets.push_back(atoms_.URI_LIST);
+    if (!clipboard) targets.push_back(atoms_.DELETE);
     XChangeProperty(dpy_, requestor, property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(targets), std::size(targets));
+                    reinterpret_cast<unsigned char*>(targets.data()),
+                    static_cast<int>(targets.size()));
     return true;
   }
   if (target == atoms_.TIMESTAMP) {
-    long time = static_cast<long>(ownedSince_);
+    long time = static_cast<long>(clipboard ? ownedSince_ : dragSince_);
     XChangeProperty(dpy_, requestor, property, XA_INTEGER, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&time), 1);
     return true;
   }
-  if (target == atoms_.SAVE_TARGETS) {
+  if ((clipboard && target == atoms_.SAVE_TARGETS) || (!clipboard && target == atoms_.DELETE)) {
+    // Nothing to do: the clipboard keeps its text for a manager anyway, and a moved
+    // drag's data is its source's to delete.
     XChangeProperty(dpy_, requestor, property, atoms_.NULL_, 32, PropModeReplace, nullptr, 0);
     return true;
   }
+  if (!clipboard && target == atoms_.URI_LIST && dragUris_) {
+    SendText(requestor, property, atoms_.URI_LIST, dragUris_, now);
+    return true;
+  }
+  if (!clipboard && target == atoms_.TEXT_PLAIN && text) {
+    // Plain text without a character set is Latin-1.
+    SendText(requestor, property, atoms_.TEXT_PLAIN,
+             std::make_shared<const std::string>(Utf8ToLatin1(*text)), now);
+    return true;
+  }
+  return text && AnswerText(requestor, property, target, text, now);
+}
+
+bool X11Clipboard::AnswerText(Window requestor, Atom property, Atom target,
+                              const std::shared_ptr<const std::string>& text, DWORD now) {
   if (target == atoms_.UTF8_STRING || target == atoms_.TEXT_PLAIN_UTF8) {
-    SendText(requestor, property, target, owned_, now);
+    SendText(requestor, property, target, text, now);
     return true;
   }
   if (target == XA_STRING) {
     SendText(requestor, property, XA_STRING,
-             std::make_shared<const std::string>(Utf8ToLatin1(*owned_)), now);
+             std::make_shared<const std::string>(Utf8ToLatin1(*text)), now);
     return true;
   }
   if (target == atoms_.TEXT) {
     // TEXT is whatever encoding the owner likes: STRING when Latin-1 holds it, else
     // compound text, as ICCCM clients expect.
     XTextProperty prop{};
-    char* list[] = {const_cast<char*>(owned_->c_str())};
+    char* list[] = {const_cast<char*>(text->c_str())};
     if (Xutf8TextListToTextProperty(dpy_, list, 1, XStdICCTextStyle, &prop) < Success)
       return false;
     auto data = std::make_shared<const std::string>(reinterpret_cast<char*>(prop.value),
@@ -510,7 +559,7 @@ bool X11Clipboard::Answer(Window requestor, Atom property, Atom target, DWORD no
   return false;
 }
 
-bool X11Clipboard::ServeMultiple(Window requestor, Atom property, DWORD now) {
+bool X11Clipboard::ServeMultiple(Window requestor, Atom property, Atom selection, DWORD now) {
   Atom type = None;
   int format = 0;
   std::string bytes;
@@ -522,7 +571,8 @@ bool X11Clipboard::ServeMultiple(Window requestor, Atom property, DWORD now) {
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
     Atom target = static_cast<Atom>(pairs[i]);
     Atom prop = static_cast<Atom>(pairs[i + 1]);
-    if (target == atoms_.MULTIPLE || prop == None || !Answer(requestor, prop, target, now))
+    if (target == atoms_.MULTIPLE || prop == None ||
+        !Answer(requestor, prop, target, selection, now))
       pairs[i + 1] = None;
   }
   XChangeProperty(dpy_, requestor, property, atoms_.ATOM_PAIR, 32, PropModeReplace,

@@ -43,6 +43,9 @@ class X11Clipboard {
   bool GetText(std::string& utf8, size_t* tooLarge, DWORD now, std::deque<Event>& out);
   bool SetText(const std::string& utf8);
   bool Owning() const { return owned_ != nullptr; }
+  // Owns XdndSelection with the data of a drag, taken at `time`, for as long as no
+  // other program takes it.
+  bool OwnDragSelection(const DragOffer& offer, Time time);
   // A server timestamp from a zero-length property append; 0 when none came.
   Time ServerTime();
 
@@ -95,8 +98,10 @@ class X11Clipboard {
   void Watch(Window w, int delta);
   void SelectFor(Window w);
   void Serve(const XSelectionRequestEvent& req, DWORD now);
-  bool Answer(Window requestor, Atom property, Atom target, DWORD now);
-  bool ServeMultiple(Window requestor, Atom property, DWORD now);
+  bool Answer(Window requestor, Atom property, Atom target, Atom selection, DWORD now);
+  bool AnswerText(Window requestor, Atom property, Atom target,
+                  const std::shared_ptr<const std::string>& text, DWORD now);
+  bool ServeMultiple(Window requestor, Atom property, Atom selection, DWORD now);
   void SendText(Window requestor, Atom property, Atom type,
                 std::shared_ptr<const std::string> data, DWORD now);
   void Continue(Transfer& t, DWORD now);
@@ -123,6 +128,13 @@ class X11Clipboard {
   Time ownedSince_ = 0;
   unsigned long ownedSerial_ = 0;  // of our request that took the clipboard
   std::vector<Transfer> transfers_;
+
+  // The data of the latest drag, while XdndSelection is ours.
+  bool dragOwned_ = false;
+  std::shared_ptr<const std::string> dragText_;  // null without a text
+  std::shared_ptr<const std::string> dragUris_;  // text/uri-list, null without files
+  Time dragSince_ = 0;
+  unsigned long dragSerial_ = 0;
 };
 
 }  // namespace backend
