@@ -79,6 +79,25 @@ static void RaiseOwned(Window* w) {
   }
 }
 
+// After a child took another place among its siblings, a sibling that clips the others
+// and now lies above one it lay below shows what that one covered: it is painted there.
+static void PaintUncovered(Window* w, const std::vector<Window*>& before) {
+  if (before.empty() || !(w->style & WS_VISIBLE)) return;
+  const std::vector<Window*>& now = w->parent->children;
+  auto above = [w](const std::vector<Window*>& order, Window* s) {
+    return std::find(order.begin(), order.end(), s) < std::find(order.begin(), order.end(), w);
+  };
+  for (Window* s : now) {
+    if (s == w || !(s->style & WS_VISIBLE) || above(before, s) == above(now, s)) continue;
+    Window* uncovered = above(now, s) ? s : w;
+    if (!(uncovered->style & WS_CLIPSIBLINGS)) continue;
+    RECT overlap = gfx::RectIntersect(w->rect, s->rect);
+    if (gfx::RectEmpty(overlap)) continue;
+    RECT inWindow = gfx::RectOffset(overlap, -uncovered->rect.left, -uncovered->rect.top);
+    InvalidateWindow(uncovered, &inWindow, true, true, true);
+  }
+}
+
 void SurfaceResized(Window* w) {
   if (!w->surface) return;
   int cx = std::max<int>(0, w->rect.right - w->rect.left);
@@ -172,8 +191,10 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
 
   DWORD oldEx = w->exStyle;
   std::vector<Window*> spread;
+  std::vector<Window*> siblingsBefore;
   {
     std::lock_guard<std::recursive_mutex> lock(Lock());
+    if (!(flags & SWP_NOZORDER) && w->parent != Desktop()) siblingsBefore = w->parent->children;
     if (!(flags & SWP_NOZORDER)) PlaceInZOrder(w, after);
     if ((oldEx ^ w->exStyle) & WS_EX_TOPMOST) SpreadTopmost(w, (w->exStyle & WS_EX_TOPMOST) != 0, spread);
   }
@@ -201,6 +222,7 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     if ((w->style & WS_VISIBLE) &&
         ((!topLevel && moved) || sized || clientChanged || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED))))
       InvalidateWindow(w, nullptr, true, true, true);
+    PaintUncovered(w, siblingsBefore);
   }
   if (topLevel) SyncNative(w, (flags & SWP_SHOWWINDOW) && !(flags & SWP_NOACTIVATE));
 

@@ -25,6 +25,14 @@ HWND Control(HWND sheet, int id) { return GetDlgItem(CurrentPage(sheet), id); }
 bool Checked(HWND sheet, int id) { return SendMessageA(Control(sheet, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 bool ApplyEnabled(HWND sheet) { return IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW)) != FALSE; }
 
+// What the screen got of the current page, but for one control of it.
+std::vector<gfx::Pixel> PageShown(HWND sheet, int leftOut) {
+  RECT page, skip;
+  GetWindowRect(CurrentPage(sheet), &page);
+  GetWindowRect(Control(sheet, leftOut), &skip);
+  return script::Shown(sheet, page, skip);
+}
+
 void ClickTab(HWND sheet, int index) {
   HWND tab = PropSheet_GetTabControl(sheet);
   RECT r;
@@ -336,6 +344,38 @@ TEST_F(OptionSheet, AlwaysOnTopFollowsTheWindowAndIsNotStoredByThePage) {
   EXPECT_FALSE(shownAgain);
   EXPECT_TRUE(TopMost());
   EXPECT_EQ(Ini().find("Top"), std::string::npos) << Ini();
+}
+
+TEST_F(OptionSheet, TheViewPageStaysDrawnWhenAlwaysOnTopIsTickedAndApplied) {
+  Start(nullptr);
+  std::vector<gfx::Pixel> before, afterTick, afterApply;
+  std::vector<HWND> stacking;
+  HWND shownSheet = nullptr;
+  Steps({
+      [](HWND sheet) { ClickTab(sheet, 1); },
+      [&](HWND sheet) {
+        before = PageShown(sheet, IDC_TOPMOST);
+        ClickOn(Control(sheet, IDC_TOPMOST));
+      },
+      [&](HWND sheet) {
+        afterTick = PageShown(sheet, IDC_TOPMOST);
+        ClickOn(GetDlgItem(sheet, ID_APPLY_NOW));
+      },
+      [&](HWND sheet) {
+        afterApply = PageShown(sheet, IDC_TOPMOST);
+        stacking = script::Headless().Stacking();
+        shownSheet = sheet;
+        ClickOn(GetDlgItem(sheet, IDCANCEL));
+      },
+  });
+  Open();
+  ASSERT_FALSE(before.empty());
+  EXPECT_TRUE(afterTick == before);
+  EXPECT_TRUE(afterApply == before);
+  // Both always on top now, the sheet still over its frame.
+  EXPECT_TRUE(TopMost());
+  ASSERT_GE(stacking.size(), 2u);
+  EXPECT_EQ(stacking.back(), shownSheet);
 }
 
 }  // namespace

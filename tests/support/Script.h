@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "backend/headless/HeadlessBackend.h"
 #include "win32.h"
@@ -22,6 +23,10 @@ void KeyDown(UINT vk, const std::string& text = "");
 void KeyUp(UINT vk);
 void Key(UINT vk, const std::string& text = "");
 void Advance(DWORD ms);
+
+// What the screen got of a top-level window within a screen rectangle, row by row,
+// leaving out the pixels inside `leftOut`.
+std::vector<gfx::Pixel> Shown(HWND top, const RECT& area, const RECT& leftOut);
 
 // Dispatches everything queued and every scripted event, as a message loop would,
 // returning when nothing is left.
