@@ -164,7 +164,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (Send(w->parent->handle, WM_SETCURSOR, wParam, lParam)) return TRUE;
       if (hit == HTERROR) {
         UINT mouse = HIWORD(lParam);
-        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) MessageBeep(0);
+        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) {
+          // A press on a window that a popup of its own keeps disabled points to the popup.
+          if (HWND popup = BlockingPopup(GetAncestor(hwnd, GA_ROOT))) {
+            BringToFront(popup);
+            FlashCaption(popup);
+          }
+          MessageBeep(0);
+        }
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         return FALSE;
       }
       if (hit == HTCLIENT) {

@@ -172,10 +172,7 @@ static DWORD NextTimerWait(ThreadQueue& q, DWORD now) {
 }
 
 static void PumpBackend(ThreadQueue& q) {
-  if (!q.pumpsBackend) return;
-  backend::Backend& b = backend::Current();
-  backend::Event ev;
-  while (b.NextEvent(ev)) ProcessBackendEvent(ev);
+  if (q.pumpsBackend) ProcessBackendEvents();
 }
 
 // One look at everything the thread could retrieve. Returns true with *out filled.

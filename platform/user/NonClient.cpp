@@ -41,6 +41,21 @@ int CaptionHeight(const Window* w) {
   return GetSystemMetrics((w->exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
 }
 
+// A flash turns the caption to the other state and back, three times.
+const UINT_PTR kFlashTimer = 0xFFF9;
+const int kFlashTurns = 6;
+const UINT kFlashMs = 70;
+
+void CALLBACK FlashStep(HWND hwnd, UINT, UINT_PTR, DWORD) {
+  Window* w = Get(hwnd);
+  if (!w) return;
+  if (--w->flashTurns <= 0) {
+    w->flashTurns = 0;
+    KillTimer(hwnd, kFlashTimer);
+  }
+  if (IsVisibleChain(w)) PaintNonClient(w, w->ncActive != ((w->flashTurns & 1) != 0));
+}
+
 int MenuHeight(const Window* w, int width) {
   if ((w->style & WS_CHILD) || !w->id || !w->handle) return 0;
   return g_menuBarHeight ? g_menuBarHeight(w->handle, width) : 0;
@@ -249,6 +264,14 @@ void PaintNonClient(Window* w, BOOL active) {
   }
   if (g_paintScrollBars) g_paintScrollBars(hwnd, dc);
   ReleaseDC(hwnd, dc);
+}
+
+void FlashCaption(HWND hwnd) {
+  Window* w = Get(hwnd);
+  if (!w || !HasCaption(w)) return;
+  w->flashTurns = kFlashTurns;
+  SetTimer(hwnd, kFlashTimer, kFlashMs, FlashStep);
+  FlashStep(hwnd, WM_TIMER, kFlashTimer, 0);
 }
 
 void TrackCaptionButton(HWND hwnd, int hit) {

@@ -52,6 +52,7 @@ struct Window {
 
   Window* parent = nullptr;  // the desktop for top-level windows
   Window* owner = nullptr;
+  HWND lastActivePopup = nullptr;  // this window or one it owns, whichever was active last
   std::vector<Window*> children;  // z-order, topmost first
 
   RECT rect{};        // window rectangle in the parent's client coordinates
@@ -75,6 +76,7 @@ struct Window {
   bool destroyed = false;
   bool nativeShown = false;
   bool ncActive = false;  // the caption is drawn active
+  int flashTurns = 0;     // caption turns of a flash still to come; odd while turned
   int pressedButton = 0;  // caption button held down (a hit-test code), 0 for none
   HICON iconBig = nullptr;
   HICON iconSmall = nullptr;
@@ -180,10 +182,17 @@ void SurfaceResized(Window* w);
 void PresentAll(Window* top);
 
 // ---- Input and activation ----
-void ProcessBackendEvent(backend::Event& ev);
+// Takes every event the backend has now; a focus that left one of our windows for
+// another counts only once all are in.
+void ProcessBackendEvents();
 void RouteInput(const backend::Event& ev);  // turns one input event into queued messages
 void WindowGone(Window* w);  // capture, focus and activation leave a destroyed window
 void ActivateTopLevel(HWND hwnd, int how);
+// A top-level window the user turns to: activated, or raised and given the native
+// focus again when it is active already.
+void BringToFront(HWND hwnd);
+// The enabled popup that keeps a disabled top-level window from the user, else null.
+HWND BlockingPopup(HWND top);
 void UpdateKeyState(UINT vk, bool down);
 void ResetKeyState();
 
@@ -195,6 +204,8 @@ LRESULT CallCbtHook(int code, WPARAM wParam, LPARAM lParam);
 void CalcNonClient(Window* w, RECT* rect);  // window rectangle in, client rectangle out
 LRESULT HitTest(Window* w, POINT screen);
 void PaintNonClient(Window* w, BOOL active);
+// Flashes the caption a few times, as a window does that the user must attend to.
+void FlashCaption(HWND hwnd);
 void RunMoveSizeLoop(HWND hwnd, WPARAM command);
 void TrackCaptionButton(HWND hwnd, int hit);
 RECT CaptionButtonRect(Window* w, int hit);  // window coordinates; empty when absent

@@ -378,4 +378,59 @@ TEST_F(OptionSheet, TheViewPageStaysDrawnWhenAlwaysOnTopIsTickedAndApplied) {
   EXPECT_EQ(stacking.back(), shownSheet);
 }
 
+TEST_F(OptionSheet, WhileUpTheListTakesNoClickOrDragAndTheKeyboardStaysWithTheSheet) {
+  Start(nullptr);
+  Fill({"one", "two", "three"});
+  Select(0);
+  ASSERT_TRUE(script::Headless().SetClipboardText("kept"));
+  HWND list = View()->m_hWnd;
+  auto itemCentre = [list](int index) {
+    RECT r;
+    SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+    // Items are as wide as the list's scroll range: a point near their left end.
+    POINT p{r.left + 20, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &p);
+    return p;
+  };
+  int selected = -1;
+  std::vector<std::string> texts;
+  std::string clipboard;
+  HWND active = nullptr, shownSheet = nullptr;
+  bool focusInSheet = false;
+  Steps({
+      [&](HWND sheet) {
+        shownSheet = sheet;
+        POINT two = itemCentre(1), three = itemCentre(2);
+        // A double click would put the item on the clipboard, a drag would move it.
+        script::Click(two.x, two.y);
+        script::Click(two.x, two.y);
+        script::MouseDown(three.x, three.y);
+        script::MouseMove(three.x, three.y - 40);
+        script::MouseMove(two.x, two.y - 30);
+        script::MouseUp(two.x, two.y - 30);
+      },
+      [&](HWND sheet) {
+        selected = View()->GetListBox().GetCurSel();
+        texts.clear();
+        for (int i = 0; i < View()->GetCount(); ++i) {
+          CString t;
+          View()->GetText(i, t);
+          texts.emplace_back(static_cast<const char*>(t));
+        }
+        script::Headless().GetClipboardText(clipboard);
+        active = GetActiveWindow();
+        focusInSheet = IsChild(sheet, GetFocus()) != FALSE;
+        script::Key(VK_ESCAPE);
+      },
+  });
+  Open();
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(clipboard, "kept");
+  EXPECT_EQ(active, shownSheet);
+  EXPECT_TRUE(focusInSheet);
+  // Escape reached the sheet: it is closed, and the frame has the activation back.
+  EXPECT_EQ(GetActiveWindow(), Frame()->m_hWnd);
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The options sheet of the real program on a private X server, first on a bare server,
 # then with a window manager: the View page stays drawn when always on top is ticked
-# and applied.
+# and applied, and while the sheet is up the main window takes no clicks and the
+# keyboard stays with the sheet.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/capture_lib.sh"
@@ -64,8 +65,32 @@ page_stays_drawn() {
   wait_until 20 sheet_gone || fail "Escape did not close the sheet"
 }
 
+clipboard_holds() { [ "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
+
+owner_blocked() {
+  $QLT write "$E2E_TMP/blocked.qlt" alpha beta
+  start_quillet "$E2E_TMP/blocked.qlt"
+  # Capture paused, so that the clipboard's text stays off the list.
+  keys ctrl+t
+  copy_xclip "zulu"
+  wait_until 10 clipboard_holds zulu
+  open_options
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  # The list's first row: below the frame (4), the caption (19), the menu bar (19) and
+  # the list's edge (2).
+  local row_x=$((X + 60)) row_y=$((Y + 4 + 19 + 19 + 2 + 5))
+  # A double click on a row puts its text on the clipboard, unless the sheet is up.
+  xdotool mousemove "$row_x" "$row_y" click --repeat 2 --delay 80 1
+  xdotool key Escape
+  wait_until 20 sheet_gone || fail "the keyboard left the sheet after a click on the main window"
+  clipboard_holds zulu || fail "the click reached the list behind the sheet"
+  xdotool mousemove "$row_x" "$row_y" click --repeat 2 --delay 80 1
+  wait_until 10 clipboard_holds alpha || fail "the double click on the first row did nothing"
+}
+
 run_all() {
   run_case "the View page stays drawn when always on top is applied ($1)" page_stays_drawn
+  run_case "the sheet keeps the main window from input ($1)" owner_blocked
 }
 
 start_xvfb || exit 1
