@@ -147,7 +147,7 @@ void FlushPresent() {
   backend::Backend& b = backend::Current();
   for (const WindowRef& w : all) {
     if (!w->native || !w->surface || w->dirty.Empty()) continue;
-    if (!w->nativeShown || (w->style & WS_MINIMIZE)) continue;
+    if (!w->nativeShown || ((w->style & WS_MINIMIZE) && !w->desktopIcon)) continue;
     const std::vector<RECT>& rects = w->dirty.Rects();
     b.Present(w->handle, *w->surface, rects.data(), static_cast<int>(rects.size()));
     w->dirty.Clear();

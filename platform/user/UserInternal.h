@@ -63,6 +63,8 @@ struct Window {
   POINT minPos{-1, -1};
   POINT maxPos{-1, -1};
   bool restoreToMaximized = false;
+  // Minimized and shown on the desktop as a caption bar, as no window manager keeps it.
+  bool desktopIcon = false;
 
   // Painting
   gfx::Region update;  // window coordinates

@@ -1,8 +1,10 @@
 """Reads the binary PPM images (P6, 8 bits) that ImageMagick writes for the end-to-end
 tests' screenshots.
 
-As a program: ppm.py dark X0 Y0 X1 Y1 reads an image on stdin and prints how many of
-its pixels are dark (text) inside the box given in percent of its width and height.
+As a program it reads an image on stdin and prints a count of its pixels:
+  ppm.py dark X0 Y0 X1 Y1   the dark ones (text) inside the box given in percent of the
+                            image's width and height
+  ppm.py colour R G B       those of this colour
 """
 
 import sys
@@ -39,14 +41,19 @@ def read_stdin():
 
 
 def main(argv):
-    if len(argv) != 6 or argv[1] != "dark":
+    if len(argv) == 6 and argv[1] == "dark":
+        image = read_stdin()
+        x0, y0, x1, y1 = (int(v) for v in argv[2:])
+        print(sum(1
+                  for y in range(image.height * y0 // 100, image.height * y1 // 100)
+                  for x in range(image.width * x0 // 100, image.width * x1 // 100)
+                  if image.luma(x, y) < 96))
+    elif len(argv) == 5 and argv[1] == "colour":
+        image = read_stdin()
+        colour = tuple(int(v) for v in argv[2:])
+        print(sum(1 for y in range(image.height) for x in range(image.width) if image.rgb(x, y) == colour))
+    else:
         sys.exit(__doc__)
-    image = read_stdin()
-    x0, y0, x1, y1 = (int(v) for v in argv[2:])
-    print(sum(1
-              for y in range(image.height * y0 // 100, image.height * y1 // 100)
-              for x in range(image.width * x0 // 100, image.width * x1 // 100)
-              if image.luma(x, y) < 96))
 
 
 if __name__ == "__main__":
