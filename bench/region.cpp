@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "gdi/Region.h"
+#include "seam/Region.h"
 
 static void BM_RegionSubtractGrid(benchmark::State& state) {
   for (auto _ : state) {

@@ -3,3 +3,4 @@
 
 #include "VantleExport.h"
 #include "hooks/SubclassWnd.h"
+#include "hyperlink/HyperLink.h"

@@ -3,70 +3,14 @@
 // live above it and do not know which backend runs them.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "base/wintypes.h"
-#include "gdi/Surface.h"
+#include "seam/Event.h"
+#include "seam/Surface.h"
 
 namespace backend {
-
-enum class EventType {
-  MouseMove,
-  ButtonDown,
-  ButtonUp,
-  Wheel,
-  KeyDown,
-  KeyUp,
-  Text,          // typed characters, after the input method
-  FocusIn,       // the native window got the keyboard focus
-  FocusOut,
-  Expose,        // part of a native window must be painted again
-  CloseRequest,  // the window manager asks the window to close
-  Configured,    // the window manager moved or sized the window
-  Iconified,     // the window manager minimized the window
-  Deiconified,
-  SettingChange,  // system colours or metrics changed
-  ClipboardChanged,
-  DisplayLost,   // the connection to the display is gone
-  Run,           // a scripted action: `run` is called on the waiting thread
-};
-
-struct Event {
-  EventType type = EventType::MouseMove;
-  HWND hwnd = nullptr;  // the top-level or popup window concerned, null when none
-  POINT pt{};           // pointer position in screen coordinates
-  int button = 0;       // 1 left, 2 middle, 3 right
-  int wheel = 0;        // in WHEEL_DELTA units (120), positive away from the user
-  UINT vk = 0;          // virtual-key code
-  UINT scan = 0;        // scan code of a US keyboard
-  bool extended = false;
-  bool repeat = false;  // an auto-repeated key press
-  std::string text;     // Text: the characters in UTF-8; ClipboardChanged: the new text
-  bool hasText = false;  // ClipboardChanged: whether the new owner offered text
-  RECT rect{};          // Expose: window coordinates; Configured: screen rectangle
-  DWORD time = 0;       // backend clock, milliseconds
-  std::function<void()> run;
-};
-
-struct NativeWindowParams {
-  HWND hwnd = nullptr;
-  RECT rect{};               // screen rectangle of the whole window
-  bool popup = false;        // menus, tooltips, drag feedback: no window manager frame
-  HWND owner = nullptr;      // top-level owner, for transient stacking
-  bool toolWindow = false;
-  bool topmost = false;
-  std::string title;         // UTF-8
-};
-
-// A cursor shape: a standard IDC_ id, or an image with its hot spot.
-struct CursorShape {
-  int standardId = 0;
-  const gfx::Surface* image = nullptr;  // colour with the mask applied: 0 alpha unused
-  const gfx::Surface* mask = nullptr;   // white where transparent
-  POINT hotspot{};
-};
 
 class Backend {
  public:

@@ -4,7 +4,7 @@
 
 #include "controls/commctrl.h"
 #include "gdi/HandleTable.h"
-#include "gdi/Surface.h"
+#include "seam/Surface.h"
 
 namespace controls {
 

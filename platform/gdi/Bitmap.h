@@ -6,7 +6,7 @@
 
 #include "gdi/Dib.h"
 #include "gdi/HandleTable.h"
-#include "gdi/Surface.h"
+#include "seam/Surface.h"
 
 namespace gdi {
 

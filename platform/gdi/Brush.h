@@ -2,7 +2,7 @@
 #pragma once
 
 #include "gdi/HandleTable.h"
-#include "gdi/Surface.h"
+#include "seam/Surface.h"
 #include "gdi/wingdi.h"
 
 namespace gdi {

@@ -1,7 +1,7 @@
 // For the window system's SetCursor: what a cursor handle shows.
 #pragma once
 
-#include "backend/Backend.h"
+#include "seam/Event.h"
 #include "base/wintypes.h"
 
 namespace gdi_internal {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "gdi/HandleTable.h"
-#include "gdi/Region.h"
-#include "gdi/Surface.h"
+#include "seam/Region.h"
+#include "seam/Surface.h"
 #include "gdi/wingdi.h"
 
 namespace gdi {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/wintypes.h"
-#include "gdi/Surface.h"
+#include "seam/Surface.h"
 #include "gdi/wingdi.h"
 
 namespace gdi {

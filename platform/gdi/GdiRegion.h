@@ -2,7 +2,7 @@
 #pragma once
 
 #include "gdi/HandleTable.h"
-#include "gdi/Region.h"
+#include "seam/Region.h"
 
 namespace gdi {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gdi/HandleTable.h"
-#include "gdi/Surface.h"
+#include "seam/Surface.h"
 
 namespace gdi {
 

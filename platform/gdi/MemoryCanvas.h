@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/wintypes.h"
-#include "gdi/Surface.h"
+#include "seam/Surface.h"
 
 namespace gdi {
 

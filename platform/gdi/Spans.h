@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/wintypes.h"
-#include "gdi/Region.h"
+#include "seam/Region.h"
 
 namespace gdi {
 

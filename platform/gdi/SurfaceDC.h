@@ -3,8 +3,8 @@
 #pragma once
 
 #include "base/wintypes.h"
-#include "gdi/Region.h"
-#include "gdi/Surface.h"
+#include "seam/Region.h"
+#include "seam/Surface.h"
 
 namespace gdi_internal {
 

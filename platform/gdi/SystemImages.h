@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "gdi/Icon.h"
-#include "gdi/Surface.h"
+#include "seam/Surface.h"
 
 namespace gdi {
 

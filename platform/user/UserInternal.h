@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "backend/Backend.h"
-#include "gdi/Region.h"
-#include "gdi/Surface.h"
+#include "seam/Region.h"
+#include "seam/Surface.h"
 #include "user/winuser.h"
 
 namespace user {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "gdi/Png.h"
-#include "gdi/Region.h"
+#include "seam/Png.h"
+#include "seam/Region.h"
 
 namespace backend {
 

@@ -11,7 +11,7 @@
 #include <clocale>
 
 #include "backend/x11/X11Time.h"
-#include "gdi/Region.h"
+#include "seam/Region.h"
 
 namespace backend {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "gdi/Region.h"
+#include "seam/Region.h"
 
 namespace backend {
 namespace {

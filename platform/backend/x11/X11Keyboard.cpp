@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "user/winuser.h"
+#include "seam/VirtualKeys.h"
 
 namespace backend {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "gdi/Region.h"
+#include "seam/Region.h"
 
 namespace backend {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gdi/Region.h"
+#include "seam/Region.h"
 
 using gfx::Region;
 

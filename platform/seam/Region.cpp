@@ -1,4 +1,4 @@
-#include "gdi/Region.h"
+#include "seam/Region.h"
 
 #include <algorithm>
 

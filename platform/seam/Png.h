@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "gdi/Surface.h"
+#include "seam/Surface.h"
 
 namespace gfx {
 

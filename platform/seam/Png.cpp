@@ -1,4 +1,4 @@
-#include "gdi/Png.h"
+#include "seam/Png.h"
 
 #include <png.h>
 

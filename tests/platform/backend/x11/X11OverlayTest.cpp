@@ -4,7 +4,7 @@
 
 #include "X11TestSupport.h"
 #include "backend/x11/X11Overlay.h"
-#include "gdi/Region.h"
+#include "seam/Region.h"
 
 namespace x11test {
 namespace {
