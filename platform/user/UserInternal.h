@@ -117,8 +117,9 @@ struct ThreadQueue {
   std::condition_variable cv;
   std::deque<QueuedMessage> posted;
   std::deque<QueuedMessage> input;
-  // Input events not yet made into messages: they are routed when they come up, so that
-  // a capture or focus change made while handling one event applies to the next.
+  // Input events not yet made into messages: they are routed when they come up, by a
+  // retrieval that could take their messages, so that a capture or focus change made
+  // while handling one event applies to the next.
   std::deque<backend::Event> rawInput;
   std::deque<std::shared_ptr<SentMessage>> sent;
   std::vector<Timer> timers;
