@@ -183,6 +183,71 @@ TEST_F(FrameworkBarStatus, ANewWidthLaysThePanesOutAgain) {
   EXPECT_LT(narrow[0], after[0]);
 }
 
+namespace {
+
+// How many pixels of a part of the bar differ from the part drawn alone, with its text
+// and the bar's font, in a rectangle of its size: none when nothing covers the part.
+int PixelsUnlikeThePartAlone(CStatusBar& bar, int nPane, const char* text) {
+  script::Pump();
+  CRect part;
+  bar.GetItemRect(nPane, &part);
+  CClientDC screen(nullptr);
+  CDC alone;
+  alone.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, part.Width(), part.Height());
+  CBitmap* pOldBitmap = alone.SelectObject(&bitmap);
+  HGDIOBJ hOldFont = alone.SelectObject(reinterpret_cast<HGDIOBJ>(bar.SendMessage(WM_GETFONT)));
+  CRect rect(0, 0, part.Width(), part.Height());
+  DrawStatusTextA(alone.m_hDC, &rect, text, 0);
+  CClientDC shown(&bar);
+  int nUnlike = 0;
+  for (int y = 0; y < part.Height(); ++y)
+    for (int x = 0; x < part.Width(); ++x)
+      if (shown.GetPixel(part.left + x, part.top + y) != alone.GetPixel(x, y)) ++nUnlike;
+  alone.SelectObject(hOldFont);
+  alone.SelectObject(pOldBitmap);
+  return nUnlike;
+}
+
+}  // namespace
+
+TEST_F(FrameworkBarStatus, TheLastPaneEndsBeforeTheSizeGripWhichAMaximizedFrameDoesNotShow) {
+  CStatusBar& bar = m_pFrame->bar;
+  ASSERT_TRUE(bar.GetStyle() & SBARS_SIZEGRIP);
+  int borders[3];
+  bar.GetStatusBarCtrl().GetBorders(borders);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  struct Case {
+    const char* name;
+    int nShow;
+    int cxGripRoom;  // what the grip leaves free at the right end
+  } cases[] = {
+      {"normal", SW_SHOWNORMAL, GetSystemMetrics(SM_CXVSCROLL) + borders[2]},
+      {"maximized", SW_SHOWMAXIMIZED, 0},
+      {"restored", SW_RESTORE, GetSystemMetrics(SM_CXVSCROLL) + borders[2]},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_pFrame->ShowWindow(c.nShow);
+    script::Pump();
+    CRect client, last;
+    bar.GetClientRect(&client);
+    bar.GetItemRect(3, &last);
+    EXPECT_EQ(last.right, client.right - c.cxGripRoom);
+    EXPECT_EQ(Parts()[3], last.right);
+    // The stretching message pane gave up the room, the indicators kept their widths.
+    UINT nID, nStyle;
+    int cxWidth;
+    bar.GetPaneInfo(3, nID, nStyle, cxWidth);
+    EXPECT_EQ(last.Width(), cxWidth + 6);
+    EXPECT_EQ(PixelsUnlikeThePartAlone(bar, 3, "監視中"), 0);
+    // The grip's ridges in the corner, or plain face without one.
+    CClientDC dc(&bar);
+    EXPECT_EQ(dc.GetPixel(client.right - 2, client.bottom - 2) != face, c.cxGripRoom > 0);
+  }
+}
+
 // A bar of nothing but its borders.
 class PlainBar : public CControlBar {
  public:
