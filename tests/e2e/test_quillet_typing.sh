@@ -25,10 +25,29 @@ type_text() { xdotool type --delay 20 -- "$1"; }
 
 clipboard_is_text() { [ "$(timeout 5 xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null)" = "$1" ]; }
 
-# find_copies WORD ITEM: finds WORD from the top of the history and copies the item found,
-# which must be ITEM.
+# with_symbols SYM...: free keycodes get these keysyms, as a layout that has them would.
+# xdotool then types them with keys of their own; a key it maps for one press only may
+# already be unmapped when the program looks it up.
+with_symbols() {
+  local free sym i=0
+  free=($(xmodmap -pke | awk 'NF == 3 && $2 >= 100 { print $2 }'))
+  [ ${#free[@]} -ge $# ] || fail "fewer than $# free keycodes"
+  MAPPED=()
+  for sym in "$@"; do
+    xmodmap -e "keycode ${free[$i]} = $sym"
+    MAPPED+=("${free[$i]}")
+    i=$((i + 1))
+  done
+}
+without_symbols() {
+  local kc
+  for kc in "${MAPPED[@]}"; do xmodmap -e "keycode $kc ="; done
+}
+
+# find_copies WORD ITEM: finds WORD from the item after the selection on, round to the
+# top, and copies the item found, which must be ITEM.
 find_copies() {
-  keys Home ctrl+f
+  keys ctrl+f
   dialog_up "検索"
   type_text "$1"
   xdotool key Return Escape
@@ -43,7 +62,9 @@ find_copies() {
 typed_find() {
   start_quillet "$(fresh_history find "zulu" "say hello to everyone" "日本語の文字" "alpha")"
   find_copies "hello" "say hello to everyone"
+  with_symbols U65E5 U672C
   find_copies "日本" "日本語の文字"
+  without_symbols
 }
 run_case "words typed into the find dialog are found" typed_find
 
