@@ -164,12 +164,12 @@ TEST_F(X11Keyboard, EachCharacterRidesOnTheKeyThatTypedItOnce) {
 }
 
 TEST_F(X11Keyboard, KeysMappedWhileRunningTypeTheirSymbols) {
-  MapFreeKeys({0x10065E5, 0x100672C, 0x1008A9E, XK_F24});  // 日 本 語 F24
-  std::vector<Event> seen = Keys("key U65E5 U672C U8A9E F24", 0x87);
+  MapFreeKeys({0x10065E5, 0x100672C, 0x1008A9E, XK_kana_A, XK_F24});  // 日 本 語 ア F24
+  std::vector<Event> seen = Keys("key U65E5 U672C U8A9E kana_A F24", 0x87);
   UnmapFreeKeys();
   // A free keycode with a place on a US keyboard has its virtual key and carries its
   // symbol; one without comes as text alone. Either way once.
-  EXPECT_EQ(TypedText(seen), U8(u8"日本語"));
+  EXPECT_EQ(TypedText(seen), U8(u8"日本語ア"));
   const Event* f24 = nullptr;
   for (const Event& e : seen)
     if (e.type == EventType::KeyDown && e.vk == 0x87) f24 = &e;
