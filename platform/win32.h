@@ -5,6 +5,7 @@
 #include "base/wintypes.h"
 #include "base/winbase.h"
 #include "base/mbstring.h"
+#include "base/winreg.h"
 #include "gdi/wingdi.h"
 #include "user/winuser.h"
 #include "user/clipboardapi.h"

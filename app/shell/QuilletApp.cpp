@@ -11,11 +11,14 @@
 #include "../history/QuilletDoc.h"
 #include "../listview/QuilletView.h"
 #include "../res/resource.h"
+#include "AboutDlg.h"
 #include "MainFrame.h"
 
 BEGIN_MESSAGE_MAP(CQuilletApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
   ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+  ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+  ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateAppAbout)
 END_MESSAGE_MAP()
 
 CQuilletApp::CQuilletApp() : m_bAboutOpen(FALSE) {}
@@ -47,3 +50,13 @@ BOOL CQuilletApp::InitInstance() {
   m_pMainWnd->DragAcceptFiles(TRUE);
   return TRUE;
 }
+
+void CQuilletApp::OnAppAbout() {
+  m_bAboutOpen = TRUE;
+  CAboutDlg dlg;
+  dlg.DoModal();
+  m_bAboutOpen = FALSE;
+}
+
+// One box at a time, also from the tray's menu while the box is up.
+void CQuilletApp::OnUpdateAppAbout(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bAboutOpen); }

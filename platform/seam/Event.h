@@ -2,6 +2,7 @@
 // coming in, and what a native window and a cursor are asked to be.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -9,6 +10,10 @@
 #include "seam/Surface.h"
 
 namespace backend {
+
+// The longest text a backend takes from another program: lengths in the window system
+// above are ints.
+constexpr size_t kMaxClipboardText = INT_MAX;
 
 enum class EventType {
   MouseMove,
@@ -44,6 +49,9 @@ struct Event {
   std::string text;     // UTF-8. KeyDown: what the press typed (printable characters only);
                         // Text: characters no key typed; ClipboardChanged: the new text
   bool hasText = false;  // ClipboardChanged: whether the new owner offered text
+  // ClipboardChanged without text: the size in bytes of a text offered that was longer
+  // than kMaxClipboardText and so not read; 0 otherwise.
+  size_t tooLarge = 0;
   RECT rect{};          // Expose: window coordinates; Configured: screen rectangle
   DWORD time = 0;       // backend clock, milliseconds
   std::function<void()> run;

@@ -201,8 +201,10 @@ static void MouseEvent(const backend::Event& ev) {
   bool down = ev.type == backend::EventType::ButtonDown;
   bool up = ev.type == backend::EventType::ButtonUp;
   if (down || up) UpdateKeyState(ButtonVk(ev.button), down);
+  // A move to where the pointer already is tells nothing; a press or release elsewhere
+  // moved it too, so the next move from there is news.
   if (ev.type == backend::EventType::MouseMove && pt.x == g_lastMouse.x && pt.y == g_lastMouse.y) return;
-  if (ev.type == backend::EventType::MouseMove) g_lastMouse = pt;
+  if (ev.type != backend::EventType::Wheel) g_lastMouse = pt;
 
   if (ev.type == backend::EventType::Wheel) {
     HWND target = g_focus ? g_focus : ActiveWindow();

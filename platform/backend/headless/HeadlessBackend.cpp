@@ -250,8 +250,9 @@ gfx::Surface& HeadlessBackend::DesktopOverlay() { return overlay_; }
 
 void HeadlessBackend::DesktopOverlayChanged(const RECT&) {}
 
-bool HeadlessBackend::GetClipboardText(std::string& utf8) {
+bool HeadlessBackend::GetClipboardText(std::string& utf8, size_t* tooLarge) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (tooLarge) *tooLarge = clipboardTooLarge_;
   if (!clipboardHasText_) return false;
   utf8 = clipboard_;
   return true;
@@ -261,6 +262,7 @@ bool HeadlessBackend::SetClipboardText(const std::string& utf8) {
   std::lock_guard<std::mutex> lock(mutex_);
   clipboard_ = utf8;
   clipboardHasText_ = true;
+  clipboardTooLarge_ = 0;
   return true;
 }
 
@@ -269,6 +271,7 @@ void HeadlessBackend::SetClipboardFromOutside(const std::string& utf8) {
     std::lock_guard<std::mutex> lock(mutex_);
     clipboard_ = utf8;
     clipboardHasText_ = true;
+    clipboardTooLarge_ = 0;
   }
   Event ev;
   ev.type = EventType::ClipboardChanged;
@@ -278,14 +281,18 @@ void HeadlessBackend::SetClipboardFromOutside(const std::string& utf8) {
   Inject(ev);
 }
 
-void HeadlessBackend::ClearClipboardFromOutside() {
+void HeadlessBackend::ClearClipboardFromOutside() { OfferTooLargeTextFromOutside(0); }
+
+void HeadlessBackend::OfferTooLargeTextFromOutside(size_t size) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     clipboard_.clear();
     clipboardHasText_ = false;
+    clipboardTooLarge_ = size;
   }
   Event ev;
   ev.type = EventType::ClipboardChanged;
+  ev.tooLarge = size;
   ev.time = Now();
   Inject(ev);
 }

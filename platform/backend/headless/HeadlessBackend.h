@@ -103,13 +103,16 @@ class HeadlessBackend : public Backend {
   void GrabPointer(HWND hwnd) override;
   gfx::Surface& DesktopOverlay() override;
   void DesktopOverlayChanged(const RECT& dirty) override;
-  bool GetClipboardText(std::string& utf8) override;
+  bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) override;
   bool SetClipboardText(const std::string& utf8) override;
 
   // The in-memory clipboard as other programs see it; an outside change is also
   // reported as a ClipboardChanged event.
   void SetClipboardFromOutside(const std::string& utf8);
   void ClearClipboardFromOutside();
+  // Another program offers a text of `size` bytes, longer than kMaxClipboardText: it is
+  // reported and answered without its text, as the x11 backend does.
+  void OfferTooLargeTextFromOutside(size_t size);
 
  private:
   void Raise(HWND hwnd);
@@ -133,6 +136,7 @@ class HeadlessBackend : public Backend {
   gfx::Surface overlay_;
   bool clipboardHasText_ = false;
   std::string clipboard_;
+  size_t clipboardTooLarge_ = 0;
 };
 
 // The installed backend when it is the headless one, else null.

@@ -98,6 +98,12 @@ TEST_F(ShellOpen, OpensALinkWithTheTargetAsTheOnlyArgumentAndNoShell) {
   rec_.Forget();
   EXPECT_GT(Code(ShellExecuteA(nullptr, nullptr, "mailto:someone@example.com", nullptr, nullptr, SW_SHOW)), 32u);
   EXPECT_EQ(rec_.Argv(), (std::vector<std::string>{rec_.Script(), "mailto:someone@example.com"}));
+
+  for (const char* link : {"HTTP://example.com/", "ftp://example.com/f"}) {
+    rec_.Forget();
+    EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", link, nullptr, nullptr, SW_SHOW)), 42u) << link;
+    EXPECT_EQ(rec_.Argv(), (std::vector<std::string>{rec_.Script(), link}));
+  }
 }
 
 TEST_F(ShellOpen, OpensAFileByItsPathInUtf8WithEitherSeparator) {
@@ -116,7 +122,10 @@ TEST_F(ShellOpen, OpensAFileByItsPathInUtf8WithEitherSeparator) {
 
 TEST_F(ShellOpen, RefusesTargetsAnOpenerCouldMistakeWithoutRunningIt) {
   const char* refused[] = {"-e", "--help", "-https://example.com", "https://example.com/\nx",
-                           "a\tb", "https://example.com/\x7F", "\x1B[2J"};
+                           "a\tb", "https://example.com/\x7F", "\x1B[2J",
+                           // Links that would show or run something of this machine's.
+                           "file:///bin/sh", "FILE:///etc/passwd", "javascript:alert(1)",
+                           "x-terminal-emulator:", "smb://host/share"};
   for (const char* target : refused) {
     SetLastError(0);
     EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", target, nullptr, nullptr, SW_SHOW)),
@@ -192,6 +201,16 @@ TEST(ShellCommandLine, SplitsAsTheRunTimeBuildsArgv) {
       {"   ", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(shell::SplitCommandLine(c.line), c.argv) << c.line;
+}
+
+TEST(ShellCommandLine, QuotedArgumentsReadBackUnchanged) {
+  const char* args[] = {"plain", "", "a b", "tab\there", "say \"hi\"", "end\\", "dir\\ x\\",
+                        "\\\"", "a\\b", "ソ x"};
+  for (const char* a : args) {
+    std::string line = "prog " + shell::QuoteArgument(a) + " next";
+    EXPECT_EQ(shell::SplitCommandLine(line.c_str()), (std::vector<std::string>{"prog", a, "next"})) << line;
+  }
+  EXPECT_EQ(shell::QuoteArgument("plain"), "plain");
 }
 
 TEST(ShellWinExec, RunsTheProgramWithTheSplitArgumentsWithoutWaiting) {
