@@ -184,12 +184,8 @@ static void KeyEvent(const backend::Event& ev) {
   else msg = up ? WM_KEYUP : WM_KEYDOWN;
   // Without a focus window, keys go to the active window as system keys.
   if (!g_focus && (msg == WM_KEYDOWN || msg == WM_KEYUP)) msg = up ? WM_SYSKEYUP : WM_SYSKEYDOWN;
-  LPARAM extra = 0;
-  if (!up) {
-    std::string chars;
-    if (!ev.text.empty()) chars = mbcs::AnsiFromUtf8(ev.text);
-    if (!chars.empty()) extra = RememberKeyChars(chars);
-  }
+  // What the layout typed with the press, nothing included, for TranslateMessage.
+  LPARAM extra = up ? 0 : RememberKeyChars(mbcs::AnsiFromUtf8(ev.text));
   MSG m{target, msg, vk, KeyParam(ev, up, alt && msg != WM_KEYDOWN && msg != WM_KEYUP && !(vk == VK_MENU && up), wasDown && !up), ev.time, backend::Current().CursorPos()};
   QueueInput(m, extra);
 }

@@ -49,6 +49,29 @@ void HeadlessBackend::ScriptRun(std::function<void()> action) {
   Script(ev);
 }
 
+void HeadlessBackend::ScriptKey(KeyStroke key) {
+  std::vector<Event> events;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    UINT vk = key.vk & 0xFF;
+    key.repeat = key.press && held_[vk];
+    if (key.press && !held_[vk]) toggled_.flip(vk);
+    held_[vk] = key.press;
+  }
+  AppendKeyEvents(key, events);
+  for (const Event& ev : events) Script(ev);
+}
+
+bool HeadlessBackend::ScriptHolds(UINT vk) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return held_[vk & 0xFF];
+}
+
+bool HeadlessBackend::ScriptToggled(UINT vk) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return toggled_[vk & 0xFF];
+}
+
 void HeadlessBackend::ScriptAdvance(DWORD ms) {
   ScriptRun([this, ms] { AdvanceClock(ms); });
 }

@@ -3,6 +3,7 @@
 // screenshots to PNG.
 #pragma once
 
+#include <bitset>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "seam/KeyEvents.h"
 
 namespace backend {
 
@@ -52,6 +54,13 @@ class HeadlessBackend : public Backend {
   void Script(const Event& ev);
   // Appends an action run on the waiting thread when its turn comes.
   void ScriptRun(std::function<void()> action);
+  // Appends a key press or release as the X11 backend delivers it (seam/KeyEvents.h);
+  // a press of a key the script holds is its auto-repeat.
+  void ScriptKey(KeyStroke key);
+  // The keyboard as the script has pressed it so far: held keys, and the lock keys'
+  // toggles (each press flips one).
+  bool ScriptHolds(UINT vk);
+  bool ScriptToggled(UINT vk);
   // Appends a clock advance that happens when its turn comes.
   void ScriptAdvance(DWORD ms);
   size_t ScriptPending();
@@ -121,6 +130,8 @@ class HeadlessBackend : public Backend {
   SIZE screen_{1024, 768};
   bool windowManager_ = false;
   std::deque<Event> script_;
+  std::bitset<256> held_;
+  std::bitset<256> toggled_;
   std::deque<Event> queue_;
   std::map<HWND, NativeWindow> windows_;
   std::vector<HWND> stacking_;
