@@ -7,13 +7,18 @@
 //   clipowner silent       owns the selection and never answers a request
 //   clipowner incr FILE    answers UTF8_STRING with INCR, sends the first chunk and
 //                          then nothing more, as an owner that hangs mid-transfer
+//   clipowner manager FILE
+//                          a clipboard manager: owns CLIPBOARD_MANAGER; asked to save
+//                          the clipboard (SAVE_TARGETS), it reads the owner's
+//                          UTF8_STRING into FILE, takes the clipboard over and serves
+//                          that text from then on
 //   clipowner trickle FILE [SIZE]
 //                          answers UTF8_STRING with INCR announcing SIZE bytes (FILE's
 //                          size unless given), then sends one byte a second for as
 //                          long as it is asked, to every reader at once; it stays
 //                          when the selection goes to another owner
 //
-// Lines: "owned", "request <target>", "served <target>", "chunk <n>", "lost".
+// Lines: "owned", "request <target>", "served <target>", "chunk <n>", "lost", "saved".
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -29,7 +34,7 @@
 
 namespace {
 
-enum class Mode { Serve, Silent, Incr, Trickle };
+enum class Mode { Serve, Silent, Incr, Trickle, Manager };
 
 constexpr size_t kChunk = 64 * 1024;
 constexpr long long kTrickleMs = 1000;
@@ -90,6 +95,27 @@ void Notify(Display* dpy, const XSelectionRequestEvent& req, Atom property) {
 // A reader that went away mid-transfer is no reason to stop serving the others.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// The owner's UTF8_STRING, converted onto `win` at `time`; empty when refused.
+std::string ReadClipboard(Display* dpy, Window win, Atom clipboard, Atom utf8, Time time) {
+  Atom prop = XInternAtom(dpy, "CLIPOWNER_SAVED", False);
+  XConvertSelection(dpy, clipboard, utf8, prop, win, time);
+  XEvent ev;
+  do XNextEvent(dpy, &ev);
+  while (ev.type != SelectionNotify || ev.xselection.requestor != win);
+  std::string text;
+  if (ev.xselection.property == None) return text;
+  Atom type;
+  int format;
+  unsigned long items, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(dpy, win, prop, 0, 1 << 24, True, AnyPropertyType, &type, &format,
+                         &items, &after, &data) == Success && data != nullptr) {
+    text.assign(reinterpret_cast<char*>(data), items);
+    XFree(data);
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,12 +128,15 @@ int main(int argc, char** argv) {
     mode = Mode::Incr;
   else if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "trickle") == 0)
     mode = Mode::Trickle;
+  else if (argc == 3 && std::strcmp(argv[1], "manager") == 0)
+    mode = Mode::Manager;
   else {
-    std::fprintf(stderr, "usage: clipowner serve FILE | silent | incr FILE | trickle FILE [SIZE]\n");
+    std::fprintf(stderr,
+                 "usage: clipowner serve FILE | silent | incr FILE | trickle FILE [SIZE] | manager FILE\n");
     return 2;
   }
   std::string text;
-  if (mode != Mode::Silent) {
+  if (mode != Mode::Silent && mode != Mode::Manager) {
     std::ifstream in(argv[2], std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "clipowner: cannot read %s\n", argv[2]);
@@ -129,12 +158,38 @@ int main(int argc, char** argv) {
   Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
   Atom incr = XInternAtom(dpy, "INCR", False);
 
+  bool manager = mode == Mode::Manager;
+  if (manager) {
+    // Until asked to save, the manager owns only its own selection.
+    Atom managerSelection = XInternAtom(dpy, "CLIPBOARD_MANAGER", False);
+    Atom saveTargets = XInternAtom(dpy, "SAVE_TARGETS", False);
+    XSetSelectionOwner(dpy, managerSelection, win, ServerTime(dpy, win));
+    Say("owned");
+    for (;;) {
+      XEvent ev;
+      XNextEvent(dpy, &ev);
+      if (ev.type != SelectionRequest) continue;
+      const XSelectionRequestEvent req = ev.xselectionrequest;
+      if (req.selection != managerSelection || req.target != saveTargets) {
+        Notify(dpy, req, None);
+        continue;
+      }
+      Say("request", "SAVE_TARGETS");
+      text = ReadClipboard(dpy, win, clipboard, utf8, req.time);
+      std::ofstream(argv[2], std::ios::binary) << text;
+      Say("saved");
+      Notify(dpy, req, req.property != None ? req.property : req.target);
+      break;
+    }
+    mode = Mode::Serve;
+  }
   XSetSelectionOwner(dpy, clipboard, win, ServerTime(dpy, win));
   if (XGetSelectionOwner(dpy, clipboard) != win) {
     std::fprintf(stderr, "clipowner: could not own the clipboard\n");
     return 1;
   }
-  Say("owned");
+  // The manager told when it owned its own selection.
+  if (!manager) Say("owned");
 
   const size_t chunk = mode == Mode::Trickle ? 1 : kChunk;
   int chunks = 0;

@@ -21,6 +21,7 @@ void X11Atoms::Intern(Display* dpy, int screen) {
       {&TEXT, "TEXT"},
       {&COMPOUND_TEXT, "COMPOUND_TEXT"},
       {&SAVE_TARGETS, "SAVE_TARGETS"},
+      {&CLIPBOARD_MANAGER, "CLIPBOARD_MANAGER"},
       {&NULL_, "NULL"},
       {&INTEGER, "INTEGER"},
       {&PASSWORD_HINT, "x-kde-passwordManagerHint"},

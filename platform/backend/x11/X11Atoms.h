@@ -7,7 +7,7 @@ namespace backend {
 
 struct X11Atoms {
   Atom CLIPBOARD, TARGETS, TIMESTAMP, MULTIPLE, ATOM_PAIR, INCR, UTF8_STRING, TEXT_PLAIN_UTF8,
-      TEXT, COMPOUND_TEXT, SAVE_TARGETS, NULL_, INTEGER, PASSWORD_HINT;
+      TEXT, COMPOUND_TEXT, SAVE_TARGETS, CLIPBOARD_MANAGER, NULL_, INTEGER, PASSWORD_HINT;
   // Where an owner puts its target list and the text, on the window of one read.
   Atom QUILLET_TARGETS, QUILLET_TEXT, QUILLET_TIME;
   // Drag and drop (XDND), and the types dragged.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <cstdlib>
 
 #include "backend/x11/X11Time.h"
 #include "seam/Region.h"
@@ -30,6 +31,9 @@ constexpr DWORD kIconicSettleMs = 1000;
 // WM_STATE values (ICCCM 4.1.3.1).
 constexpr long kNormalState = 1;
 constexpr long kIconicState = 3;
+
+// The backend of the process, for its exit.
+X11Backend* g_running = nullptr;
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -111,10 +115,19 @@ X11Backend::X11Backend(Display* dpy, const XVisualInfo& visual)
   dragSource_ = std::make_unique<X11DragSource>(dpy_, atoms_, root_, selectionWindow_, *clipboard_,
                                                 [this](Window xid) { return FindX(xid) != nullptr; });
   dropTarget_ = std::make_unique<X11DropTarget>(dpy_, atoms_, root_);
+  // The program's end comes through exit(): the backend itself is never destroyed then.
+  static const bool atExit = std::atexit(AtExit) == 0;
+  if (atExit) g_running = this;
   XFlush(dpy_);
 }
 
+void X11Backend::AtExit() {
+  if (g_running && !g_running->Lost()) g_running->clipboard_->HandOver();
+  g_running = nullptr;
+}
+
 X11Backend::~X11Backend() {
+  if (g_running == this) AtExit();
   UnregisterX11ErrorSink(dpy_);
   // After a lost connection the parts below only free their own memory.
   for (auto& [hwnd, w] : windows_) {

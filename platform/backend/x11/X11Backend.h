@@ -101,6 +101,8 @@ class X11Backend : public Backend, private X11ErrorSink {
 
   void OnXError(const XErrorEvent& error) override;
   static void OnConnectionLost(Display* dpy, void* self);
+  // At the process's exit the clipboard's text goes to a clipboard manager.
+  static void AtExit();
 
   Native* Find(HWND hwnd);
   Native* FindX(Window xid);

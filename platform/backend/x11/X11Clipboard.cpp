@@ -74,14 +74,21 @@ void X11Clipboard::Notice(const XFixesSelectionNotifyEvent& n, DWORD now,
     CancelReads();
     return;
   }
+  // Its answers, had it sent any, came before this notice. Owners' windows are told
+  // apart only by the order of events: a window number is used again by later clients.
+  if (gone && currentOwner_ != None) OwnerGone(currentOwner_);
+  // The owner went, or gave the clipboard up, after its text was read and told: the
+  // clipboard keeps that text, as it outlives the program that copied on other
+  // systems. Nothing changed for the program, so nothing is told.
+  bool keep = owner == None && kept_ && reads_.empty() && currentOwner_ != None &&
+              keptOwner_ == currentOwner_;
+  if (keep && TakeOver(n.timestamp)) return;
+  kept_.reset();
   for (Read& r : reads_) {
     r.superseded = true;
     if (r.reader) r.reader->Superseded(n.serial);
   }
   Time time = n.selection_timestamp != CurrentTime ? n.selection_timestamp : n.timestamp;
-  // Its answers, had it sent any, came before this notice. Owners' windows are told
-  // apart only by the order of events: a window number is used again by later clients.
-  if (gone && currentOwner_ != None) OwnerGone(currentOwner_);
   currentOwner_ = owner;
   if (owner == None)
     reads_.push_back(Read{});
@@ -164,10 +171,14 @@ void X11Clipboard::ReportReady(DWORD now, std::deque<Event>& out) {
     // nothing, unless it was a text refused for its size.
     size_t tooLarge = r.reader ? r.reader->TooLarge() : 0;
     bool read = r.reader && r.reader->GetState() == X11SelectionReader::State::Done;
-    if (!r.quiet && read)
-      Report(out, true, r.reader->TakeText(), 0, now);
-    else if (!r.quiet && (!r.superseded || tooLarge))
+    if (!r.quiet && read) {
+      auto text = std::make_shared<const std::string>(r.reader->TakeText());
+      Kept(text, r.owner);
+      Report(out, true, *text, 0, now);
+    } else if (!r.quiet && (!r.superseded || tooLarge)) {
+      Kept(nullptr, None);
       Report(out, false, std::string(), tooLarge, now);
+    }
     Read done = std::move(r);
     reads_.pop_front();
     Retire(std::move(done));
@@ -423,7 +434,11 @@ bool X11Clipboard::GetText(std::string& utf8, size_t* tooLarge, DWORD now,
   if (tooLarge) *tooLarge = reader.TooLarge();
   if (!joined && reader.GetState() != X11SelectionReader::State::Pending) {
     // Told here, so not as a change.
-    if (ok) utf8 = reader.TakeText();
+    if (ok) {
+      utf8 = reader.TakeText();
+      if (!noticed_) currentOwner_ = read.owner;
+      if (currentOwner_ == read.owner) Kept(std::make_shared<const std::string>(utf8), read.owner);
+    }
     Read done = std::move(read);
     reads_.pop_back();
     Retire(std::move(done));
@@ -435,15 +450,29 @@ bool X11Clipboard::GetText(std::string& utf8, size_t* tooLarge, DWORD now,
 }
 
 bool X11Clipboard::SetText(const std::string& utf8) {
-  Time time = ServerTime();
-  if (!time) return false;
-  ownedSerial_ = NextRequest(dpy_);
-  XSetSelectionOwner(dpy_, atoms_.CLIPBOARD, window_, time);
-  if (XGetSelectionOwner(dpy_, atoms_.CLIPBOARD) != window_) {
+  if (!Own(std::make_shared<const std::string>(utf8), ServerTime())) {
     owned_.reset();
     return false;
   }
-  owned_ = std::make_shared<const std::string>(utf8);
+  return true;
+}
+
+bool X11Clipboard::TakeOver(Time time) {
+  std::shared_ptr<const std::string> text = std::move(kept_);
+  return Own(std::move(text), time != CurrentTime ? time : ServerTime());
+}
+
+void X11Clipboard::Kept(std::shared_ptr<const std::string> text, Window owner) {
+  kept_ = std::move(text);
+  keptOwner_ = kept_ ? owner : None;
+}
+
+bool X11Clipboard::Own(std::shared_ptr<const std::string> text, Time time) {
+  if (!time) return false;
+  ownedSerial_ = NextRequest(dpy_);
+  XSetSelectionOwner(dpy_, atoms_.CLIPBOARD, window_, time);
+  if (XGetSelectionOwner(dpy_, atoms_.CLIPBOARD) != window_) return false;
+  owned_ = std::move(text);
   ownedSince_ = time;
   currentOwner_ = window_;
   // What other owners had before ours would now be reported after it.
@@ -613,6 +642,46 @@ void X11Clipboard::Continue(Transfer& t, DWORD now) {
     return;
   }
   t.offset += n;
+}
+
+namespace {
+
+struct HandOverMatch {
+  Window window;
+  Atom manager;
+};
+
+// What the clipboard must see while a manager reads its text: the manager's requests
+// and the chunks they take, and the answer that ends the hand-over.
+Bool IsHandOverEvent(Display*, XEvent* ev, XPointer arg) {
+  const HandOverMatch* m = reinterpret_cast<const HandOverMatch*>(arg);
+  if (ev->type == SelectionNotify)
+    return ev->xselection.requestor == m->window && ev->xselection.selection == m->manager;
+  return ev->type == SelectionRequest || ev->type == PropertyNotify || ev->type == DestroyNotify;
+}
+
+}  // namespace
+
+void X11Clipboard::HandOver() {
+  if (errors_.lost || !owned_ || XGetSelectionOwner(dpy_, atoms_.CLIPBOARD_MANAGER) == None)
+    return;
+  Time time = ServerTime();
+  if (!time) return;
+  // The targets to save: the text ones.
+  Atom targets[] = {atoms_.UTF8_STRING, atoms_.TEXT_PLAIN_UTF8, XA_STRING, atoms_.TEXT};
+  XChangeProperty(dpy_, window_, atoms_.QUILLET_TARGETS, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(targets), std::size(targets));
+  XConvertSelection(dpy_, atoms_.CLIPBOARD_MANAGER, atoms_.SAVE_TARGETS, atoms_.QUILLET_TARGETS,
+                    window_, time);
+  XFlush(dpy_);
+  HandOverMatch match{window_, atoms_.CLIPBOARD_MANAGER};
+  DWORD deadline = X11MonotonicMs() + kHandOverMs;
+  std::deque<Event> ignored;
+  XEvent ev;
+  while (WaitFor(ev, IsHandOverEvent, reinterpret_cast<XPointer>(&match), deadline)) {
+    if (ev.type == SelectionNotify) break;
+    Handle(ev, X11MonotonicMs(), ignored);
+  }
 }
 
 }  // namespace backend

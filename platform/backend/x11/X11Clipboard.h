@@ -43,6 +43,9 @@ class X11Clipboard {
   bool GetText(std::string& utf8, size_t* tooLarge, DWORD now, std::deque<Event>& out);
   bool SetText(const std::string& utf8);
   bool Owning() const { return owned_ != nullptr; }
+  // At the end: the text this process owns goes to a clipboard manager when one runs
+  // (SAVE_TARGETS), waiting at most kHandOverMs while it reads the text.
+  void HandOver();
   // Owns XdndSelection with the data of a drag, taken at `time`, for as long as no
   // other program takes it.
   bool OwnDragSelection(const DragOffer& offer, Time time);
@@ -59,6 +62,7 @@ class X11Clipboard {
   static constexpr DWORD kQuarantineMs = 60000;
   // The longest GetText keeps its caller waiting.
   static constexpr DWORD kWaitMs = 100;
+  static constexpr DWORD kHandOverMs = 3000;
 
  private:
   struct Transfer {
@@ -81,6 +85,9 @@ class X11Clipboard {
   };
 
   void Notice(const XFixesSelectionNotifyEvent& n, DWORD now, std::deque<Event>& out);
+  bool TakeOver(Time time);
+  bool Own(std::shared_ptr<const std::string> text, Time time);
+  void Kept(std::shared_ptr<const std::string> text, Window owner);
   void StartRead(Window owner, Time time, DWORD now);
   void WaitForRead(X11SelectionReader& reader, DWORD until);
   Window NewReadWindow();
@@ -126,6 +133,10 @@ class X11Clipboard {
 
   std::shared_ptr<const std::string> owned_;
   Time ownedSince_ = 0;
+  // The text of another owner last read and told, while it is what the clipboard
+  // holds: when that owner goes, the clipboard keeps it.
+  std::shared_ptr<const std::string> kept_;
+  Window keptOwner_ = None;
   unsigned long ownedSerial_ = 0;  // of our request that took the clipboard
   std::vector<Transfer> transfers_;
 
