@@ -18,6 +18,8 @@ HBRUSH ClassBrush(Window* w) {
 
 // Alt opens the menu bar only when pressed and released with no other key between.
 thread_local bool t_altAlone = false;
+// The F10 held down came with Shift: it asked for a context menu.
+thread_local bool t_shiftF10 = false;
 
 LPCSTR CursorFor(LRESULT hit) {
   switch (hit) {
@@ -224,17 +226,28 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       t_altAlone = false;
       return 0;
+    case WM_KEYUP:
+      // The Application key asks for the context menu from the keyboard: no point.
+      if (wParam == VK_APPS) Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+      return 0;
     case WM_SYSKEYDOWN:
       if (wParam != VK_MENU) t_altAlone = false;
       else if (!(lParam & (1 << 30))) t_altAlone = true;
+      // So does Shift+F10, whose release then opens no menu.
+      t_shiftF10 = wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 && !(lParam & (1 << 29));
+      if (t_shiftF10) {
+        Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+        return 0;
+      }
       if (wParam == VK_F4 && (lParam & (1 << 29))) {
         PostMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
       }
       return 0;
     case WM_SYSKEYUP: {
-      bool alone = wParam == VK_F10 || (wParam == VK_MENU && t_altAlone);
+      bool alone = (wParam == VK_F10 && !t_shiftF10) || (wParam == VK_MENU && t_altAlone);
       t_altAlone = false;
+      if (wParam == VK_F10) t_shiftF10 = false;
       if (alone && g_menuSysCommand) return Send(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
     }

@@ -334,6 +334,52 @@ TEST_F(UserInput, ReleasingTheRightButtonAsksForTheContextMenuUpTheParents) {
   }
 }
 
+TEST_F(UserInput, TheApplicationKeyAndShiftF10AskForTheContextMenuWithoutAPoint) {
+  HWND top = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+  HWND child = testwin::Create(WS_CHILD | WS_VISIBLE, 20, 30, 80, 60, top, 5);
+  script::Pump();
+  SetFocus(child);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<UINT, bool>> keys;  // virtual key, pressed
+    size_t asks;
+    int keyMenus;
+  } cases[] = {
+      {"the Application key", {{VK_APPS, true}, {VK_APPS, false}}, 1, 0},
+      {"Shift+F10", {{VK_SHIFT, true}, {VK_F10, true}, {VK_F10, false}, {VK_SHIFT, false}}, 1, 0},
+      // Shift let go first: the F10 that asked opens no menu bar on its release.
+      {"Shift up first", {{VK_SHIFT, true}, {VK_F10, true}, {VK_SHIFT, false}, {VK_F10, false}}, 1, 0},
+      {"F10 alone", {{VK_F10, true}, {VK_F10, false}}, 0, 1},
+  };
+  int keyMenus = 0;
+  testwin::SetHandler([&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+    if (hwnd != top || msg != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_KEYMENU) return false;
+    ++keyMenus;
+    *result = 0;
+    return true;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testwin::ClearLog();
+    keyMenus = 0;
+    for (const auto& [vk, down] : c.keys) {
+      if (down) script::KeyDown(vk);
+      else script::KeyUp(vk);
+    }
+    script::Pump();
+    // Asked of the focus window first, then of its parent, at (-1, -1).
+    auto atChild = Of(child, {WM_CONTEXTMENU});
+    auto atTop = Of(top, {WM_CONTEXTMENU});
+    ASSERT_EQ(atChild.size(), c.asks);
+    ASSERT_EQ(atTop.size(), c.asks);
+    for (const Logged& l : atChild) {
+      EXPECT_EQ(reinterpret_cast<HWND>(l.wParam), child);
+      EXPECT_EQ(l.lParam, MAKELPARAM(-1, -1));
+    }
+    EXPECT_EQ(keyMenus, c.keyMenus);
+  }
+}
+
 // When the active window goes away (hidden or destroyed), its owner takes over, as after
 // closing a modeless dialog; an owner that is disabled or hidden does not.
 TEST_F(UserInput, AnOwnedWindowGoingHandsTheActivationToItsOwner) {
