@@ -59,7 +59,7 @@ class CControlBar : public CWnd {
   ~CControlBar() override;
 
   int GetCount() const { return m_nCount; }
-  DWORD GetBarStyle() { return m_dwStyle; }
+  DWORD GetBarStyle() const { return m_dwStyle; }
   // Redraws the borders when they change.
   void SetBarStyle(DWORD dwStyle);
   // The sides the bar may dock to (CBRS_ALIGN_ flags, and CBRS_FLOAT_MULTI); the bar

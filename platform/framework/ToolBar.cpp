@@ -149,13 +149,13 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
     TBBUTTON& b = buttons[i];
     std::memset(&b, 0, sizeof b);
     b.iString = -1;
+    b.fsState = TBSTATE_ENABLED;
     UINT nID = lpIDArray != nullptr ? lpIDArray[i] : 0;
     if (nID == ID_SEPARATOR) {
       b.fsStyle = TBSTYLE_SEP;
       b.iBitmap = kSeparatorWidth;
     } else {
       b.fsStyle = TBSTYLE_BUTTON;
-      b.fsState = TBSTATE_ENABLED;
       b.idCommand = static_cast<int>(nID);
       b.iBitmap = iImage++;
     }
@@ -379,6 +379,10 @@ int CToolBar::OnToolHitTest(CPoint point, void* pTI) const {
   POINT pt = point;
   int nHit = static_cast<int>(const_cast<CToolBar*>(this)->DefWindowProc(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
   if (nHit < 0) return -1;
+  // The control answers 0 also for a point nearest to the first button.
+  CRect rect;
+  GetItemRect(nHit, &rect);
+  if (!rect.PtInRect(point)) return -1;
   TBBUTTON button;
   _GetButton(nHit, &button);
   if (button.fsStyle & TBSTYLE_SEP) return -1;
@@ -386,7 +390,7 @@ int CToolBar::OnToolHitTest(CPoint point, void* pTI) const {
     TOOLINFOA* pInfo = static_cast<TOOLINFOA*>(pTI);
     pInfo->hwnd = m_hWnd;
     pInfo->uId = static_cast<UINT_PTR>(button.idCommand);
-    GetItemRect(nHit, &pInfo->rect);
+    pInfo->rect = rect;
     pInfo->lpszText = LPSTR_TEXTCALLBACKA;
   }
   return button.idCommand;

@@ -77,8 +77,8 @@ class CToolBar : public CControlBar {
 
  protected:
   // The row breaks (TBSTATE_WRAP) of the working array for a length: a width, or a
-  // height when bVert. A width gives as many rows as it must and makes them as even
-  // as it can; a height gives the narrowest arrangement that fits it.
+  // height when bVert. A width gives as many rows as it must, as narrow as that many
+  // rows can be; a height gives the narrowest arrangement that fits it.
   void SizeToolBar(TBBUTTON* pData, int nCount, int nLength, BOOL bVert = FALSE);
   int WrapToolBar(TBBUTTON* pData, int nCount, int nWidth);
   CSize CalcSize(TBBUTTON* pData, int nCount);
