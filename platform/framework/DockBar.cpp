@@ -154,12 +154,13 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
   CRect rectBar;
   pBar->GetWindowRect(&rectBar);
   if (pBar->m_pDockBar == this && (lpRect == nullptr || rectBar == *lpRect)) return;
-  CRect rect;
+  CPoint ptPos(-BorderX2(), -BorderY2());
   int nPos;
   if (lpRect != nullptr) {
-    rect = *lpRect;
+    CRect rect(*lpRect);
     ScreenToClient(&rect);
     nPos = Insert(pBar, rect, rect.CenterPoint());
+    ptPos = rect.TopLeft();
   } else {
     nPos = FindPlaceHolder(static_cast<UINT>(pBar->GetDlgCtrlID()));
     if (nPos > 0) {
@@ -169,12 +170,15 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
       m_arrBars.Add(nullptr);
       nPos = m_arrBars.GetSize() - 2;
     }
-    rect = CRect(CPoint(-BorderX2(), -BorderY2()), rectBar.Size());
   }
+  AttachControlBar(pBar, ptPos, nPos);
+}
+
+void CDockBar::AttachControlBar(CControlBar* pBar, CPoint ptPos, int nPos) {
   CDockBar* pOldDockBar = pBar->m_pDockBar;
   if (pBar->GetParent() != this) pBar->SetParent(this);
   // The layout keeps a place the bar was dropped at.
-  pBar->SetWindowPos(nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  pBar->SetWindowPos(nullptr, ptPos.x, ptPos.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
   if (pOldDockBar == this) {
     RemoveControlBar(pBar, nPos);
   } else if (pOldDockBar != nullptr) {

@@ -36,6 +36,9 @@ class CDockBar : public CControlBar {
   // too. FALSE when the bar has no entry.
   BOOL RemoveControlBar(CControlBar* pBar, int nPosExclude = -1, int nAddPlaceHolder = 0);
   void RemovePlaceHolder(CControlBar* pBar);
+  // Makes the bar this dock bar's, at ptPos (client coordinates) and with this side's
+  // alignment, out of the dock bar that held it; its entry, at nPos, is the caller's.
+  void AttachControlBar(CControlBar* pBar, CPoint ptPos, int nPos);
   int FindBar(CControlBar* pBar, int nPosExclude = -1) const;
 
   // Places the bars row by row (unless only measuring) and answers the dock bar's size.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "framework/Menu.h"
 #include "framework/MiniDockFrameWnd.h"
 #include "framework/ToolBar.h"
+#include "framework/WinApp.h"
 
 using namespace bartest;
 
@@ -425,4 +428,78 @@ TEST_F(FrameworkDocking, IdleTimeUpdatesTheButtonsOfAFloatingBar) {
   script::Click(p.x, p.y);
   Pump();
   EXPECT_EQ(m_pFrame->strRan, "0");
+}
+
+TEST_F(FrameworkDocking, LoadBarStatePutsBackTheLayoutThatSaveBarStateWrote) {
+  char szDir[] = "/tmp/barstate-XXXXXX";
+  ASSERT_NE(::mkdtemp(szDir), nullptr);
+  const std::string ini = std::string(szDir) + "/Bars.ini";
+  CWinApp app("BarState");
+  std::free(const_cast<char*>(app.m_pszProfileName));
+  app.m_pszProfileName = ::strdup(ini.c_str());
+
+  // The first bar on the left, below the top; the second floating in two rows; the
+  // third hidden, in the top row.
+  CToolBar second, third;
+  ASSERT_TRUE(MakeBar(second, kSecondBar, "二番目"));
+  ASSERT_TRUE(MakeBar(third, kSecondBar + 1, "三番目"));
+  second.SetBarStyle(second.GetBarStyle() | CBRS_SIZE_DYNAMIC);
+  m_pFrame->DockControlBar(&third);
+  CRect drop(CPoint(-2, 40), m_bar.CalcFixedLayout(FALSE, FALSE));
+  DockBar(AFX_IDW_DOCKBAR_LEFT)->ClientToScreen(&drop);
+  m_pFrame->DockControlBar(&m_bar, AFX_IDW_DOCKBAR_LEFT, &drop);
+  // Sized as the size loop does it: a committed layout, then the frame follows.
+  m_pFrame->FloatControlBar(&second, ClientPoint(250, 150));
+  second.CalcDynamicLayout(170, LM_HORZ | LM_COMMIT);
+  m_pFrame->FloatControlBar(&second, ClientPoint(250, 150));
+  m_pFrame->ShowControlBar(&third, FALSE, FALSE);
+  m_pFrame->RecalcLayout();
+  Pump();
+  struct Seen {
+    CWnd* pParent;
+    std::string strRect;
+    BOOL bVisible;
+  };
+  auto seen = [&](CToolBar& bar) {
+    CRect rect;
+    bar.GetWindowRect(&rect);
+    return Seen{bar.GetParent(), S(rect), bar.IsWindowVisible()};
+  };
+  Seen one = seen(m_bar), two = seen(second), three = seen(third);
+  ASSERT_TRUE(second.IsFloating());
+  ASSERT_EQ(second.SendMessage(TB_GETROWS), 2);
+  CRect rectFloat;
+  second.GetParentFrame()->GetWindowRect(&rectFloat);
+  m_pFrame->SaveBarState("Layout");
+  // The status bar, the four dock bars and the three toolbars.
+  EXPECT_EQ(GetPrivateProfileIntA("Layout-Summary", "Bars", 0, ini.c_str()), 8);
+
+  // All elsewhere: everything at the bottom, shown.
+  m_pFrame->DockControlBar(&m_bar, AFX_IDW_DOCKBAR_BOTTOM);
+  m_pFrame->DockControlBar(&second, AFX_IDW_DOCKBAR_BOTTOM);
+  m_pFrame->DockControlBar(&third, AFX_IDW_DOCKBAR_BOTTOM);
+  m_pFrame->ShowControlBar(&third, TRUE, FALSE);
+  m_pFrame->RecalcLayout();
+  Pump();
+  ASSERT_FALSE(second.IsFloating());
+
+  m_pFrame->LoadBarState("Layout");
+  Pump();
+  Seen one2 = seen(m_bar), three2 = seen(third);
+  EXPECT_EQ(one2.pParent, one.pParent);
+  EXPECT_EQ(one2.strRect, one.strRect);
+  EXPECT_EQ(three2.pParent, three.pParent);
+  EXPECT_EQ(three2.bVisible, FALSE);
+  ASSERT_TRUE(second.IsFloating());
+  CRect rectFloat2;
+  second.GetParentFrame()->GetWindowRect(&rectFloat2);
+  EXPECT_EQ(S(rectFloat2), S(rectFloat));
+  EXPECT_EQ(second.SendMessage(TB_GETROWS), 2);
+  EXPECT_EQ(seen(second).strRect, two.strRect);
+  EXPECT_EQ(DockBar(AFX_IDW_DOCKBAR_BOTTOM)->GetDockedCount(), 0);
+  // The top rows as they were: the third bar, then the place the second came from.
+  CDockBar* pTop = DockBar(AFX_IDW_DOCKBAR_TOP);
+  ASSERT_GE(pTop->m_arrBars.GetSize(), 3);
+  EXPECT_EQ(pTop->m_arrBars[1], &third);
+  std::filesystem::remove_all(szDir);
 }
