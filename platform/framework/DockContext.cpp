@@ -1,6 +1,7 @@
 #include "framework/DockContext.h"
 
 #include "framework/Brush.h"
+#include "framework/DC.h"
 #include "framework/ControlBar.h"
 #include "framework/DockBar.h"
 #include "framework/FrameWnd.h"
@@ -49,9 +50,7 @@ CDockContext::CDockContext(CControlBar* pBar)
       m_sizeLast(0, 0),
       m_bDitherLast(FALSE) {}
 
-CDockContext::~CDockContext() {
-  if (m_dc.m_hDC != nullptr) ::ReleaseDC(nullptr, m_dc.Detach());
-}
+CDockContext::~CDockContext() = default;
 
 // ---- Dragging ----
 
@@ -246,13 +245,11 @@ void CDockContext::InitLoop() {
   m_rectLast.SetRectEmpty();
   m_sizeLast = CSize(0, 0);
   m_bDitherLast = FALSE;
-  if (m_dc.m_hDC == nullptr) m_dc.Attach(::GetDCEx(nullptr, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE));
 }
 
 void CDockContext::CancelLoop() {
   DrawFocusRect(TRUE);
   if (CWnd::GetCapture() == m_pBar) ::ReleaseCapture();
-  if (m_dc.m_hDC != nullptr) ::ReleaseDC(nullptr, m_dc.Detach());
   m_bDragging = FALSE;
 }
 
@@ -300,7 +297,6 @@ BOOL CDockContext::Track() {
 }
 
 void CDockContext::DrawFocusRect(BOOL bRemoveRect) {
-  if (m_dc.m_hDC == nullptr) return;
   CRect rect;
   CSize size;
   BOOL bDither;
@@ -321,8 +317,14 @@ void CDockContext::DrawFocusRect(BOOL bRemoveRect) {
   if (bRemoveRect) size = CSize(0, 0);
   CBrush* pWhite = CBrush::FromHandle(static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
   CBrush* pDither = CDC::GetHalftoneBrush();
-  m_dc.DrawDragRect(&rect, size, &m_rectLast, m_sizeLast, bDither ? pDither : pWhite,
-                    m_bDitherLast ? pDither : pWhite);
+  // The desktop's context is taken for each drawing: letting it go shows the change.
+  HDC hDC = ::GetDCEx(nullptr, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+  if (hDC == nullptr) return;
+  CDC dc;
+  dc.Attach(hDC);
+  dc.DrawDragRect(&rect, size, &m_rectLast, m_sizeLast, bDither ? pDither : pWhite, m_bDitherLast ? pDither : pWhite);
+  dc.Detach();
+  ::ReleaseDC(nullptr, hDC);
   m_rectLast = rect;
   m_sizeLast = size;
   m_bDitherLast = bDither;

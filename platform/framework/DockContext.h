@@ -3,7 +3,6 @@
 // double click. Each bar that docking is enabled for has one.
 #pragma once
 
-#include "framework/DC.h"
 #include "framework/Point.h"
 #include "framework/Rect.h"
 
@@ -76,5 +75,4 @@ class CDockContext {
   CRect m_rectLast;
   CSize m_sizeLast;
   BOOL m_bDitherLast;
-  CDC m_dc;  // the desktop's, while a loop runs
 };

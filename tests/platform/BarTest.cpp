@@ -159,17 +159,10 @@ CRect RectIn(const CWnd* pWnd, const CWnd* pTo) {
 }
 
 int OverlayPixels() {
-  gfx::Surface& overlay = script::Headless().DesktopOverlay();
+  const gfx::Surface& overlay = script::Headless().ShownOverlay();
   int n = 0;
   for (int y = 0; y < overlay.Height(); ++y)
     for (int x = 0; x < overlay.Width(); ++x) n += overlay.Row(y)[x] != 0;
-  return n;
-}
-
-int OverlayRun(int y, int x0, int x1) {
-  gfx::Surface& overlay = script::Headless().DesktopOverlay();
-  int n = 0;
-  for (int x = x0; x < x1; ++x) n += overlay.Row(y)[x] != 0;
   return n;
 }
 

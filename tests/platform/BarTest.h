@@ -66,9 +66,7 @@ std::string S(SIZE s);
 std::string S(POINT p);
 // The window rectangle of pWnd in the client coordinates of pTo.
 CRect RectIn(const CWnd* pWnd, const CWnd* pTo);
-// How many pixels of the desktop overlay are drawn.
+// How many pixels of the desktop overlay the screen shows drawn.
 int OverlayPixels();
-// The overlay's drawn pixels on the row y, from x0 to x1.
-int OverlayRun(int y, int x0, int x1);
 
 }  // namespace bartest

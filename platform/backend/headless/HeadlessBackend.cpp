@@ -14,12 +14,16 @@ HeadlessBackend* Headless() {
   return dynamic_cast<HeadlessBackend*>(&Current());
 }
 
-HeadlessBackend::HeadlessBackend() { overlay_.Resize(screen_.cx, screen_.cy); }
+HeadlessBackend::HeadlessBackend() {
+  overlay_.Resize(screen_.cx, screen_.cy);
+  shownOverlay_.Resize(screen_.cx, screen_.cy);
+}
 
 void HeadlessBackend::SetScreenSize(int width, int height) {
   std::lock_guard<std::mutex> lock(mutex_);
   screen_ = SIZE{width, height};
   overlay_.Resize(width, height);
+  shownOverlay_.Resize(width, height);
 }
 
 void HeadlessBackend::AdvanceClock(DWORD ms) {
@@ -225,7 +229,13 @@ void HeadlessBackend::GrabPointer(HWND hwnd) {
 
 gfx::Surface& HeadlessBackend::DesktopOverlay() { return overlay_; }
 
-void HeadlessBackend::DesktopOverlayChanged(const RECT&) {}
+void HeadlessBackend::DesktopOverlayChanged(const RECT& dirty) {
+  int x0 = std::max(0, static_cast<int>(dirty.left)), y0 = std::max(0, static_cast<int>(dirty.top));
+  int x1 = std::min(overlay_.Width(), static_cast<int>(dirty.right));
+  int y1 = std::min(overlay_.Height(), static_cast<int>(dirty.bottom));
+  for (int y = y0; y < y1; ++y)
+    std::copy(overlay_.Row(y) + x0, overlay_.Row(y) + std::max(x0, x1), shownOverlay_.Row(y) + x0);
+}
 
 bool HeadlessBackend::GetClipboardText(std::string& utf8) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -297,9 +307,9 @@ gfx::Surface HeadlessBackend::ComposeScreen() {
       for (int x = 0; x < w.pixels.Width(); ++x)
         screen.Set(w.rect.left + x, w.rect.top + y, w.pixels.Row(y)[x]);
   }
-  for (int y = 0; y < screen.Height() && y < overlay_.Height(); ++y)
-    for (int x = 0; x < screen.Width() && x < overlay_.Width(); ++x)
-      screen.Row(y)[x] ^= overlay_.Row(y)[x];
+  for (int y = 0; y < screen.Height() && y < shownOverlay_.Height(); ++y)
+    for (int x = 0; x < screen.Width() && x < shownOverlay_.Width(); ++x)
+      screen.Row(y)[x] ^= shownOverlay_.Row(y)[x];
   return screen;
 }
 

@@ -68,6 +68,9 @@ class HeadlessBackend : public Backend {
   HWND PointerGrab() const { return grab_; }
   const CursorShape& LastCursor() const { return cursor_; }
 
+  // The desktop overlay as the screen shows it: like a real screen, only the parts
+  // reported changed (when a desktop device context is let go).
+  const gfx::Surface& ShownOverlay() const { return shownOverlay_; }
   gfx::Surface ComposeScreen();
   bool SaveScreenshot(const std::string& path);
   bool SaveWindowShot(HWND hwnd, const std::string& path);
@@ -120,6 +123,7 @@ class HeadlessBackend : public Backend {
   POINT cursorPos_{0, 0};
   CursorShape cursor_;
   gfx::Surface overlay_;
+  gfx::Surface shownOverlay_;
   bool clipboardHasText_ = false;
   std::string clipboard_;
 };

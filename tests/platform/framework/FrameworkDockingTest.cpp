@@ -79,7 +79,7 @@ class FrameworkDocking : public ::testing::Test {
   }
   // How wide the outline's band is where it crosses the row y near x.
   static int BandAt(int y, int x) {
-    gfx::Surface& overlay = script::Headless().DesktopOverlay();
+    const gfx::Surface& overlay = script::Headless().ShownOverlay();
     int first = -1, last = -1;
     for (int i = x - 8; i < x + 8; ++i)
       if (i >= 0 && overlay.Row(y)[i] != 0) {
@@ -112,9 +112,10 @@ TEST_F(FrameworkDocking, EnableDockingMakesADockBarOnEachSideAndTheBarDocksAtThe
   // Enabling again makes no second set.
   m_pFrame->EnableDocking(CBRS_ALIGN_ANY);
   int nDockBars = 0;
-  for (CWnd* pChild = m_pFrame->GetTopWindow(); pChild != nullptr; pChild = pChild->GetNextWindow())
-    nDockBars += CWnd::FromHandlePermanent(pChild->m_hWnd) != nullptr &&
-                 static_cast<CControlBar*>(CWnd::FromHandlePermanent(pChild->m_hWnd))->IsKindOf(RUNTIME_CLASS(CDockBar));
+  for (CWnd* pChild = m_pFrame->GetTopWindow(); pChild != nullptr; pChild = pChild->GetNextWindow()) {
+    CWnd* pObject = CWnd::FromHandlePermanent(pChild->m_hWnd);
+    nDockBars += pObject != nullptr && pObject->IsKindOf(RUNTIME_CLASS(CDockBar));
+  }
   EXPECT_EQ(nDockBars, 4);
 
   CDockBar* pTop = DockBar(AFX_IDW_DOCKBAR_TOP);
