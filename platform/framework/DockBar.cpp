@@ -29,6 +29,8 @@ void* PlaceHolderOf(CControlBar* pBar) {
 }  // namespace
 
 CDockBar::CDockBar(BOOL bFloating) : m_bFloating(bFloating), m_bLayoutQuery(FALSE), m_rectLayout(0, 0, 0, 0) {
+  // Frames make their dock bars with new and leave them to go with their windows.
+  m_bAutoDelete = TRUE;
   m_arrBars.Add(nullptr);
   SetBorders(0, 0, 0, 0);
 }
@@ -42,11 +44,14 @@ void CDockBar::ReleaseBars() {
 }
 
 BOOL CDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
-  if (pParentWnd == nullptr) return FALSE;
+  if (pParentWnd == nullptr || !AfxDeferRegisterClass(AFX_WNDCONTROLBAR_REG)) {
+    // As when its window fails: the object goes.
+    PostNcDestroy();
+    return FALSE;
+  }
   m_dwStyle = dwStyle & CBRS_ALL;
   dwStyle &= ~CBRS_ALL;
   dwStyle |= WS_CLIPCHILDREN;
-  if (!AfxDeferRegisterClass(AFX_WNDCONTROLBAR_REG)) return FALSE;
   return CWnd::Create(_afxWndControlBar, nullptr, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
 }
 

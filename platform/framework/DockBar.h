@@ -1,5 +1,6 @@
 // A dock bar: the strip along one side of a frame (or the inside of a floating frame)
 // that holds docked control bars in rows and places them at each layout of the frame.
+// It deletes itself with its window.
 #pragma once
 
 #include "framework/ControlBar.h"

@@ -23,12 +23,10 @@ void CFrameWnd::EnableDocking(DWORD dwDockStyle) {
   m_pFloatingFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
   for (const auto& dock : kDockBars) {
     if ((dwDockStyle & dock.dwStyle & CBRS_ALIGN_ANY) == 0 || GetControlBar(dock.nID) != nullptr) continue;
+    // A dock bar that fails to be made has gone with its window.
     CDockBar* pDockBar = new CDockBar;
-    pDockBar->m_bAutoDelete = TRUE;
-    if (!pDockBar->Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | dock.dwStyle, dock.nID)) {
-      delete pDockBar;
+    if (!pDockBar->Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | dock.dwStyle, dock.nID))
       AfxThrowResourceException();
-    }
   }
 }
 
