@@ -2,6 +2,7 @@
 // "Quillet.ini" beside the executable.
 #pragma once
 
+#include "framework/CmdUI.h"
 #include "framework/WinApp.h"
 
 class CQuilletApp : public CWinApp {
@@ -13,5 +14,8 @@ class CQuilletApp : public CWinApp {
   BOOL m_bAboutOpen;  // TRUE while the About box is shown
 
  protected:
+  void OnAppAbout();
+  void OnUpdateAppAbout(CCmdUI* pCmdUI);
+
   DECLARE_MESSAGE_MAP()
 };
