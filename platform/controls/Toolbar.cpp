@@ -588,7 +588,7 @@ LRESULT Toolbar::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_CREATE:
       if (Style() & TBSTYLE_TOOLTIPS) {
-        tooltip_ = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd, nullptr,
+        tooltip_ = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd, nullptr,
                                    nullptr, nullptr);
         ownTooltip_ = tooltip_ != nullptr;
       }

@@ -214,9 +214,9 @@ void CFrameWnd::LoadBarState(LPCTSTR lpszProfileName) {
     // Bars it held that the saved layout does not know stay, each in a row of its own.
     for (int nPos = 0; nPos < arrOld.GetSize(); ++nPos) {
       void* pEntry = arrOld[nPos];
-      if (pEntry == nullptr || reinterpret_cast<UINT_PTR>(pEntry) < 0x10000 || pDockBar->FindBar(static_cast<CControlBar*>(pEntry)) >= 0)
-        continue;
+      if (pEntry == nullptr || reinterpret_cast<UINT_PTR>(pEntry) < 0x10000) continue;
       CControlBar* pBar = static_cast<CControlBar*>(pEntry);
+      if (pDockBar->FindBar(pBar) >= 0) continue;
       UINT nID = static_cast<UINT>(pBar->GetDlgCtrlID());
       if (std::any_of(infos.begin(), infos.end(), [nID](const BarInfo& i) { return i.nID == nID; })) continue;
       pDockBar->m_arrBars.Add(pBar);

@@ -15,11 +15,6 @@ DWORD WindowStyle(DWORD dwStyle) {
 CMiniFrameWnd::CMiniFrameWnd() = default;
 CMiniFrameWnd::~CMiniFrameWnd() = default;
 
-BOOL CMiniFrameWnd::Create(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
-                           CWnd* pParentWnd, UINT nID) {
-  return CreateEx(0, lpClassName, lpWindowName, dwStyle, rect, pParentWnd, nID);
-}
-
 BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle,
                              const RECT& rect, CWnd* pParentWnd, UINT) {
   m_strTitle = lpWindowName != nullptr ? lpWindowName : "";

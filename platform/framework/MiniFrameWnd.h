@@ -4,7 +4,7 @@
 
 #include "framework/FrameWnd.h"
 
-// A style of Create besides the window styles: the frame is sizable by its edges.
+// A style of CreateEx besides the window styles: the frame is sizable by its edges.
 #define MFS_THICKFRAME 0x00000400L
 
 class CMiniFrameWnd : public CFrameWnd {
@@ -14,8 +14,6 @@ class CMiniFrameWnd : public CFrameWnd {
   CMiniFrameWnd();
   ~CMiniFrameWnd() override;
 
-  BOOL Create(LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
-              CWnd* pParentWnd = nullptr, UINT nID = 0);
   BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
                 CWnd* pParentWnd = nullptr, UINT nID = 0);
   // The window rectangle around a client rectangle for a mini frame of that style.

@@ -156,7 +156,8 @@ TEST_F(Toolbars, ButtonsLieInOneRowWithTheirSeparatorsAndAreFoundByCommandAndPoi
                            {92, 0, 98, 22}, {98, 0, 121, 22}, {121, 0, 144, 22}};
   for (int i = 0; i < 7; ++i) {
     RECT r = ItemRect(tb, i);
-    EXPECT_TRUE(EqualRect(&r, &expected[i])) << i << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    EXPECT_TRUE(EqualRect(&r, &expected[i]))
+        << i << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
   }
   EXPECT_EQ(Send(tb, TB_COMMANDTOINDEX, 104), 5);
   EXPECT_EQ(Send(tb, TB_COMMANDTOINDEX, 999), -1);
@@ -375,4 +376,54 @@ TEST_F(Toolbars, WithoutNoResizeItTakesItsParentsWidthAndItsRowsHeight) {
   EXPECT_EQ(r.top, 0);
   EXPECT_EQ(r.right, pc.right);
   EXPECT_EQ(r.bottom, 2 * 22);  // the default button height, two rows
+}
+
+TEST_F(Toolbars, AGroupKeepsOneButtonCheckedButtonsTakeStringsAndABitmapIsReplaced) {
+  std::vector<TBBUTTON> items = {Button(0, 100, TBSTYLE_CHECKGROUP), Button(1, 101, TBSTYLE_CHECKGROUP),
+                                 Button(2, 102, TBSTYLE_CHECKGROUP), Separator(), Button(3, 103)};
+  items[0].fsState |= TBSTATE_CHECKED;
+  Make(0, items);
+  POINT second = OnScreen(Center(ItemRect(tb, 1)));
+  script::Click(second.x, second.y);
+  script::Pump();
+  EXPECT_FALSE(Send(tb, TB_ISBUTTONCHECKED, 100));
+  EXPECT_TRUE(Send(tb, TB_ISBUTTONCHECKED, 101));
+  // A checked member of the group stays checked when pressed again.
+  script::Click(second.x, second.y);
+  script::Pump();
+  EXPECT_TRUE(Send(tb, TB_ISBUTTONCHECKED, 101));
+
+  // Strings: a list ended by an empty one; a button names its string by index.
+  const char kStrings[] = "新規\0開く\0";
+  EXPECT_EQ(Send(tb, TB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kStrings)), 0);
+  TBBUTTON named = Button(4, 104);
+  named.iString = 1;
+  Send(tb, TB_INSERTBUTTON, 5, reinterpret_cast<LPARAM>(&named));
+  char text[32] = "";
+  EXPECT_EQ(Send(tb, TB_GETBUTTONTEXT, 104, reinterpret_cast<LPARAM>(text)), 4);
+  EXPECT_STREQ(text, "開く");
+  EXPECT_EQ(Send(tb, TB_GETBUTTONTEXT, 103, reinterpret_cast<LPARAM>(text)), -1);
+
+  // Another bitmap in the place of the first: the buttons show its images.
+  HBITMAP other = MakeImages(6);
+  {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, other);
+    RECT square = kSquare;
+    OffsetRect(&square, 3 * kImage, 0);
+    HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+    FillRect(dc, &square, green);
+    DeleteObject(green);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+  }
+  TBREPLACEBITMAP replace{nullptr, reinterpret_cast<UINT_PTR>(images), nullptr, reinterpret_cast<UINT_PTR>(other), 6};
+  ASSERT_TRUE(Send(tb, TB_REPLACEBITMAP, 0, reinterpret_cast<LPARAM>(&replace)));
+  script::Pump();
+  EXPECT_EQ(SquarePixel(ItemRect(tb, 4)), RGB(0, 160, 0));
+  EXPECT_EQ(SquarePixel(ItemRect(tb, 0)), ImageColor(0));
+  DestroyWindow(tb);
+  DeleteObject(other);
 }
