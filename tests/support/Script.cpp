@@ -59,6 +59,18 @@ void Key(UINT vk, const std::string& text) {
 
 void Advance(DWORD ms) { Headless().ScriptAdvance(ms); }
 
+void TrayInput(backend::EventType type, HWND hwnd, UINT id, int button, POINT pt) {
+  backend::Event ev = Mouse(type, pt.x, pt.y, button);
+  ev.hwnd = hwnd;
+  ev.trayId = id;
+  Headless().Script(ev);
+}
+
+void TrayClick(HWND hwnd, UINT id, int button, POINT pt) {
+  TrayInput(backend::EventType::TrayButtonDown, hwnd, id, button, pt);
+  TrayInput(backend::EventType::TrayButtonUp, hwnd, id, button, pt);
+}
+
 void Pump() {
   backend::HeadlessBackend& h = Headless();
   MSG m;

@@ -22,6 +22,10 @@ void KeyDown(UINT vk, const std::string& text = "");
 void KeyUp(UINT vk);
 void Key(UINT vk, const std::string& text = "");
 void Advance(DWORD ms);
+// Input on the notification-area icon of a window and id: a press, a release or (button
+// 0) a move of the pointer, at a screen point.
+void TrayInput(backend::EventType type, HWND hwnd, UINT id, int button, POINT pt);
+void TrayClick(HWND hwnd, UINT id, int button, POINT pt);
 
 // Dispatches everything queued and every scripted event, as a message loop would,
 // returning when nothing is left.

@@ -855,4 +855,10 @@ bool X11Backend::SetClipboardText(const std::string& utf8) {
   return clipboard_->SetText(utf8);
 }
 
+// ---- Notification area ----
+
+bool X11Backend::ShowTrayIcon(const TrayIcon&) { return false; }
+
+void X11Backend::RemoveTrayIcon(HWND, UINT) {}
+
 }  // namespace backend

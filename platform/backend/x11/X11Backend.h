@@ -65,6 +65,8 @@ class X11Backend : public Backend, private X11ErrorSink {
   void DesktopOverlayChanged(const RECT& dirty) override;
   bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) override;
   bool SetClipboardText(const std::string& utf8) override;
+  bool ShowTrayIcon(const TrayIcon& icon) override;
+  void RemoveTrayIcon(HWND hwnd, UINT id) override;
 
  private:
   struct Native {
