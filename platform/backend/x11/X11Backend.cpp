@@ -108,6 +108,7 @@ X11Backend::X11Backend(Display* dpy, const XVisualInfo& visual)
   overlay_ = std::make_unique<X11Overlay>(dpy_, root_, visual_, depth_, colormap_,
                                           DisplayWidth(dpy_, screen_),
                                           DisplayHeight(dpy_, screen_), errors_);
+  tray_ = std::make_unique<X11Tray>(dpy_, screen_, errors_, [this](Time t) { return ServerToClock(t); });
   XFlush(dpy_);
 }
 
@@ -120,6 +121,7 @@ X11Backend::~X11Backend() {
     if (!Lost()) XDestroyWindow(dpy_, w->xid);
   }
   windows_.clear();
+  tray_.reset();
   overlay_.reset();
   cursors_.reset();
   clipboard_.reset();
@@ -127,6 +129,7 @@ X11Backend::~X11Backend() {
   if (!Lost()) {
     if (ownColormap_) XFreeColormap(dpy_, colormap_);
     XDestroyWindow(dpy_, selectionWindow_);
+    if (grabProxy_ != None) XDestroyWindow(dpy_, grabProxy_);
   }
   // Once the connection is lost Xlib sends nothing more; these only free its memory.
   XFreeGC(dpy_, gc_);
@@ -269,6 +272,7 @@ void X11Backend::Translate(XEvent& xev) {
   if (XFilterEvent(&xev, None)) return;
   DWORD now = Now();
   if (clipboard_->Handle(xev, now, queue_)) return;
+  if (tray_->Handle(xev, queue_)) return;
   if (xev.type == shmCompletion_) {
     const XShmCompletionEvent& c = reinterpret_cast<const XShmCompletionEvent&>(xev);
     if (Native* w = FindX(c.drawable))
@@ -280,6 +284,7 @@ void X11Backend::Translate(XEvent& xev) {
     return;
   }
   Native* w = FindX(xev.xany.window);
+  if (!w && grabProxy_ != None && xev.xany.window == grabProxy_) w = Find(grab_);
   if (!w) return;
   switch (xev.type) {
     case kXExpose: {
@@ -823,12 +828,29 @@ void X11Backend::GrabPointer(HWND hwnd) {
   if (Lost()) return;
   Native* w = Find(hwnd);
   if (w) {
-    bool ok = XGrabPointer(dpy_, w->xid, False,
+    // A window that is not on screen (one living in the notification area, whose icon's
+    // menu runs) cannot hold a grab: a window of the backend's own holds it for it,
+    // and the keys with it, since such a window cannot have the focus either.
+    Window holder = w->xid;
+    if (!w->mapped) {
+      if (grabProxy_ == None) {
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        a.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        grabProxy_ = XCreateWindow(dpy_, root_, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                                   CWOverrideRedirect | CWEventMask, &a);
+        XMapWindow(dpy_, grabProxy_);
+      }
+      holder = grabProxy_;
+      XGrabKeyboard(dpy_, holder, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    }
+    bool ok = XGrabPointer(dpy_, holder, False,
                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                            GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
     grab_ = ok ? hwnd : nullptr;
   } else {
     XUngrabPointer(dpy_, CurrentTime);
+    XUngrabKeyboard(dpy_, CurrentTime);
     grab_ = nullptr;
   }
   XFlush(dpy_);
@@ -857,8 +879,10 @@ bool X11Backend::SetClipboardText(const std::string& utf8) {
 
 // ---- Notification area ----
 
-bool X11Backend::ShowTrayIcon(const TrayIcon&) { return false; }
+bool X11Backend::ShowTrayIcon(const TrayIcon& icon) { return !Lost() && tray_->Show(icon); }
 
-void X11Backend::RemoveTrayIcon(HWND, UINT) {}
+void X11Backend::RemoveTrayIcon(HWND hwnd, UINT id) {
+  if (!Lost()) tray_->Remove(hwnd, id);
+}
 
 }  // namespace backend

@@ -19,6 +19,7 @@
 #include "backend/x11/X11Image.h"
 #include "backend/x11/X11Keyboard.h"
 #include "backend/x11/X11Overlay.h"
+#include "backend/x11/X11Tray.h"
 
 namespace backend {
 
@@ -136,6 +137,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   std::unique_ptr<X11Clipboard> clipboard_;
   std::unique_ptr<X11Cursors> cursors_;
   std::unique_ptr<X11Overlay> overlay_;
+  std::unique_ptr<X11Tray> tray_;
 
   std::map<HWND, std::unique_ptr<Native>> windows_;
   std::unordered_map<Window, Native*> byXid_;
@@ -143,6 +145,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   std::vector<Event> keyEvents_;
   POINT pointer_{};
   HWND grab_ = nullptr;  // the window holding our pointer grab
+  Window grabProxy_ = None;  // holds the grab of a window that is not mapped
   bool haveTimeOffset_ = false;
   DWORD timeOffset_ = 0;
 };
