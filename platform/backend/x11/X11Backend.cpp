@@ -109,6 +109,7 @@ X11Backend::X11Backend(Display* dpy, const XVisualInfo& visual)
                                           DisplayWidth(dpy_, screen_),
                                           DisplayHeight(dpy_, screen_), errors_);
   tray_ = std::make_unique<X11Tray>(dpy_, screen_, errors_, [this](Time t) { return ServerToClock(t); });
+  notifier_ = std::make_unique<X11StatusNotifier>(program_invocation_short_name);
   XFlush(dpy_);
 }
 
@@ -121,6 +122,7 @@ X11Backend::~X11Backend() {
     if (!Lost()) XDestroyWindow(dpy_, w->xid);
   }
   windows_.clear();
+  notifier_.reset();
   tray_.reset();
   overlay_.reset();
   cursors_.reset();
@@ -204,6 +206,7 @@ void X11Backend::Pump() {
   DWORD now = Now();
   clipboard_->CheckDeadlines(now, queue_);
   ReportSettledMoves(now);
+  ProcessStatusNotifier(now);
 }
 
 void X11Backend::Wait(DWORD timeoutMs, const char*) {
@@ -221,8 +224,12 @@ void X11Backend::Wait(DWORD timeoutMs, const char*) {
       int deadline = MsUntilDeadline(Now());
       if (deadline >= 0 && (ms < 0 || deadline < ms)) ms = deadline;
     }
-    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {Lost() ? -1 : ConnectionNumber(dpy_), POLLIN, 0}};
-    int r = poll(fds, 2, ms);
+    int busDeadline = notifier_->MsUntilDeadline();
+    if (busDeadline >= 0 && (ms < 0 || busDeadline < ms)) ms = busDeadline;
+    pollfd fds[3] = {{wakeFd_, POLLIN, 0},
+                     {Lost() ? -1 : ConnectionNumber(dpy_), POLLIN, 0},
+                     {notifier_->Fd(), notifier_->PollEvents(), 0}};
+    int r = poll(fds, 3, ms);
     if (r < 0 && errno != EINTR) return;
     if (fds[0].revents & POLLIN) {
       uint64_t count;
@@ -879,10 +886,29 @@ bool X11Backend::SetClipboardText(const std::string& utf8) {
 
 // ---- Notification area ----
 
-bool X11Backend::ShowTrayIcon(const TrayIcon& icon) { return !Lost() && tray_->Show(icon); }
+// A StatusNotifierItem while a watcher is on the session bus, else the XEmbed tray.
+bool X11Backend::ShowTrayIcon(const TrayIcon& icon) {
+  if (notifier_->Available()) return notifier_->Show(icon);
+  return !Lost() && tray_->Show(icon);
+}
 
 void X11Backend::RemoveTrayIcon(HWND hwnd, UINT id) {
+  notifier_->Remove(hwnd, id);
   if (!Lost()) tray_->Remove(hwnd, id);
+}
+
+void X11Backend::ProcessStatusNotifier(DWORD now) {
+  X11StatusNotifier::Change change = notifier_->Process(queue_, now);
+  if (change == X11StatusNotifier::Change::Same) return;
+  // The icons move between the two ways of showing them: whichever shows them now
+  // knows none of them.
+  if (change == X11StatusNotifier::Change::Appeared)
+    tray_->Clear();
+  else if (!tray_->Available())
+    return;
+  Event ev;
+  ev.type = EventType::TrayReset;
+  Post(std::move(ev), nullptr, now, pointer_);
 }
 
 }  // namespace backend

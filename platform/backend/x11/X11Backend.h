@@ -19,6 +19,7 @@
 #include "backend/x11/X11Image.h"
 #include "backend/x11/X11Keyboard.h"
 #include "backend/x11/X11Overlay.h"
+#include "backend/x11/X11StatusNotifier.h"
 #include "backend/x11/X11Tray.h"
 
 namespace backend {
@@ -116,6 +117,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   void WriteWmState(Native& w);
   void SetTitleProperties(Window xid, const std::string& utf8);
   DWORD ServerToClock(Time t);
+  void ProcessStatusNotifier(DWORD now);
 
   Display* dpy_;
   int screen_;
@@ -138,6 +140,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   std::unique_ptr<X11Cursors> cursors_;
   std::unique_ptr<X11Overlay> overlay_;
   std::unique_ptr<X11Tray> tray_;
+  std::unique_ptr<X11StatusNotifier> notifier_;
 
   std::map<HWND, std::unique_ptr<Native>> windows_;
   std::unordered_map<Window, Native*> byXid_;
