@@ -38,6 +38,7 @@ enum class EventType {
   TrayButtonDown,
   TrayButtonUp,
   TrayMouseMove,
+  TrayMouseLeave,
   TrayReset,     // a notification area appeared or came back, showing none of our icons
   Run,           // a scripted action: `run` is called on the waiting thread
 };

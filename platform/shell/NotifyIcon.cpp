@@ -13,6 +13,7 @@
 #include "base/winbase.h"
 #include "gdi/HandleTable.h"
 #include "gdi/IconResource.h"
+#include "shell/TrayTip.h"
 #include "shell/shellapi.h"
 #include "user/UserInternal.h"
 #include "user/metricsapi.h"
@@ -78,7 +79,10 @@ UINT MouseMessage(const backend::Event& ev) {
 }
 
 void OnTrayEvent(backend::Event& ev) {
-  if (ev.type == backend::EventType::TrayReset) {
+  using backend::EventType;
+  if (ev.type != EventType::TrayMouseMove) shell::TrayTipHide();
+  if (ev.type == EventType::TrayMouseLeave) return;
+  if (ev.type == EventType::TrayReset) {
     {
       std::lock_guard<std::mutex> lock(g_mutex);
       g_icons.clear();
@@ -88,6 +92,7 @@ void OnTrayEvent(backend::Event& ev) {
     return;
   }
   UINT callback = 0, message = 0;
+  std::string tip;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     auto it = g_icons.find(Key(ev.hwnd, ev.trayId));
@@ -100,7 +105,9 @@ void OnTrayEvent(backend::Event& ev) {
     }
     callback = it->second.callback;
     message = MouseMessage(ev);
+    tip = it->second.tip;
   }
+  if (ev.type == EventType::TrayMouseMove) shell::TrayTipHover(tip, ev.pt);
   if (callback) PostMessageA(ev.hwnd, callback, ev.trayId, message);
 }
 
@@ -119,6 +126,7 @@ BOOL Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
   backend::Backend& b = backend::Current();
   if (message == NIM_DELETE) {
     if (it == g_icons.end()) return FALSE;
+    shell::TrayTipHide();
     g_icons.erase(it);
     b.RemoveTrayIcon(key.first, key.second);
     return TRUE;

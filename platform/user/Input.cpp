@@ -379,6 +379,7 @@ void ProcessBackendEvent(backend::Event& ev) {
     case EventType::TrayButtonDown:
     case EventType::TrayButtonUp:
     case EventType::TrayMouseMove:
+    case EventType::TrayMouseLeave:
     case EventType::TrayReset:
       if (g_trayEvent) g_trayEvent(ev);
       break;

@@ -2,7 +2,8 @@
 # The tray icon on X under a window manager: minimizing docks the icon into trayer's
 # XEmbed tray and hides the window; a right click on the icon opens the tray menu, a
 # double click brings the window back where it was; a tray that restarts gets the icon
-# back; without a tray a minimized window stays with the window manager.
+# back; without a tray a minimized window stays with the window manager. The icon's
+# tip is the program's own, since trayer shows none.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 quillet="$1"
@@ -30,6 +31,11 @@ echo "icon docked $(( $(now_ms) - start )) ms after the minimize request"
 wait_until 10 main_hidden
 screenshot tray_icon
 
+echo "== the pointer resting on the icon shows its tip"
+click_icon
+wait_until 10 tip_shown
+screenshot tray_tip
+
 echo "== a right click on the icon opens the tray menu"
 click_icon click 3
 wait_until 10 menu_shown
@@ -47,7 +53,7 @@ main_hidden
 echo "== a restarted tray gets the icon back"
 kill "$TPID"
 wait "$TPID" 2>/dev/null || true
-wait_until 10 bash -c '! xdotool search --name "^Quillet$" >/dev/null 2>&1'
+wait_until 10 no_icon
 start_trayer
 wait_until 10 icon_docked
 main_hidden
@@ -55,7 +61,7 @@ main_hidden
 echo "== a double click brings the window back where it was"
 click_icon click --repeat 2 --delay 80 1
 wait_until 10 main_visible
-wait_until 10 bash -c '! xdotool search --name "^Quillet$" >/dev/null 2>&1'
+wait_until 10 no_icon
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 after="$X,$Y ${WIDTH}x$HEIGHT"
 echo "before $before, after $after"
@@ -69,7 +75,7 @@ wait_until 10 iconic
 # Give the program the time it took to dock the icon above: it must not hide the window.
 sleep 0.5
 iconic
-[ -z "$(icon_window)" ]
+no_icon
 xdotool windowactivate --sync "$WID"
 wait_until 10 main_visible
 echo "passed"

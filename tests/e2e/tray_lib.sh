@@ -31,7 +31,13 @@ start_quillet() {
 main_visible() { xdotool search --onlyvisible --name ' - Quillet$' >/dev/null 2>&1; }
 main_hidden() { ! main_visible; }
 # The icon window carries the tip as its name; docked, its parent is the tray's.
-icon_window() { xdotool search --name '^Quillet$' 2>/dev/null | head -n1; }
+icon_window() {
+  local w
+  for w in $(xdotool search --name '^Quillet$' 2>/dev/null); do
+    xprop -id "$w" _XEMBED_INFO 2>/dev/null | grep -q '=' && { echo "$w"; return; }
+  done
+}
+no_icon() { [ -z "$(icon_window)" ]; }
 icon_docked() {
   local icon
   icon=$(icon_window)
@@ -47,6 +53,14 @@ menu_shown() {
   return 1
 }
 menu_gone() { ! menu_shown; }
+# The icon's tip, shown by the program: a popup of its own with the tip as its name.
+tip_shown() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Quillet$' 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU && return 0
+  done
+  return 1
+}
 iconic() { xprop -id "$WID" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
 click_icon() {
   local icon

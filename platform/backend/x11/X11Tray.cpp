@@ -13,7 +13,7 @@ namespace {
 constexpr long kRequestDock = 0;
 constexpr long kXEmbedMapped = 1;
 constexpr long kIconEvents = ExposureMask | StructureNotifyMask | ButtonPressMask |
-                             ButtonReleaseMask | PointerMotionMask;
+                             ButtonReleaseMask | PointerMotionMask | LeaveWindowMask;
 
 // The image of a set that shows best in a square of `side` pixels: the smallest not
 // smaller than it, else the largest, scaled to fit.
@@ -304,9 +304,14 @@ bool X11Tray::Handle(const XEvent& xev, std::deque<Event>& queue) {
       break;
     case ButtonPress:
     case ButtonRelease:
-    case MotionNotify: {
+    case MotionNotify:
+    case LeaveNotify: {
       Event ev;
-      if (xev.type == MotionNotify) {
+      if (xev.type == LeaveNotify) {
+        ev.type = EventType::TrayMouseLeave;
+        ev.pt = POINT{xev.xcrossing.x_root, xev.xcrossing.y_root};
+        ev.time = clock_(xev.xcrossing.time);
+      } else if (xev.type == MotionNotify) {
         ev.type = EventType::TrayMouseMove;
         ev.pt = POINT{xev.xmotion.x_root, xev.xmotion.y_root};
         ev.time = clock_(xev.xmotion.time);

@@ -176,8 +176,16 @@ TEST_F(TrayIconTest, ARightReleaseOpensTheMenuAndADoubleClickRunsItsFirstCommand
   ASSERT_TRUE(tray.SetIcon(IDR_MAINFRAME));
   POINT at{500, 300};
 
+  // The tip that the resting pointer brought goes with the press.
+  script::TrayInput(EventType::TrayMouseMove, hwnd_, IDR_TRAYMENU, 0, at);
+  script::Advance(GetDoubleClickTime());
+  script::Pump();
+  HWND tip = FindWindowA("NotifyIconTip", nullptr);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(IsWindowVisible(tip));
   RECT menuRect{};
   script::TrayClick(hwnd_, IDR_TRAYMENU, 3, at);
+  script::Headless().ScriptRun([&] { EXPECT_FALSE(IsWindowVisible(tip)); });
   script::Headless().ScriptRun([&] { GetWindowRect(FindWindowA("#32768", nullptr), &menuRect); });
   script::Key(VK_ESCAPE);
   script::Pump();

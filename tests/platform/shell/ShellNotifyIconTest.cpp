@@ -244,4 +244,63 @@ TEST_F(ShellNotifyIcon, TheIconOfAWindowThatWentGoesAtTheNextInput) {
   EXPECT_EQ(script::Headless().TrayCalls(), (std::vector<Call>{{false, gone, 1, ""}}));
 }
 
+TEST_F(ShellNotifyIcon, TheTipShowsOnceThePointerRestsOnTheIcon) {
+  ASSERT_TRUE(Notify(NIM_ADD, 1, NIF_MESSAGE | NIF_TIP, "Quillet 履歴"));
+  ASSERT_TRUE(Notify(NIM_ADD, 2, NIF_MESSAGE));
+  auto tip = [] {
+    HWND w = FindWindowA("NotifyIconTip", nullptr);
+    return w && IsWindowVisible(w) ? w : nullptr;
+  };
+  auto move = [&](UINT id, POINT at) {
+    script::TrayInput(EventType::TrayMouseMove, hwnd_, id, 0, at);
+    script::Pump();
+  };
+  auto wait = [](DWORD ms) {
+    script::Advance(ms);
+    script::Pump();
+  };
+  DWORD delay = GetDoubleClickTime();
+  move(1, POINT{500, 600});
+  wait(delay - 10);
+  // Moving again starts the wait again.
+  move(1, POINT{502, 600});
+  wait(delay - 10);
+  EXPECT_EQ(tip(), nullptr);
+  wait(10);
+  HWND shown = tip();
+  ASSERT_NE(shown, nullptr);
+  char text[64] = "";
+  GetWindowTextA(shown, text, sizeof text);
+  EXPECT_STREQ(text, "Quillet 履歴");
+  RECT r;
+  GetWindowRect(shown, &r);
+  EXPECT_EQ(r.left, 502);
+  EXPECT_GT(r.top, 600);
+
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+  } ends[] = {
+      {"the pointer leaves", [&] { script::TrayInput(EventType::TrayMouseLeave, hwnd_, 1, 0, POINT{0, 0}); }},
+      {"a press", [&] { script::TrayInput(EventType::TrayButtonDown, hwnd_, 1, 1, POINT{502, 600}); }},
+      {"the time is up", [&] { script::Advance(10 * delay); }},
+  };
+  for (const Case& c : ends) {
+    SCOPED_TRACE(c.name);
+    // At the screen's bottom the tip goes above the pointer.
+    move(1, POINT{502, 760});
+    wait(delay);
+    ASSERT_NE(tip(), nullptr);
+    GetWindowRect(tip(), &r);
+    EXPECT_LT(r.bottom, 760);
+    c.end();
+    script::Pump();
+    EXPECT_EQ(tip(), nullptr);
+  }
+  // An icon without a tip shows none.
+  move(2, POINT{502, 600});
+  wait(delay);
+  EXPECT_EQ(tip(), nullptr);
+}
+
 }  // namespace
