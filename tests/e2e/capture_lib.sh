@@ -69,6 +69,14 @@ fail() {
   return 1
 }
 
+# fresh_history NAME [TEXT...]: a history file holding these texts; prints its path.
+fresh_history() {
+  local f="$E2E_TMP/$1.qlt"
+  shift
+  $QLT write "$f" "$@"
+  echo "$f"
+}
+
 quillet_window() { xdotool search --onlyvisible --name ' - Quillet$' 2>/dev/null | head -n1 | grep -q .; }
 
 # launch_quillet FILE: starts the program on the history FILE and returns at once;

@@ -3,6 +3,7 @@
 // screenshots to PNG.
 #pragma once
 
+#include <bitset>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "seam/KeyEvents.h"
 
 namespace backend {
 
@@ -44,11 +46,21 @@ class HeadlessBackend : public Backend {
 
   // --- What tests use ---
   void SetScreenSize(int width, int height);
+  // With a window manager, a press on a native window that does not have the focus
+  // gives it the focus first and raises it, as a click-to-focus manager does on X11.
+  void SetWindowManager(bool running);
   void AdvanceClock(DWORD ms);
   // Appends to the input script. Events are fed one per wait, in order.
   void Script(const Event& ev);
   // Appends an action run on the waiting thread when its turn comes.
   void ScriptRun(std::function<void()> action);
+  // Appends a key press or release as the X11 backend delivers it (seam/KeyEvents.h);
+  // a press of a key the script holds is its auto-repeat.
+  void ScriptKey(KeyStroke key);
+  // The keyboard as the script has pressed it so far: held keys, and the lock keys'
+  // toggles (each press flips one).
+  bool ScriptHolds(UINT vk);
+  bool ScriptToggled(UINT vk);
   // Appends a clock advance that happens when its turn comes.
   void ScriptAdvance(DWORD ms);
   size_t ScriptPending();
@@ -75,6 +87,7 @@ class HeadlessBackend : public Backend {
   // --- Backend ---
   const char* Name() const override { return "headless"; }
   SIZE ScreenSize() override;
+  bool WindowManagerRunning() override;
   DWORD Now() override;
   void Wait(DWORD timeoutMs, const char* waiter) override;
   bool NextEvent(Event& ev) override;
@@ -126,6 +139,7 @@ class HeadlessBackend : public Backend {
 
  private:
   void Raise(HWND hwnd);
+  void FocusClicked(POINT pt);
 
   std::mutex mutex_;
   std::condition_variable cv_;
@@ -133,7 +147,10 @@ class HeadlessBackend : public Backend {
   DWORD clock_ = 100000;
   DWORD grace_ = 1000;
   SIZE screen_{1024, 768};
+  bool windowManager_ = false;
   std::deque<Event> script_;
+  std::bitset<256> held_;
+  std::bitset<256> toggled_;
   std::deque<Event> queue_;
   std::map<HWND, NativeWindow> windows_;
   std::vector<HWND> stacking_;
