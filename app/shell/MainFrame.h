@@ -11,6 +11,8 @@
 #include "framework/StatusBar.h"
 #include "vantle.h"
 
+#include "../tray/TrayIcon.h"
+
 
 class CDragListView;
 class CGeneralOptionPage;
@@ -38,6 +40,7 @@ class CMainFrame : public CFrameWnd {
   CStatusBar m_wndStatusBar;
   CFrameStateSaver m_stateSaver;
   CFullDragger m_fullDragger;
+  CTrayIcon m_trayIcon;
   CFont m_font;
   int m_nFontSize;  // tenths of a point
   UINT m_nAutoSaveTimer;
@@ -48,6 +51,7 @@ class CMainFrame : public CFrameWnd {
   afx_msg void OnViewFont();
   afx_msg void OnEditOptions();
   afx_msg void OnTrayRestore();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDropFiles(HDROP hDropInfo);
   afx_msg void OnClose();
   afx_msg void OnTimer(UINT nIDEvent);

@@ -75,6 +75,30 @@ void ComposedText(const std::string& utf8) {
 
 void Advance(DWORD ms) { Headless().ScriptAdvance(ms); }
 
+void TrayInput(backend::EventType type, HWND hwnd, UINT id, int button, POINT pt) {
+  backend::Event ev = Mouse(type, pt.x, pt.y, button);
+  ev.hwnd = hwnd;
+  ev.trayId = id;
+  Headless().Script(ev);
+}
+
+void TrayClick(HWND hwnd, UINT id, int button, POINT pt) {
+  TrayInput(backend::EventType::TrayButtonDown, hwnd, id, button, pt);
+  TrayInput(backend::EventType::TrayButtonUp, hwnd, id, button, pt);
+}
+
+std::vector<gfx::Pixel> Shown(HWND top, const RECT& area, const RECT& leftOut) {
+  RECT origin;
+  GetWindowRect(top, &origin);
+  const backend::HeadlessBackend::NativeWindow* native = Headless().Native(top);
+  std::vector<gfx::Pixel> out;
+  if (!native) return out;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (!PtInRect(&leftOut, POINT{x, y})) out.push_back(native->pixels.At(x - origin.left, y - origin.top));
+  return out;
+}
+
 void Pump() {
   backend::HeadlessBackend& h = Headless();
   MSG m;

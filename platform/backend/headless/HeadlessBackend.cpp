@@ -26,6 +26,16 @@ void HeadlessBackend::SetScreenSize(int width, int height) {
   shownOverlay_.Resize(width, height);
 }
 
+void HeadlessBackend::SetWindowManager(bool running) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  windowManager_ = running;
+}
+
+bool HeadlessBackend::WindowManagerRunning() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return windowManager_;
+}
+
 void HeadlessBackend::AdvanceClock(DWORD ms) {
   std::lock_guard<std::mutex> lock(mutex_);
   clock_ += ms;
@@ -109,8 +119,11 @@ void HeadlessBackend::Wait(DWORD timeoutMs, const char* waiter) {
     script_.pop_front();
     if (ev.time == 0) ev.time = clock_;
     if (ev.type == EventType::MouseMove || ev.type == EventType::ButtonDown ||
-        ev.type == EventType::ButtonUp || ev.type == EventType::Wheel)
+        ev.type == EventType::ButtonUp || ev.type == EventType::Wheel ||
+        ev.type == EventType::TrayButtonDown || ev.type == EventType::TrayButtonUp ||
+        ev.type == EventType::TrayMouseMove)
       cursorPos_ = ev.pt;
+    if (ev.type == EventType::ButtonDown && windowManager_ && !grab_) FocusClicked(ev.pt);
     queue_.push_back(std::move(ev));
     return;
   }
@@ -170,6 +183,31 @@ void HeadlessBackend::SetNativeRect(HWND hwnd, const RECT& r) {
 void HeadlessBackend::Raise(HWND hwnd) {
   stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), hwnd), stacking_.end());
   stacking_.push_back(hwnd);
+}
+
+// Called with the mutex held. Popups take no focus from a window manager.
+void HeadlessBackend::FocusClicked(POINT pt) {
+  HWND hit = nullptr;
+  for (HWND h : stacking_) {
+    const NativeWindow& w = windows_[h];
+    if (w.visible && !w.iconic && !w.popup && pt.x >= w.rect.left && pt.x < w.rect.right &&
+        pt.y >= w.rect.top && pt.y < w.rect.bottom && (!hit || !windows_[hit].topmost || w.topmost))
+      hit = h;
+  }
+  if (!hit || hit == focused_) return;
+  Event ev;
+  ev.time = clock_;
+  ev.pt = pt;
+  if (focused_) {
+    ev.type = EventType::FocusOut;
+    ev.hwnd = focused_;
+    queue_.push_back(ev);
+  }
+  ev.type = EventType::FocusIn;
+  ev.hwnd = hit;
+  queue_.push_back(ev);
+  focused_ = hit;
+  Raise(hit);
 }
 
 void HeadlessBackend::ShowNativeWindow(HWND hwnd, bool visible, bool activate) {
@@ -305,6 +343,62 @@ void HeadlessBackend::OfferTooLargeTextFromOutside(size_t size) {
   ev.tooLarge = size;
   ev.time = Now();
   Inject(ev);
+}
+
+void HeadlessBackend::SetTrayPresent(bool present) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (trayPresent_ == present) return;
+    trayPresent_ = present;
+    trayIcons_.clear();
+  }
+  if (present) RestartTray();
+}
+
+void HeadlessBackend::RestartTray() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!trayPresent_) return;
+    trayIcons_.clear();
+  }
+  Event ev;
+  ev.type = EventType::TrayReset;
+  ev.time = Now();
+  Inject(ev);
+}
+
+std::vector<HeadlessBackend::TrayCall> HeadlessBackend::TrayCalls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return trayCalls_;
+}
+
+void HeadlessBackend::ClearTrayCalls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trayCalls_.clear();
+}
+
+std::vector<TrayIcon> HeadlessBackend::TrayIcons() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return trayIcons_;
+}
+
+bool HeadlessBackend::ShowTrayIcon(const TrayIcon& icon) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trayCalls_.push_back(TrayCall{true, icon.hwnd, icon.id, icon.tip});
+  if (!trayPresent_) return false;
+  auto it = std::find_if(trayIcons_.begin(), trayIcons_.end(),
+                         [&](const TrayIcon& t) { return t.hwnd == icon.hwnd && t.id == icon.id; });
+  if (it != trayIcons_.end())
+    *it = icon;
+  else
+    trayIcons_.push_back(icon);
+  return true;
+}
+
+void HeadlessBackend::RemoveTrayIcon(HWND hwnd, UINT id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trayCalls_.push_back(TrayCall{false, hwnd, id, {}});
+  std::erase_if(trayIcons_, [&](const TrayIcon& t) { return t.hwnd == hwnd && t.id == id; });
 }
 
 const HeadlessBackend::NativeWindow* HeadlessBackend::Native(HWND hwnd) {

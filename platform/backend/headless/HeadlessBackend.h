@@ -46,6 +46,9 @@ class HeadlessBackend : public Backend {
 
   // --- What tests use ---
   void SetScreenSize(int width, int height);
+  // With a window manager, a press on a native window that does not have the focus
+  // gives it the focus first and raises it, as a click-to-focus manager does on X11.
+  void SetWindowManager(bool running);
   void AdvanceClock(DWORD ms);
   // Appends to the input script. Events are fed one per wait, in order.
   void Script(const Event& ev);
@@ -87,6 +90,7 @@ class HeadlessBackend : public Backend {
   // --- Backend ---
   const char* Name() const override { return "headless"; }
   SIZE ScreenSize() override;
+  bool WindowManagerRunning() override;
   DWORD Now() override;
   void Wait(DWORD timeoutMs, const char* waiter) override;
   bool NextEvent(Event& ev) override;
@@ -117,8 +121,28 @@ class HeadlessBackend : public Backend {
   // reported and answered without its text, as the x11 backend does.
   void OfferTooLargeTextFromOutside(size_t size);
 
+  // The notification area: none at first. One that appears, or starts again having
+  // forgotten its icons, reports TrayReset; one that goes takes its icons along.
+  void SetTrayPresent(bool present);
+  void RestartTray();
+  // What the shell asked of it, in order: a shown icon (with its tip) or a removed one.
+  struct TrayCall {
+    bool show;
+    HWND hwnd;
+    UINT id;
+    std::string tip;
+    bool operator==(const TrayCall&) const = default;
+  };
+  std::vector<TrayCall> TrayCalls();
+  void ClearTrayCalls();
+  // The icons shown now, oldest first.
+  std::vector<TrayIcon> TrayIcons();
+  bool ShowTrayIcon(const TrayIcon& icon) override;
+  void RemoveTrayIcon(HWND hwnd, UINT id) override;
+
  private:
   void Raise(HWND hwnd);
+  void FocusClicked(POINT pt);
 
   std::mutex mutex_;
   std::condition_variable cv_;
@@ -126,6 +150,7 @@ class HeadlessBackend : public Backend {
   DWORD clock_ = 100000;
   DWORD grace_ = 1000;
   SIZE screen_{1024, 768};
+  bool windowManager_ = false;
   std::deque<Event> script_;
   std::bitset<256> held_;
   std::bitset<256> toggled_;
@@ -141,6 +166,9 @@ class HeadlessBackend : public Backend {
   bool clipboardHasText_ = false;
   std::string clipboard_;
   size_t clipboardTooLarge_ = 0;
+  bool trayPresent_ = false;
+  std::vector<TrayIcon> trayIcons_;
+  std::vector<TrayCall> trayCalls_;
 };
 
 // The installed backend when it is the headless one, else null.
