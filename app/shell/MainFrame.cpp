@@ -72,6 +72,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
       !m_wndStatusBar.SetIndicators(g_indicators, sizeof g_indicators / sizeof g_indicators[0]))
     return -1;
   UpdatePaneWidths();
+  static const UINT toolbars[] = {IDR_MAINFRAME, IDR_MENUIMAGES};
+  m_menuManager.Install(this);
+  if (!m_menuManager.LoadToolbars(toolbars, sizeof toolbars / sizeof toolbars[0])) return -1;
   m_stateSaver.Install(this);
   // Outline dragging without snapping until the first activation applies the options.
   m_fullDragger.Install(this, CSize(0, 0));

@@ -38,6 +38,7 @@ class CMainFrame : public CFrameWnd {
   CStatusBar m_wndStatusBar;
   CFrameStateSaver m_stateSaver;
   CFullDragger m_fullDragger;
+  CCoolMenuManager m_menuManager;
   CFont m_font;
   int m_nFontSize;  // tenths of a point
   UINT m_nAutoSaveTimer;
