@@ -11,6 +11,8 @@
 #include "framework/StatusBar.h"
 #include "vantle.h"
 
+#include "../toolbar/FlatToolBar.h"
+
 
 class CDragListView;
 class CGeneralOptionPage;
@@ -36,6 +38,7 @@ class CMainFrame : public CFrameWnd {
   void UpdatePaneWidths();
 
   CStatusBar m_wndStatusBar;
+  CFlatToolBar m_wndToolBar;
   CFrameStateSaver m_stateSaver;
   CFullDragger m_fullDragger;
   CCoolMenuManager m_menuManager;
