@@ -1,6 +1,6 @@
 // The main frame around the history view: the platform's frame, loaded from the
-// resources of id 128 (menu, accelerators, icon, title), with the status bar and its
-// three information panes, the list font and the auto-save timer. Its first activation
+// resources of id 128 (menu, accelerators, icon, title), with the flat toolbar docked at
+// the top, the status bar and its three information panes, the list font and the auto-save timer. Its first activation
 // applies the stored options and font; the options sheet applies its values through
 // ApplyGeneralOptions and ApplyViewOptions.
 #pragma once
