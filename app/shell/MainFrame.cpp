@@ -70,10 +70,21 @@ CMainFrame::CMainFrame()
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, AFX_IDW_TOOLBAR) ||
+      !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+    return -1;
+  m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
   if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP, AFX_IDW_STATUS_BAR) ||
       !m_wndStatusBar.SetIndicators(g_indicators, sizeof g_indicators / sizeof g_indicators[0]))
     return -1;
   UpdatePaneWidths();
+  m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+  EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(&m_wndToolBar);
+  static const UINT toolbars[] = {IDR_MAINFRAME, IDR_MENUIMAGES};
+  m_menuManager.Install(this);
+  if (!m_menuManager.LoadToolbars(toolbars, sizeof toolbars / sizeof toolbars[0])) return -1;
+  m_wndToolBar.SetWindowText("ｽﾀﾝﾀﾞｰﾄﾞ");
   m_stateSaver.Install(this);
   // Outline dragging without snapping until the first activation applies the options.
   m_fullDragger.Install(this, CSize(0, 0));

@@ -1,6 +1,6 @@
 // The main frame around the history view: the platform's frame, loaded from the
-// resources of id 128 (menu, accelerators, icon, title), with the status bar and its
-// three information panes, the list font and the auto-save timer. Its first activation
+// resources of id 128 (menu, accelerators, icon, title), with the flat toolbar docked at
+// the top, the status bar and its three information panes, the list font and the auto-save timer. Its first activation
 // applies the stored options and font; the options sheet applies its values through
 // ApplyGeneralOptions and ApplyViewOptions.
 #pragma once
@@ -11,6 +11,7 @@
 #include "framework/StatusBar.h"
 #include "vantle.h"
 
+#include "../toolbar/FlatToolBar.h"
 #include "../tray/TrayIcon.h"
 
 
@@ -38,8 +39,10 @@ class CMainFrame : public CFrameWnd {
   void UpdatePaneWidths();
 
   CStatusBar m_wndStatusBar;
+  CFlatToolBar m_wndToolBar;
   CFrameStateSaver m_stateSaver;
   CFullDragger m_fullDragger;
+  CCoolMenuManager m_menuManager;
   CTrayIcon m_trayIcon;
   CFont m_font;
   int m_nFontSize;  // tenths of a point

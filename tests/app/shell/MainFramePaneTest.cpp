@@ -64,12 +64,15 @@ TEST_F(MainFramePane, TheStatusBarHasTheMessagePaneAndThreeInformationPanes) {
   EXPECT_EQ(barRect.right - barRect.left, client.right);
   bar.GetItemRect(3, &last);
   EXPECT_GE(last.right, barRect.right - barRect.left - 2 * GetSystemMetrics(SM_CXVSCROLL));
-  // The view takes the rest, down to the bar's top.
-  RECT viewRect;
+  // The view takes the rest, from the toolbar's bottom down to the status bar's top.
+  RECT viewRect, toolRect;
   View()->GetWindowRect(&viewRect);
   Frame()->ScreenToClient(&viewRect);
+  Frame()->m_wndToolBar.GetWindowRect(&toolRect);
+  Frame()->ScreenToClient(&toolRect);
   EXPECT_EQ(viewRect.bottom, barRect.top);
-  EXPECT_EQ(viewRect.top, client.top);
+  EXPECT_GT(toolRect.bottom, client.top);
+  EXPECT_EQ(viewRect.top, toolRect.bottom);
 
   // A change of the system's settings measures them again.
   bar.SetPaneInfo(2, ID_INDICATOR_COUNT, SBPS_NORMAL, 1);
