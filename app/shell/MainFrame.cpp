@@ -72,6 +72,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
       !m_wndStatusBar.SetIndicators(g_indicators, sizeof g_indicators / sizeof g_indicators[0]))
     return -1;
   UpdatePaneWidths();
+  // Without the pane the bar shows its messages itself.
+  m_wndScrollPane.Create(&m_wndStatusBar, SPW_VERTICAL | SPW_MENUWIDE, 10, 1);
   m_stateSaver.Install(this);
   // Outline dragging without snapping until the first activation applies the options.
   m_fullDragger.Install(this, CSize(0, 0));

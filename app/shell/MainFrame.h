@@ -1,8 +1,9 @@
 // The main frame around the history view: the platform's frame, loaded from the
-// resources of id 128 (menu, accelerators, icon, title), with the status bar and its
-// three information panes, the list font and the auto-save timer. Its first activation
-// applies the stored options and font; the options sheet applies its values through
-// ApplyGeneralOptions and ApplyViewOptions.
+// resources of id 128 (menu, accelerators, icon, title), with the status bar, its three
+// information panes and the message pane over pane 0 that slides the status messages
+// in, the list font and the auto-save timer. Its first activation applies the stored
+// options and font; the options sheet applies its values through ApplyGeneralOptions
+// and ApplyViewOptions.
 #pragma once
 
 #include "framework/Font.h"
@@ -10,6 +11,8 @@
 #include "framework/Size.h"
 #include "framework/StatusBar.h"
 #include "vantle.h"
+
+#include "../statuspane/ScrollPaneWnd.h"
 
 
 class CDragListView;
@@ -36,6 +39,7 @@ class CMainFrame : public CFrameWnd {
   void UpdatePaneWidths();
 
   CStatusBar m_wndStatusBar;
+  CScrollPaneWnd m_wndScrollPane;
   CFrameStateSaver m_stateSaver;
   CFullDragger m_fullDragger;
   CFont m_font;
