@@ -41,6 +41,9 @@ panes_drawn() {
   import -window "$WID" "$shot" 2>/dev/null || return 1
   convert "$shot" ppm:- | python3 -c '
 import sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[1])
+from statusbar import framed_panes, luma as luma_of
 
 data = sys.stdin.buffer.read()
 # P6 header: magic, width, height, maximum, then the pixels.
@@ -62,31 +65,12 @@ def rgb(x, y):
     return pixels[i], pixels[i + 1], pixels[i + 2]
 
 def luma(x, y):
-    r, g, b = rgb(x, y)
-    return (299 * r + 587 * g + 114 * b) // 1000
+    return luma_of(rgb(x, y))
 
 face = rgb(width // 2, height - 6)
-shadow_like = lambda c: max(c) < min(face) - 24 and max(c) - min(c) < 16
 light_like = lambda c: min(c) > max(face) + 24
 
-# The information panes are sunken: their top edges are runs of a shadow colour in one
-# row near the bottom, in the right part of the window.
-best = None
-for y in range(height - 40, height - 4):
-    runs, start = [], None
-    for x in range(width // 3, width):
-        if shadow_like(rgb(x, y)):
-            if start is None:
-                start = x
-        elif start is not None:
-            if x - start > 20:
-                runs.append((start, x))
-            start = None
-    if start is not None and width - start > 20:
-        runs.append((start, width))
-    if len(runs) == 3:
-        best = (y, runs)
-        break
+best = framed_panes(rgb, width, range(height - 40, height - 4), face)
 if best is None:
     print("no row of three framed panes in the status bar")
     sys.exit(1)
@@ -128,7 +112,7 @@ print("message pane dark pixels", dark)
 if dark < 20:
     print("the message pane is blank")
     sys.exit(1)
-' >"$E2E_TMP/panes.txt" 2>&1
+' "$E2E_DIR" >"$E2E_TMP/panes.txt" 2>&1
 }
 
 echo "== the status bar's panes"
