@@ -134,8 +134,11 @@ Window* Desktop() {
     AllocateHandle(d);
   }
   SIZE s = backend::Current().ScreenSize();
-  d->rect = RECT{0, 0, s.cx, s.cy};
-  d->clientRect = d->rect;
+  // Written only when the screen changed: other threads look the desktop up too.
+  if (d->rect.right != s.cx || d->rect.bottom != s.cy) {
+    d->rect = RECT{0, 0, s.cx, s.cy};
+    d->clientRect = d->rect;
+  }
   return d.get();
 }
 
