@@ -13,6 +13,7 @@
 #include "controls/editapi.h"
 #include "controls/staticapi.h"
 #include "controls/listboxapi.h"
+#include "controls/comboboxapi.h"
 #include "controls/scrollbarapi.h"
 #include "controls/statusbarapi.h"
 #include "controls/tooltipapi.h"

@@ -69,7 +69,7 @@ void CQuilletDoc::DeleteContents() {
 void CQuilletDoc::InsertClipboardText() {
   COleDataObject data;
   data.AttachClipboard();
-  CString text;
+  CHistoryText text;
   CCmdDragListView* pView = GetHistoryView();
   if (GetTextFromData(&data, text) && !text.IsEmpty() && pView != nullptr) pView->InsertText(0, text);
   data.Release();

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/mbstring.h"
 #include "framework/CommandLineInfo.h"
+#include "framework/FilePaths.h"
 #include "framework/SingleDocTemplate.h"
 #include "ole/afxole.h"
 
@@ -27,13 +29,15 @@ BOOL CQuilletApp::InitInstance() {
   AfxOleInit();
   Enable3dControls();
 
-  // The settings lie beside the executable, whatever the current directory is.
-  char szModule[MAX_PATH];
-  ::GetModuleFileName(m_hInstance, szModule, MAX_PATH);
-  char szDrive[_MAX_DRIVE], szDir[_MAX_DIR], szName[_MAX_FNAME], szExt[_MAX_EXT];
-  _splitpath(szModule, szDrive, szDir, szName, szExt);
+  // The settings lie beside the executable, whatever the current directory is. The
+  // path is taken whole, however long: a cut one would name a folder above it.
+  CString strModule;
+  AfxGetModuleFileName(m_hInstance, strModule);
+  const size_t nParts = static_cast<size_t>(strModule.GetLength()) + 1;
+  std::vector<char> drive(nParts), dir(nParts), name(nParts), ext(nParts);
+  _splitpath_s(strModule, drive.data(), nParts, dir.data(), nParts, name.data(), nParts, ext.data(), nParts);
   CString strIni;
-  strIni.Format("%s%s%s", szDrive, szDir, "Quillet.ini");
+  strIni.Format("%s%s%s", drive.data(), dir.data(), "Quillet.ini");
   std::free(const_cast<char*>(m_pszProfileName));
   m_pszProfileName = ::strdup(strIni);
 

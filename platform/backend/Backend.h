@@ -18,6 +18,9 @@ class Backend {
 
   virtual const char* Name() const = 0;
   virtual SIZE ScreenSize() = 0;
+  // Whether a window manager runs: it keeps minimized windows, and it may give the focus
+  // to a window clicked. Without one the window system shows minimized windows itself.
+  virtual bool WindowManagerRunning() = 0;
   // Milliseconds since an arbitrary start, the clock of GetTickCount and message times.
   virtual DWORD Now() = 0;
 
@@ -55,8 +58,9 @@ class Backend {
   virtual void DesktopOverlayChanged(const RECT& dirty) = 0;
 
   // The system clipboard's text, in UTF-8. GetClipboardText answers false when the
-  // clipboard holds no text (or the owner did not answer in time).
-  virtual bool GetClipboardText(std::string& utf8) = 0;
+  // clipboard holds no text, when the owner did not answer in time, and when its text
+  // is longer than kMaxClipboardText (`tooLarge` then gets its size, else 0).
+  virtual bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) = 0;
   virtual bool SetClipboardText(const std::string& utf8) = 0;
 };
 

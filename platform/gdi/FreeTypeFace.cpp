@@ -180,7 +180,9 @@ void FreeTypeFace::Metric() {
   m.underline = logFont_.lfUnderline != 0;
   m.strikeOut = logFont_.lfStrikeOut != 0;
   m.lineThickness = std::max(1, Scale(f->underline_thickness, ppem_, upem));
-  m.underlinePos = std::max(0, Scale(-f->underline_position, ppem_, upem) - m.lineThickness / 2);
+  // Kept inside the descent: text drawn in a rectangle one line high still shows it.
+  m.underlinePos = std::clamp(Scale(-f->underline_position, ppem_, upem) - m.lineThickness / 2, 0,
+                              std::max(0, m.descent - m.lineThickness));
   m.strikeOutPos = os2 && os2->yStrikeoutPosition ? Scale(os2->yStrikeoutPosition, ppem_, upem) : m.ascent / 3;
   int ave = os2 ? Scale(os2->xAvgCharWidth, ppem_, upem) : 0;
   m.aveCharWidth = ave > 0 ? ave : Advance('x');

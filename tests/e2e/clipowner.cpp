@@ -7,22 +7,42 @@
 //   clipowner silent       owns the selection and never answers a request
 //   clipowner incr FILE    answers UTF8_STRING with INCR, sends the first chunk and
 //                          then nothing more, as an owner that hangs mid-transfer
+//   clipowner trickle FILE [SIZE]
+//                          answers UTF8_STRING with INCR announcing SIZE bytes (FILE's
+//                          size unless given), then sends one byte a second for as
+//                          long as it is asked, to every reader at once; it stays
+//                          when the selection goes to another owner
 //
 // Lines: "owned", "request <target>", "served <target>", "chunk <n>", "lost".
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
+#include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
-enum class Mode { Serve, Silent, Incr };
+enum class Mode { Serve, Silent, Incr, Trickle };
 
 constexpr size_t kChunk = 64 * 1024;
+constexpr long long kTrickleMs = 1000;
+
+// One incremental answer going out: a chunk is due once the reader has deleted the
+// last one, and in trickle mode once a second has passed as well.
+struct Transfer {
+  Window requestor;
+  Atom property;
+  size_t offset = 0;
+  bool deleted = false;
+  long long due = 0;
+};
 
 void Say(const char* what, const char* detail = nullptr) {
   if (detail != nullptr)
@@ -30,6 +50,12 @@ void Say(const char* what, const char* detail = nullptr) {
   else
     std::printf("%s\n", what);
   std::fflush(stdout);
+}
+
+long long NowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
 
 std::string AtomName(Display* dpy, Atom atom) {
@@ -61,6 +87,9 @@ void Notify(Display* dpy, const XSelectionRequestEvent& req, Atom property) {
   XFlush(dpy);
 }
 
+// A reader that went away mid-transfer is no reason to stop serving the others.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,8 +100,10 @@ int main(int argc, char** argv) {
     mode = Mode::Silent;
   else if (argc == 3 && std::strcmp(argv[1], "incr") == 0)
     mode = Mode::Incr;
+  else if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "trickle") == 0)
+    mode = Mode::Trickle;
   else {
-    std::fprintf(stderr, "usage: clipowner serve FILE | silent | incr FILE\n");
+    std::fprintf(stderr, "usage: clipowner serve FILE | silent | incr FILE | trickle FILE [SIZE]\n");
     return 2;
   }
   std::string text;
@@ -84,11 +115,13 @@ int main(int argc, char** argv) {
     }
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  long announced = argc == 4 ? std::strtol(argv[3], nullptr, 10) : static_cast<long>(text.size());
   Display* dpy = XOpenDisplay(nullptr);
   if (dpy == nullptr) {
     std::fprintf(stderr, "clipowner: no display\n");
     return 1;
   }
+  XSetErrorHandler(IgnoreErrors);
   Window win = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
   XSelectInput(dpy, win, PropertyChangeMask);
   Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False);
@@ -103,13 +136,57 @@ int main(int argc, char** argv) {
   }
   Say("owned");
 
+  const size_t chunk = mode == Mode::Trickle ? 1 : kChunk;
   int chunks = 0;
+  std::vector<Transfer> transfers;
   for (;;) {
+    long long now = NowMs();
+    for (size_t i = 0; i < transfers.size();) {
+      Transfer& t = transfers[i];
+      // The hanging owner sends one chunk in all; the trickling one keeps going, and
+      // ends with the zero-length chunk once all is sent.
+      if (!t.deleted || now < t.due || (mode == Mode::Incr && t.offset > 0)) {
+        ++i;
+        continue;
+      }
+      size_t n = text.size() - t.offset < chunk ? text.size() - t.offset : chunk;
+      XChangeProperty(dpy, t.requestor, t.property, utf8, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.data() + t.offset),
+                      static_cast<int>(n));
+      XFlush(dpy);
+      t.offset += n;
+      t.deleted = false;
+      std::string count = std::to_string(++chunks);
+      Say("chunk", count.c_str());
+      if (n == 0)
+        transfers.erase(transfers.begin() + static_cast<std::ptrdiff_t>(i));
+      else
+        ++i;
+    }
+    int wait = -1;
+    for (const Transfer& t : transfers)
+      if (t.deleted && mode == Mode::Trickle) {
+        long long left = t.due > now ? t.due - now : 0;
+        if (wait < 0 || left < wait) wait = static_cast<int>(left);
+      }
+    if (XPending(dpy) == 0) {
+      pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+      poll(&fd, 1, wait);
+      if (XPending(dpy) == 0) continue;
+    }
     XEvent ev;
     XNextEvent(dpy, &ev);
     if (ev.type == SelectionClear) {
       Say("lost");
       if (mode == Mode::Serve) return 0;
+      continue;
+    }
+    if (ev.type == PropertyNotify && ev.xproperty.state == PropertyDelete) {
+      for (Transfer& t : transfers)
+        if (t.requestor == ev.xproperty.window && t.property == ev.xproperty.atom) {
+          t.deleted = true;
+          t.due = NowMs() + (mode == Mode::Trickle && t.offset > 0 ? kTrickleMs : 0);
+        }
       continue;
     }
     if (ev.type != SelectionRequest) continue;
@@ -129,21 +206,9 @@ int main(int argc, char** argv) {
     } else if (req.target == utf8) {
       // The size goes first; the first chunk follows when the reader deletes it.
       XSelectInput(dpy, req.requestor, PropertyChangeMask);
-      long size = static_cast<long>(text.size());
       XChangeProperty(dpy, req.requestor, property, incr, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(&size), 1);
-      Notify(dpy, req, property);
-      Say("served", target.c_str());
-      XEvent pe;
-      do XWindowEvent(dpy, req.requestor, PropertyChangeMask, &pe);
-      while (pe.xproperty.atom != property || pe.xproperty.state != PropertyDelete);
-      size_t n = text.size() < kChunk ? text.size() : kChunk;
-      XChangeProperty(dpy, req.requestor, property, utf8, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(n));
-      XFlush(dpy);
-      std::string count = std::to_string(++chunks);
-      Say("chunk", count.c_str());
-      continue;
+                      reinterpret_cast<unsigned char*>(&announced), 1);
+      transfers.push_back(Transfer{req.requestor, property});
     } else {
       property = None;
     }

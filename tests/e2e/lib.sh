@@ -6,6 +6,8 @@ E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 E2E_ARTIFACTS="$E2E_DIR/artifacts"
 E2E_TMP="$(mktemp -d)"
 E2E_PIDS=()
+# The helpers in Python are imported from the source tree, which gets no byte code.
+export PYTHONDONTWRITEBYTECODE=1
 
 e2e_cleanup() {
   local pid
@@ -82,7 +84,10 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'windo
 start_wm() {
   openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
   track $!
-  wait_until 20 wm_running
+  if ! wait_until 20 wm_running; then
+    cat "$E2E_TMP/wm.log" >&2
+    return 1
+  fi
 }
 
 # screenshot NAME: the whole screen as artifacts/NAME.png.

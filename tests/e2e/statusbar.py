@@ -1,11 +1,6 @@
 """What the end-to-end scripts read from pictures of the program's status bar."""
 
 
-def luma(c):
-    r, g, b = c
-    return (299 * r + 587 * g + 114 * b) // 1000
-
-
 def framed_panes(rgb, width, rows, face):
     """The information panes are sunken: their top edges are runs of a shadow colour in
     one row, in the right two thirds of the window. Answers that row and the three runs

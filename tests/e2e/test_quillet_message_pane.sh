@@ -43,11 +43,10 @@ grab_done() { grep -q '^done' "$E2E_TMP/grab.out"; }
 wait_until 20 grab_done
 cat "$E2E_TMP/grab.out"
 
-python3 - "$E2E_TMP/frames.bin" "$E2E_DIR" <<'EOF'
+PYTHONPATH="$E2E_DIR" python3 - "$E2E_TMP/frames.bin" <<'EOF'
 import sys
-sys.dont_write_bytecode = True
-sys.path.insert(0, sys.argv[2])
-from statusbar import framed_panes, luma as luma_of
+
+from statusbar import framed_panes
 
 data = open(sys.argv[1], 'rb').read()
 frames, pos = [], 0
@@ -64,7 +63,8 @@ def rgb(px, x, y):
     return px[i], px[i + 1], px[i + 2]
 
 def luma(px, x, y):
-    return luma_of(rgb(px, x, y))
+    r, g, b = rgb(px, x, y)
+    return (299 * r + 587 * g + 114 * b) // 1000
 
 first = frames[0][1]
 face = rgb(first, w // 2, h - 8)

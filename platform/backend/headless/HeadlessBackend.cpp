@@ -22,6 +22,16 @@ void HeadlessBackend::SetScreenSize(int width, int height) {
   overlay_.Resize(width, height);
 }
 
+void HeadlessBackend::SetWindowManager(bool running) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  windowManager_ = running;
+}
+
+bool HeadlessBackend::WindowManagerRunning() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return windowManager_;
+}
+
 void HeadlessBackend::AdvanceClock(DWORD ms) {
   std::lock_guard<std::mutex> lock(mutex_);
   clock_ += ms;
@@ -37,6 +47,29 @@ void HeadlessBackend::ScriptRun(std::function<void()> action) {
   ev.type = EventType::Run;
   ev.run = std::move(action);
   Script(ev);
+}
+
+void HeadlessBackend::ScriptKey(KeyStroke key) {
+  std::vector<Event> events;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    UINT vk = key.vk & 0xFF;
+    key.repeat = key.press && held_[vk];
+    if (key.press && !held_[vk]) toggled_.flip(vk);
+    held_[vk] = key.press;
+  }
+  AppendKeyEvents(key, events);
+  for (const Event& ev : events) Script(ev);
+}
+
+bool HeadlessBackend::ScriptHolds(UINT vk) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return held_[vk & 0xFF];
+}
+
+bool HeadlessBackend::ScriptToggled(UINT vk) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return toggled_[vk & 0xFF];
 }
 
 void HeadlessBackend::ScriptAdvance(DWORD ms) {
@@ -84,6 +117,7 @@ void HeadlessBackend::Wait(DWORD timeoutMs, const char* waiter) {
     if (ev.type == EventType::MouseMove || ev.type == EventType::ButtonDown ||
         ev.type == EventType::ButtonUp || ev.type == EventType::Wheel)
       cursorPos_ = ev.pt;
+    if (ev.type == EventType::ButtonDown && windowManager_ && !grab_) FocusClicked(ev.pt);
     queue_.push_back(std::move(ev));
     return;
   }
@@ -143,6 +177,31 @@ void HeadlessBackend::SetNativeRect(HWND hwnd, const RECT& r) {
 void HeadlessBackend::Raise(HWND hwnd) {
   stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), hwnd), stacking_.end());
   stacking_.push_back(hwnd);
+}
+
+// Called with the mutex held. Popups take no focus from a window manager.
+void HeadlessBackend::FocusClicked(POINT pt) {
+  HWND hit = nullptr;
+  for (HWND h : stacking_) {
+    const NativeWindow& w = windows_[h];
+    if (w.visible && !w.iconic && !w.popup && pt.x >= w.rect.left && pt.x < w.rect.right &&
+        pt.y >= w.rect.top && pt.y < w.rect.bottom && (!hit || !windows_[hit].topmost || w.topmost))
+      hit = h;
+  }
+  if (!hit || hit == focused_) return;
+  Event ev;
+  ev.time = clock_;
+  ev.pt = pt;
+  if (focused_) {
+    ev.type = EventType::FocusOut;
+    ev.hwnd = focused_;
+    queue_.push_back(ev);
+  }
+  ev.type = EventType::FocusIn;
+  ev.hwnd = hit;
+  queue_.push_back(ev);
+  focused_ = hit;
+  Raise(hit);
 }
 
 void HeadlessBackend::ShowNativeWindow(HWND hwnd, bool visible, bool activate) {
@@ -227,8 +286,9 @@ gfx::Surface& HeadlessBackend::DesktopOverlay() { return overlay_; }
 
 void HeadlessBackend::DesktopOverlayChanged(const RECT&) {}
 
-bool HeadlessBackend::GetClipboardText(std::string& utf8) {
+bool HeadlessBackend::GetClipboardText(std::string& utf8, size_t* tooLarge) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (tooLarge) *tooLarge = clipboardTooLarge_;
   if (!clipboardHasText_) return false;
   utf8 = clipboard_;
   return true;
@@ -238,6 +298,7 @@ bool HeadlessBackend::SetClipboardText(const std::string& utf8) {
   std::lock_guard<std::mutex> lock(mutex_);
   clipboard_ = utf8;
   clipboardHasText_ = true;
+  clipboardTooLarge_ = 0;
   return true;
 }
 
@@ -246,6 +307,7 @@ void HeadlessBackend::SetClipboardFromOutside(const std::string& utf8) {
     std::lock_guard<std::mutex> lock(mutex_);
     clipboard_ = utf8;
     clipboardHasText_ = true;
+    clipboardTooLarge_ = 0;
   }
   Event ev;
   ev.type = EventType::ClipboardChanged;
@@ -255,14 +317,18 @@ void HeadlessBackend::SetClipboardFromOutside(const std::string& utf8) {
   Inject(ev);
 }
 
-void HeadlessBackend::ClearClipboardFromOutside() {
+void HeadlessBackend::ClearClipboardFromOutside() { OfferTooLargeTextFromOutside(0); }
+
+void HeadlessBackend::OfferTooLargeTextFromOutside(size_t size) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     clipboard_.clear();
     clipboardHasText_ = false;
+    clipboardTooLarge_ = size;
   }
   Event ev;
   ev.type = EventType::ClipboardChanged;
+  ev.tooLarge = size;
   ev.time = Now();
   Inject(ev);
 }

@@ -3,6 +3,7 @@
 // screenshots to PNG.
 #pragma once
 
+#include <bitset>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "seam/KeyEvents.h"
 
 namespace backend {
 
@@ -44,11 +46,21 @@ class HeadlessBackend : public Backend {
 
   // --- What tests use ---
   void SetScreenSize(int width, int height);
+  // With a window manager, a press on a native window that does not have the focus
+  // gives it the focus first and raises it, as a click-to-focus manager does on X11.
+  void SetWindowManager(bool running);
   void AdvanceClock(DWORD ms);
   // Appends to the input script. Events are fed one per wait, in order.
   void Script(const Event& ev);
   // Appends an action run on the waiting thread when its turn comes.
   void ScriptRun(std::function<void()> action);
+  // Appends a key press or release as the X11 backend delivers it (seam/KeyEvents.h);
+  // a press of a key the script holds is its auto-repeat.
+  void ScriptKey(KeyStroke key);
+  // The keyboard as the script has pressed it so far: held keys, and the lock keys'
+  // toggles (each press flips one).
+  bool ScriptHolds(UINT vk);
+  bool ScriptToggled(UINT vk);
   // Appends a clock advance that happens when its turn comes.
   void ScriptAdvance(DWORD ms);
   size_t ScriptPending();
@@ -75,6 +87,7 @@ class HeadlessBackend : public Backend {
   // --- Backend ---
   const char* Name() const override { return "headless"; }
   SIZE ScreenSize() override;
+  bool WindowManagerRunning() override;
   DWORD Now() override;
   void Wait(DWORD timeoutMs, const char* waiter) override;
   bool NextEvent(Event& ev) override;
@@ -94,16 +107,20 @@ class HeadlessBackend : public Backend {
   void GrabPointer(HWND hwnd) override;
   gfx::Surface& DesktopOverlay() override;
   void DesktopOverlayChanged(const RECT& dirty) override;
-  bool GetClipboardText(std::string& utf8) override;
+  bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) override;
   bool SetClipboardText(const std::string& utf8) override;
 
   // The in-memory clipboard as other programs see it; an outside change is also
   // reported as a ClipboardChanged event.
   void SetClipboardFromOutside(const std::string& utf8);
   void ClearClipboardFromOutside();
+  // Another program offers a text of `size` bytes, longer than kMaxClipboardText: it is
+  // reported and answered without its text, as the x11 backend does.
+  void OfferTooLargeTextFromOutside(size_t size);
 
  private:
   void Raise(HWND hwnd);
+  void FocusClicked(POINT pt);
 
   std::mutex mutex_;
   std::condition_variable cv_;
@@ -111,7 +128,10 @@ class HeadlessBackend : public Backend {
   DWORD clock_ = 100000;
   DWORD grace_ = 1000;
   SIZE screen_{1024, 768};
+  bool windowManager_ = false;
   std::deque<Event> script_;
+  std::bitset<256> held_;
+  std::bitset<256> toggled_;
   std::deque<Event> queue_;
   std::map<HWND, NativeWindow> windows_;
   std::vector<HWND> stacking_;
@@ -122,6 +142,7 @@ class HeadlessBackend : public Backend {
   gfx::Surface overlay_;
   bool clipboardHasText_ = false;
   std::string clipboard_;
+  size_t clipboardTooLarge_ = 0;
 };
 
 // The installed backend when it is the headless one, else null.

@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AppTest.h"
+#include "base/Module.h"
 #include "controls/listboxapi.h"
 #include "framework/DocTemplate.h"
 #include "framework/RecentFileList.h"
@@ -96,6 +98,16 @@ TEST_F(AppStartup, StartsANewHistoryWithTheSettingsBesideTheExecutable) {
     docTemplate->GetDocString(part, static_cast<CDocTemplate::DocStringIndex>(i));
     EXPECT_EQ(std::string(part), want[i]) << i;
   }
+}
+
+TEST_F(AppStartup, AnExecutableInAFolderDeeperThanMaxPathKeepsItsSettingsBesideIt) {
+  std::string deep = elsewhere_.Path();
+  for (int i = 0; i < 40; ++i) deep += "/folder" + std::to_string(i);
+  ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH));
+  std::filesystem::create_directories(deep);
+  app_.m_hInstance = base::RegisterBuiltinModule((deep + "/Quillet").c_str(), {});
+  ASSERT_TRUE(app_.InitInstance());
+  EXPECT_EQ(std::string(app_.m_pszProfileName), deep + "/Quillet.ini");
 }
 
 TEST_F(AppStartup, TheRecentFileListHoldsFourFiles) {

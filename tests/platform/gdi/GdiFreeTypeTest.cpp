@@ -110,6 +110,30 @@ TEST_F(GdiFreeType, DrawingAgreesWithMeasuring) {
   EXPECT_EQ(ink.bottom, 10 + size.cy);
 }
 
+TEST_F(GdiFreeType, AccessKeyUnderlinesLieInsideTheTextCell) {
+  struct Case {
+    const char* face;
+    int height;
+  } cases[] = {{"MS UI Gothic", -12}, {"ＭＳ Ｐゴシック", -12}, {"ＭＳ Ｐゴシック", -13}, {"ＭＳ ゴシック", -16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+    Use(c.height, 0, c.face);
+    // A label's rectangle is often exactly one line high; the underline must show in it.
+    RECT cell{10, 10, 10, 10};
+    DrawTextA(dc_, "&H", -1, &cell, DT_SINGLELINE | DT_CALCRECT);
+    PatBlt(dc_, 0, 0, 200, 200, WHITENESS);
+    RECT r = cell;
+    DrawTextA(dc_, "&H", -1, &r, DT_SINGLELINE);
+    int underlined = 0;
+    for (int y = cell.top; y < cell.bottom; ++y) {
+      int run = 0;
+      for (int x = cell.left; x < cell.right; ++x) run += GetPixel(dc_, x, y) != RGB(255, 255, 255);
+      if (run == cell.right - cell.left) ++underlined;
+    }
+    EXPECT_GE(underlined, 1);
+  }
+}
+
 TEST_F(GdiFreeType, GlyphsAreAntialiased) {
   Use(-24, 0, "ＭＳ Ｐゴシック");
   SetTextColor(dc_, RGB(0, 0, 0));

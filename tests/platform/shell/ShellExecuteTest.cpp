@@ -31,6 +31,7 @@ class Recorder {
     script_ = dir_ + "/record-argv";
     std::ofstream(script_) << "#!/bin/sh\n"
                               "printf '%s\\0' \"$0\" \"$@\" > \"$RECORD_FILE.part\"\n"
+                              "grep SigIgn /proc/$$/status > \"$RECORD_FILE.sigign\"\n"
                               "mv \"$RECORD_FILE.part\" \"$RECORD_FILE\"\n"
                               "echo $$ > \"$RECORD_FILE.pid\"\n"
                               "if [ -n \"$RECORD_SLEEP\" ]; then exec sleep \"$RECORD_SLEEP\"; fi\n"
@@ -74,6 +75,13 @@ class Recorder {
     return out;
   }
   void Forget() const { unlink(record_.c_str()); }
+  // The signals the program ignored as it started.
+  unsigned long long IgnoredSignals() const {
+    std::ifstream in(record_ + ".sigign");
+    std::string label, mask;
+    in >> label >> mask;
+    return std::stoull(mask.empty() ? "0" : mask, nullptr, 16);
+  }
 
  private:
   std::string dir_;
@@ -104,6 +112,20 @@ TEST_F(ShellOpen, OpensALinkWithTheTargetAsTheOnlyArgumentAndNoShell) {
     EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", link, nullptr, nullptr, SW_SHOW)), 42u) << link;
     EXPECT_EQ(rec_.Argv(), (std::vector<std::string>{rec_.Script(), link}));
   }
+}
+
+TEST_F(ShellOpen, TheOpenerDoesNotInheritTheSignalsThisProcessIgnores) {
+  struct sigaction ignore {}, oldPipe {}, oldSize {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &oldPipe);
+  sigaction(SIGXFSZ, &ignore, &oldSize);
+  EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", "https://example.com/", nullptr, nullptr, SW_SHOW)), 42u);
+  sigaction(SIGPIPE, &oldPipe, nullptr);
+  sigaction(SIGXFSZ, &oldSize, nullptr);
+  ASSERT_EQ(rec_.Argv().size(), 2u);
+  unsigned long long ignored = rec_.IgnoredSignals();
+  EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0u);
+  EXPECT_EQ(ignored & (1ULL << (SIGXFSZ - 1)), 0u);
 }
 
 TEST_F(ShellOpen, OpensAFileByItsPathInUtf8WithEitherSeparator) {
