@@ -170,6 +170,8 @@ UINT CScrollPaneWnd::Run() {
 
 void CScrollPaneWnd::DrawStep(int nOffset) {
   CSingleLock lock(&m_lock, TRUE);
+  // Never the desktop's DC, which a window gone would give.
+  if (m_hWnd == nullptr) return;
   HDC hdc = ::GetDC(m_hWnd);
   if (hdc == nullptr) return;
   CDC dc;
