@@ -3,11 +3,11 @@
 # missing. Usage: deps.sh build|run|test
 set -euo pipefail
 want=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-      libpng-dev libx11-dev libxext-dev libxfixes-dev libfreetype-dev libfontconfig-dev
+      libpng-dev libx11-dev libxext-dev libxfixes-dev libfreetype-dev libfontconfig-dev libsystemd-dev
       fonts-ipafont-gothic)
 case "${1:-build}" in
   run) want+=(xdg-utils) ;;
-  test) want+=(xvfb xdotool xclip xsel imagemagick openbox x11-utils x11-xserver-utils python3) ;;
+  test) want+=(xvfb xdotool xclip xsel imagemagick openbox x11-utils x11-xserver-utils python3 trayer dbus-daemon python3-dbus python3-gi) ;;
 esac
 missing=()
 for p in "${want[@]}"; do

@@ -48,6 +48,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_WM_SETTINGCHANGE()
   ON_COMMAND(ID_EDIT_OPTIONS, OnEditOptions)
   ON_COMMAND(ID_TRAY_RESTORE, OnTrayRestore)
+  ON_WM_SIZE()
   ON_WM_DROPFILES()
   ON_WM_CLOSE()
   ON_WM_TIMER()
@@ -57,7 +58,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
-    : m_nFontSize(0),
+    : m_trayIcon(IDR_TRAYMENU),
+      m_nFontSize(0),
       m_nAutoSaveTimer(0),
       m_nAutoSaveElapse(0),
       m_bAutoSaving(FALSE),
@@ -77,6 +79,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_stateSaver.Install(this);
   // Outline dragging without snapping until the first activation applies the options.
   m_fullDragger.Install(this, CSize(0, 0));
+  m_trayIcon.Create(this, WM_USER);
   return 0;
 }
 
@@ -197,11 +200,18 @@ void CMainFrame::SaveFontSettings() {
 
 // ---- Window ----
 
-// A minimized window is never hidden here: only an icon in the notification area could
-// bring a hidden one back, so without one it stays minimized where the desktop shows it.
 void CMainFrame::OnTrayRestore() {
   ShowWindow(SW_RESTORE);
   SetForegroundWindow();
+  m_trayIcon.SetIcon(0U);
+}
+
+// A minimized window goes into the notification area only once its icon is there: a
+// hidden window without one could not be brought back, so without a notification area
+// it stays minimized where the desktop shows it.
+void CMainFrame::OnSize(UINT nType, int cx, int cy) {
+  CFrameWnd::OnSize(nType, cx, cy);
+  if (nType == SIZE_MINIMIZED && m_trayIcon.SetIcon(IDR_MAINFRAME)) ShowWindow(SW_HIDE);
 }
 
 void CMainFrame::OnDropFiles(HDROP hDropInfo) {

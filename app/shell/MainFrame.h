@@ -13,6 +13,7 @@
 #include "vantle.h"
 
 #include "../statuspane/ScrollPaneWnd.h"
+#include "../tray/TrayIcon.h"
 
 
 class CDragListView;
@@ -42,6 +43,7 @@ class CMainFrame : public CFrameWnd {
   CScrollPaneWnd m_wndScrollPane;
   CFrameStateSaver m_stateSaver;
   CFullDragger m_fullDragger;
+  CTrayIcon m_trayIcon;
   CFont m_font;
   int m_nFontSize;  // tenths of a point
   UINT m_nAutoSaveTimer;
@@ -52,6 +54,7 @@ class CMainFrame : public CFrameWnd {
   afx_msg void OnViewFont();
   afx_msg void OnEditOptions();
   afx_msg void OnTrayRestore();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDropFiles(HDROP hDropInfo);
   afx_msg void OnClose();
   afx_msg void OnTimer(UINT nIDEvent);

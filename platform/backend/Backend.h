@@ -9,6 +9,7 @@
 #include "base/wintypes.h"
 #include "seam/Event.h"
 #include "seam/Surface.h"
+#include "seam/TrayIcon.h"
 
 namespace backend {
 
@@ -62,6 +63,12 @@ class Backend {
   // is longer than kMaxClipboardText (`tooLarge` then gets its size, else 0).
   virtual bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) = 0;
   virtual bool SetClipboardText(const std::string& utf8) = 0;
+
+  // The desktop's notification area. ShowTrayIcon puts the icon there, or changes the
+  // one of the same window and id; false when the desktop has no notification area or
+  // it refused the icon. Input on an icon and the area's coming back arrive as events.
+  virtual bool ShowTrayIcon(const TrayIcon& icon) = 0;
+  virtual void RemoveTrayIcon(HWND hwnd, UINT id) = 0;
 };
 
 // The process's backend. The first call chooses one if none was installed: headless

@@ -28,6 +28,19 @@ void Icon::PrepareShape() {
     }
 }
 
+gfx::Surface ArgbImage(const Icon& icon) {
+  int w = icon.Width(), h = icon.Height();
+  gfx::Surface out(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      gfx::Pixel c = icon.color.Empty() ? icon.mask.Row(y + h)[x] : icon.color.Row(y)[x];
+      uint32_t a = icon.alpha.empty() ? (icon.mask.Row(y)[x] != 0 ? 0 : 255)
+                                      : icon.alpha[static_cast<size_t>(y) * w + x];
+      out.Row(y)[x] = a ? (a << 24) | (c & 0xFFFFFF) : 0;
+    }
+  return out;
+}
+
 HICON NewIcon(std::unique_ptr<Icon> icon) {
   if (!icon->isIcon || icon->standardId) icon->PrepareShape();
   return HandleAs<HICON>(HandleTable::Add(std::move(icon)));

@@ -33,6 +33,13 @@ enum class EventType {
   SettingChange,  // system colours or metrics changed
   ClipboardChanged,
   DisplayLost,   // the connection to the display is gone
+  // The pointer on a notification-area icon (`hwnd` and `trayId` name it): a button
+  // pressed or released, or a move.
+  TrayButtonDown,
+  TrayButtonUp,
+  TrayMouseMove,
+  TrayMouseLeave,
+  TrayReset,     // a notification area appeared or came back, showing none of our icons
   Run,           // a scripted action: `run` is called on the waiting thread
 };
 
@@ -53,6 +60,7 @@ struct Event {
   // than kMaxClipboardText and so not read; 0 otherwise.
   size_t tooLarge = 0;
   RECT rect{};          // Expose: window coordinates; Configured: screen rectangle
+  UINT trayId = 0;      // Tray*: the icon's id
   DWORD time = 0;       // backend clock, milliseconds
   std::function<void()> run;
 };

@@ -13,6 +13,7 @@
 
 namespace user {
 
+void (*g_trayEvent)(backend::Event& ev) = nullptr;
 
 namespace {
 
@@ -413,6 +414,13 @@ static void ProcessBackendEvent(backend::Event& ev) {
       break;
     case EventType::ClipboardChanged:
       if (g_clipboardChanged) g_clipboardChanged(ev);
+      break;
+    case EventType::TrayButtonDown:
+    case EventType::TrayButtonUp:
+    case EventType::TrayMouseMove:
+    case EventType::TrayMouseLeave:
+    case EventType::TrayReset:
+      if (g_trayEvent) g_trayEvent(ev);
       break;
     case EventType::DisplayLost:
       // Nothing can be shown any more; the program's own shutdown path still runs.

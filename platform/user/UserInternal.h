@@ -234,6 +234,8 @@ extern int (*g_menuBarHeight)(HWND hwnd, int width);
 extern void (*g_paintMenuBar)(HWND hwnd, HDC hdc, const RECT& bar);
 extern LRESULT (*g_menuSysCommand)(HWND hwnd, WPARAM command, LPARAM lParam);
 extern void (*g_clipboardChanged)(backend::Event& ev);
+// The shell takes the notification area's events.
+extern void (*g_trayEvent)(backend::Event& ev);
 // The scroll-bar code draws a window's scroll bars after its frame.
 extern void (*g_paintScrollBars)(HWND hwnd, HDC hdc);
 // ... and runs the tracking loop of a press on one (hit HTVSCROLL or HTHSCROLL).

@@ -47,6 +47,10 @@ TestApp::TestApp(const std::string& ini) {
 }
 
 BOOL TestApp::Start() {
+  // The names the framework's start gives the program: its title is the tray icon's tip.
+  char name[] = "Quillet";
+  char* argv[] = {name, nullptr};
+  AfxWinInit(1, argv, SW_SHOWNORMAL);
   LoadStdProfileSettings(4);
   AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CQuilletDoc), RUNTIME_CLASS(CMainFrame),
                                         RUNTIME_CLASS(CQuilletView)));

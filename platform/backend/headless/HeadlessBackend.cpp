@@ -115,7 +115,9 @@ void HeadlessBackend::Wait(DWORD timeoutMs, const char* waiter) {
     script_.pop_front();
     if (ev.time == 0) ev.time = clock_;
     if (ev.type == EventType::MouseMove || ev.type == EventType::ButtonDown ||
-        ev.type == EventType::ButtonUp || ev.type == EventType::Wheel)
+        ev.type == EventType::ButtonUp || ev.type == EventType::Wheel ||
+        ev.type == EventType::TrayButtonDown || ev.type == EventType::TrayButtonUp ||
+        ev.type == EventType::TrayMouseMove)
       cursorPos_ = ev.pt;
     if (ev.type == EventType::ButtonDown && windowManager_ && !grab_) FocusClicked(ev.pt);
     queue_.push_back(std::move(ev));
@@ -331,6 +333,62 @@ void HeadlessBackend::OfferTooLargeTextFromOutside(size_t size) {
   ev.tooLarge = size;
   ev.time = Now();
   Inject(ev);
+}
+
+void HeadlessBackend::SetTrayPresent(bool present) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (trayPresent_ == present) return;
+    trayPresent_ = present;
+    trayIcons_.clear();
+  }
+  if (present) RestartTray();
+}
+
+void HeadlessBackend::RestartTray() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!trayPresent_) return;
+    trayIcons_.clear();
+  }
+  Event ev;
+  ev.type = EventType::TrayReset;
+  ev.time = Now();
+  Inject(ev);
+}
+
+std::vector<HeadlessBackend::TrayCall> HeadlessBackend::TrayCalls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return trayCalls_;
+}
+
+void HeadlessBackend::ClearTrayCalls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trayCalls_.clear();
+}
+
+std::vector<TrayIcon> HeadlessBackend::TrayIcons() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return trayIcons_;
+}
+
+bool HeadlessBackend::ShowTrayIcon(const TrayIcon& icon) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trayCalls_.push_back(TrayCall{true, icon.hwnd, icon.id, icon.tip});
+  if (!trayPresent_) return false;
+  auto it = std::find_if(trayIcons_.begin(), trayIcons_.end(),
+                         [&](const TrayIcon& t) { return t.hwnd == icon.hwnd && t.id == icon.id; });
+  if (it != trayIcons_.end())
+    *it = icon;
+  else
+    trayIcons_.push_back(icon);
+  return true;
+}
+
+void HeadlessBackend::RemoveTrayIcon(HWND hwnd, UINT id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trayCalls_.push_back(TrayCall{false, hwnd, id, {}});
+  std::erase_if(trayIcons_, [&](const TrayIcon& t) { return t.hwnd == hwnd && t.id == id; });
 }
 
 const HeadlessBackend::NativeWindow* HeadlessBackend::Native(HWND hwnd) {

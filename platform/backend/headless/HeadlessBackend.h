@@ -118,6 +118,25 @@ class HeadlessBackend : public Backend {
   // reported and answered without its text, as the x11 backend does.
   void OfferTooLargeTextFromOutside(size_t size);
 
+  // The notification area: none at first. One that appears, or starts again having
+  // forgotten its icons, reports TrayReset; one that goes takes its icons along.
+  void SetTrayPresent(bool present);
+  void RestartTray();
+  // What the shell asked of it, in order: a shown icon (with its tip) or a removed one.
+  struct TrayCall {
+    bool show;
+    HWND hwnd;
+    UINT id;
+    std::string tip;
+    bool operator==(const TrayCall&) const = default;
+  };
+  std::vector<TrayCall> TrayCalls();
+  void ClearTrayCalls();
+  // The icons shown now, oldest first.
+  std::vector<TrayIcon> TrayIcons();
+  bool ShowTrayIcon(const TrayIcon& icon) override;
+  void RemoveTrayIcon(HWND hwnd, UINT id) override;
+
  private:
   void Raise(HWND hwnd);
   void FocusClicked(POINT pt);
@@ -143,6 +162,9 @@ class HeadlessBackend : public Backend {
   bool clipboardHasText_ = false;
   std::string clipboard_;
   size_t clipboardTooLarge_ = 0;
+  bool trayPresent_ = false;
+  std::vector<TrayIcon> trayIcons_;
+  std::vector<TrayCall> trayCalls_;
 };
 
 // The installed backend when it is the headless one, else null.

@@ -19,6 +19,8 @@
 #include "backend/x11/X11Image.h"
 #include "backend/x11/X11Keyboard.h"
 #include "backend/x11/X11Overlay.h"
+#include "backend/x11/X11StatusNotifier.h"
+#include "backend/x11/X11Tray.h"
 
 namespace backend {
 
@@ -66,6 +68,8 @@ class X11Backend : public Backend, private X11ErrorSink {
   void DesktopOverlayChanged(const RECT& dirty) override;
   bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) override;
   bool SetClipboardText(const std::string& utf8) override;
+  bool ShowTrayIcon(const TrayIcon& icon) override;
+  void RemoveTrayIcon(HWND hwnd, UINT id) override;
 
  private:
   struct Native {
@@ -115,6 +119,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   void WriteWmState(Native& w);
   void SetTitleProperties(Window xid, const std::string& utf8);
   DWORD ServerToClock(Time t);
+  void ProcessStatusNotifier(DWORD now);
 
   Display* dpy_;
   int screen_;
@@ -136,6 +141,8 @@ class X11Backend : public Backend, private X11ErrorSink {
   std::unique_ptr<X11Clipboard> clipboard_;
   std::unique_ptr<X11Cursors> cursors_;
   std::unique_ptr<X11Overlay> overlay_;
+  std::unique_ptr<X11Tray> tray_;
+  std::unique_ptr<X11StatusNotifier> notifier_;
 
   std::map<HWND, std::unique_ptr<Native>> windows_;
   std::unordered_map<Window, Native*> byXid_;
@@ -143,6 +150,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   std::vector<Event> keyEvents_;
   POINT pointer_{};
   HWND grab_ = nullptr;  // the window holding our pointer grab
+  Window grabProxy_ = None;  // holds the grab of a window that is not mapped
   bool haveTimeOffset_ = false;
   DWORD timeOffset_ = 0;
 };
