@@ -85,6 +85,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_menuManager.Install(this);
   if (!m_menuManager.LoadToolbars(toolbars, sizeof toolbars / sizeof toolbars[0])) return -1;
   m_wndToolBar.SetWindowText("ｽﾀﾝﾀﾞｰﾄﾞ");
+  // Without the pane the bar shows its messages itself.
+  m_wndScrollPane.Create(&m_wndStatusBar, SPW_VERTICAL | SPW_MENUWIDE, 10, 1);
   m_stateSaver.Install(this);
   // Outline dragging without snapping until the first activation applies the options.
   m_fullDragger.Install(this, CSize(0, 0));

@@ -1,8 +1,9 @@
 // The main frame around the history view: the platform's frame, loaded from the
 // resources of id 128 (menu, accelerators, icon, title), with the flat toolbar docked at
-// the top, the status bar and its three information panes, the list font and the auto-save timer. Its first activation
-// applies the stored options and font; the options sheet applies its values through
-// ApplyGeneralOptions and ApplyViewOptions.
+// the top, the status bar, its three information panes and the message pane over pane 0
+// that slides the status messages in, the list font and the auto-save timer. Its first
+// activation applies the stored options and font; the options sheet applies its values
+// through ApplyGeneralOptions and ApplyViewOptions.
 #pragma once
 
 #include "framework/Font.h"
@@ -11,6 +12,7 @@
 #include "framework/StatusBar.h"
 #include "vantle.h"
 
+#include "../statuspane/ScrollPaneWnd.h"
 #include "../toolbar/FlatToolBar.h"
 #include "../tray/TrayIcon.h"
 
@@ -40,6 +42,7 @@ class CMainFrame : public CFrameWnd {
 
   CStatusBar m_wndStatusBar;
   CFlatToolBar m_wndToolBar;
+  CScrollPaneWnd m_wndScrollPane;
   CFrameStateSaver m_stateSaver;
   CFullDragger m_fullDragger;
   CCoolMenuManager m_menuManager;

@@ -236,7 +236,7 @@ BOOL ImageList_Remove(HIMAGELIST h, int index) {
 BOOL ImageList_DrawEx(HIMAGELIST h, int index, HDC hdc, int x, int y, int dx, int dy, COLORREF bk, COLORREF fg,
                       UINT style) {
   ImageList* list = ImageList::From(h);
-  gdi::DeviceContext* dc = gdi::DeviceContext::ForPixels(hdc);
+  auto dc = gdi::DeviceContext::ForPixels(hdc);
   if (!list || !dc || index < 0 || index >= list->Count()) return FALSE;
   gfx::Surface* t = dc->Target();
   if (!t) return FALSE;

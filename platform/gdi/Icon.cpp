@@ -197,7 +197,7 @@ BOOL GetIconInfo(HICON icon, PICONINFO info) {
 }
 
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH flicker, UINT flags) {
-  gdi::DeviceContext* dc = gdi::DeviceContext::ForPixels(hdc);
+  auto dc = gdi::DeviceContext::ForPixels(hdc);
   Icon* i = gdi::HandleTable::Find<Icon>(icon);
   if (!dc || !i) return FALSE;
   int w = i->Width(), h = i->Height();

@@ -384,11 +384,13 @@ static void ProcessBackendEvent(backend::Event& ev) {
       ResetKeyState();
       if (ev.hwnd && ev.hwnd == g_active) g_focusLeaving = ev.hwnd;
       break;
-    case EventType::Expose:
+    case EventType::Expose: {
+      std::lock_guard<std::recursive_mutex> lock(Lock());
       if (Window* w = Get(ev.hwnd)) {
         if (w->surface) w->dirty.Add(ev.rect);
       }
       break;
+    }
     case EventType::CloseRequest:
       if (IsWindow(ev.hwnd)) PostMessageA(ev.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;

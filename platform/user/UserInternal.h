@@ -142,6 +142,9 @@ struct ThreadQueue {
 };
 
 // ---- Window table ----
+// The display lock (gdi/DisplayLock.h). Held for the table, and by the window's thread
+// whenever it changes a window's place, size, style, tree or surface, which a thread
+// drawing into the window reads under it; never held while a message is sent.
 std::recursive_mutex& Lock();
 Window* Get(HWND hwnd);          // null for an invalid or destroyed handle
 WindowRef GetRef(HWND hwnd);     // keeps the window's record alive

@@ -184,6 +184,42 @@ TEST_F(MainFramePane, StatusMessagesShowInTheFirstPane) {
   EXPECT_EQ(Pane(2), "    0個");
 }
 
+// The message pane lies over the first pane and every status message slides into it;
+// here the message of a text inserted at the top, as a capture inserts it.
+TEST_F(MainFramePane, TheMessagePaneLiesOverTheFirstPaneAndTheMessagesSlideIntoIt) {
+  Start(nullptr);
+  CStatusBar& bar = Frame()->m_wndStatusBar;
+  CScrollPaneWnd& pane = Frame()->m_wndScrollPane;
+  ASSERT_NE(pane.m_hWnd, nullptr);
+  EXPECT_EQ(pane.GetParent(), &bar);
+  EXPECT_EQ(pane.GetDlgCtrlID(), 1);
+  EXPECT_EQ(pane.m_dwFlags, static_cast<DWORD>(SPW_VERTICAL | SPW_MENUWIDE));
+  EXPECT_EQ(pane.m_nStepTime, 10u);
+  RECT part, placed;
+  bar.GetItemRect(0, &part);
+  int h = 0, v = 0, spacing = 0;
+  bar.GetStatusBarCtrl().GetBorders(h, v, spacing);
+  pane.GetWindowRect(&placed);
+  bar.ScreenToClient(&placed);
+  EXPECT_EQ(CRect(placed), CRect(part.left + h + spacing, part.top + v, part.right - h - spacing, part.bottom - v));
+
+  View()->InsertText(0, "abc");
+  EXPECT_EQ(std::string(static_cast<LPCTSTR>(pane.m_strMessage)), "3 ﾊﾞｲﾄのﾃｷｽﾄを 1 番目に挿入しました");
+  ASSERT_NE(pane.m_hThread, nullptr);
+  ASSERT_EQ(::WaitForSingleObject(pane.m_hThread, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(Pane(0), "3 ﾊﾞｲﾄのﾃｷｽﾄを 1 番目に挿入しました");
+  // Drawn in the pane's middle row, in the text's colour.
+  CRect client;
+  pane.GetClientRect(&client);
+  int ink = 0;
+  {
+    CClientDC dc(&pane);
+    for (int x = 0; x < client.Width() / 2; ++x)
+      for (int y = 0; y < client.Height(); ++y) ink += dc.GetPixel(x, y) == RGB(0, 0, 0);
+  }
+  EXPECT_GT(ink, 20);
+}
+
 }  // namespace
 
 // A text another program copies reaches the program as a notice, not as a message of
