@@ -12,6 +12,7 @@
 #include "ole/afxole.h"
 #include "user/clipboardapi.h"
 
+#include "ListJournal.h"
 #include "TextTransfer.h"
 
 IMPLEMENT_DYNCREATE(CDragListView, CCtrlView)
@@ -123,6 +124,7 @@ int CDragListView::AddString(const CString& text) {
   ++m_nChanges;
   m_pList->AddTail(text);
   m_index.Add(text);
+  if (m_pJournal != nullptr) m_pJournal->OnInsert(-1, text);
   return static_cast<int>(m_wndDragList.SendMessage(LB_ADDSTRING, 0,
                                                      reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text)))));
 }
@@ -134,6 +136,7 @@ int CDragListView::InsertString(int index, const CString& text) {
   ++m_nChanges;
   m_pList->InsertBefore(m_pList->FindIndex(index), text);
   m_index.Add(text);
+  if (m_pJournal != nullptr) m_pJournal->OnInsert(index, text);
   return static_cast<int>(m_wndDragList.SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index),
                                                      reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text)))));
 }
@@ -147,6 +150,7 @@ BOOL CDragListView::DeleteString(int index) {
   m_index.Remove(m_pList->GetAt(pos));
   m_pList->RemoveAt(pos);
   ++m_nChanges;
+  if (m_pJournal != nullptr) m_pJournal->OnDelete(index);
   SetModified();
   return TRUE;
 }
@@ -169,6 +173,7 @@ void CDragListView::ResetContent() {
   m_pList->RemoveAll();
   m_index.Clear();
   ++m_nChanges;
+  if (m_pJournal != nullptr) m_pJournal->OnReset();
   m_wndDragList.SendMessage(LB_RESETCONTENT);
   SetModified();
 }
@@ -196,6 +201,7 @@ void CDragListView::SortStrings(BOOL bAscending) {
     m_pList->GetAt(pos) = std::move(key.text);
     m_pList->GetNext(pos);
   }
+  if (m_pJournal != nullptr) m_pJournal->OnSort(bAscending);
   m_wndDragList.SendMessage(LB_RESETCONTENT);
   FillListBox();
 }

@@ -82,6 +82,18 @@ std::string ClipboardText() {
   return text;
 }
 
+void Drag(POINT from, POINT to, bool ctrl) {
+  // Far enough from the last press that this one is no double click.
+  script::Advance(2000);
+  script::MouseDown(from.x, from.y);
+  script::MouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+  if (ctrl) script::KeyDown(VK_CONTROL);
+  script::MouseMove(to.x, to.y);
+  script::MouseUp(to.x, to.y);
+  if (ctrl) script::KeyUp(VK_CONTROL);
+  script::Pump();
+}
+
 std::string MessageBoxPrompt(HWND box) {
   char text[1024] = "";
   GetWindowTextA(GetDlgItem(box, 0xFFFF), text, sizeof text);

@@ -42,6 +42,10 @@ void EmptyTheClipboard();
 // "<none>" when the clipboard holds no text.
 std::string ClipboardText();
 
+// A press at `from`, moves to `to`, and the release there, in screen coordinates; Ctrl
+// held over the target when asked.
+void Drag(POINT from, POINT to, bool ctrl = false);
+
 // The text of the message box's prompt, read while the box is up.
 std::string MessageBoxPrompt(HWND box);
 
