@@ -14,12 +14,17 @@ line and on output; a TEXT argument @PATH stands for the UTF-8 text in the file 
   qlt.py list FILE                  every text as a JSON string, one a line
   qlt.py expect FILE [TEXT...]      exit 0 when the file holds exactly these texts
   qlt.py prepend FILE SRC [TEXT...] FILE holds these texts, then SRC's texts
+  qlt.py journal FILE               the records of the program's journal FILE up to its
+                                    last good one, one a line: B PATH FROM_FILE, then
+                                    I INDEX TEXT, D INDEX, R, S ASCENDING, M MODIFIED
+                                    (PATH and TEXT as JSON strings)
 """
 
 import json
 import random
 import struct
 import sys
+import zlib
 
 HEADER = b"Quillet version 1.00"
 
@@ -129,6 +134,60 @@ def generated_texts(n, seed):
     return texts
 
 
+JOURNAL_MARK = b"QuilJnl\x01"
+
+
+def journal_records(data):
+    """The journal's records up to the first that is cut short, fails its CRC-32 or
+    does not parse, each as a tuple (type, fields...)."""
+    records = []
+    if not data.startswith(JOURNAL_MARK):
+        return records
+    pos = len(JOURNAL_MARK)
+    while pos + 9 <= len(data):
+        kind = chr(data[pos])
+        n = struct.unpack_from("<I", data, pos + 1)[0]
+        if pos + 9 + n > len(data):
+            break
+        payload = data[pos + 5:pos + 5 + n]
+        crc = struct.unpack_from("<I", data, pos + 5 + n)[0]
+        if zlib.crc32(data[pos:pos + 5 + n]) != crc:
+            break
+        record = parse_journal_record(kind, payload, not records)
+        if record is None:
+            break
+        records.append(record)
+        pos += 9 + n
+    return records
+
+
+def parse_journal_record(kind, p, first):
+    if first != (kind == "B"):
+        return None
+    if kind == "B":
+        return ("B", p[1:], p[:1] == b"\x01") if len(p) >= 1 and p[0] <= 1 else None
+    if kind == "I":
+        if len(p) < 9:
+            return None
+        index, flags, n = struct.unpack_from("<iBI", p, 0)
+        if flags > 1 or 9 + n > len(p):
+            return None
+        text, rest = p[9:9 + n], p[9 + n:]
+        if flags:
+            if len(rest) < 4 or len(rest) != 4 + struct.unpack_from("<I", rest)[0]:
+                return None
+        elif rest:
+            return None
+        return ("I", index, text)
+    if kind == "D":
+        return ("D", struct.unpack("<i", p)[0]) if len(p) == 4 else None
+    if kind == "R":
+        return ("R",) if not p else None
+    if kind in "SM" and len(p) == 1 and p[0] <= 1:
+        return (kind, p[0])
+    return None
+
+
 def arg_bytes(arg):
     if arg.startswith("@"):
         with open(arg[1:], "rb") as f:
@@ -159,6 +218,21 @@ def main(argv):
     if cmd == "generate":
         seed = int(args[1]) if len(args) > 1 else 1
         write_items(path, generated_texts(int(args[0]), seed))
+        return 0
+    if cmd == "journal":
+        try:
+            with open(path, "rb") as f:
+                records = journal_records(f.read())
+        except OSError as e:
+            print(f"{path}: {e}", file=sys.stderr)
+            return 1
+        for r in records:
+            if r[0] == "B":
+                print("B", json.dumps(utf8(r[1]), ensure_ascii=False), int(r[2]))
+            elif r[0] == "I":
+                print("I", r[1], json.dumps(utf8(r[2]), ensure_ascii=False))
+            else:
+                print(*r)
         return 0
     try:
         items = read_items(path)
