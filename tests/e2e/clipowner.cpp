@@ -7,20 +7,29 @@
 //   clipowner silent       owns the selection and never answers a request
 //   clipowner incr FILE    answers UTF8_STRING with INCR, sends the first chunk and
 //                          then nothing more, as an owner that hangs mid-transfer
+//   clipowner feed PREFIX MAXGAP SEED
+//                          offers "PREFIX 1", and once a reader has taken it, after a
+//                          pause of up to MAXGAP milliseconds, "PREFIX 2", and so on,
+//                          as a person copying one text after another
 //
-// Lines: "owned", "request <target>", "served <target>", "chunk <n>", "lost".
+// Lines: "owned", "request <target>", "served <target>", "chunk <n>", "lost"; in feed
+// mode "fed <n> <ms>" when text n was taken, ms the wall clock in milliseconds.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
+#include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace {
 
-enum class Mode { Serve, Silent, Incr };
+enum class Mode { Serve, Silent, Incr, Feed };
 
 constexpr size_t kChunk = 64 * 1024;
 
@@ -61,6 +70,29 @@ void Notify(Display* dpy, const XSelectionRequestEvent& req, Atom property) {
   XFlush(dpy);
 }
 
+long long WallMs() {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+long long MonotonicMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Whether an event came before the deadline (monotonic milliseconds).
+bool EventBefore(Display* dpy, long long deadline) {
+  while (XPending(dpy) == 0) {
+    long long left = deadline - MonotonicMs();
+    if (left <= 0) return false;
+    pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left));
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,12 +103,21 @@ int main(int argc, char** argv) {
     mode = Mode::Silent;
   else if (argc == 3 && std::strcmp(argv[1], "incr") == 0)
     mode = Mode::Incr;
+  else if (argc == 5 && std::strcmp(argv[1], "feed") == 0)
+    mode = Mode::Feed;
   else {
-    std::fprintf(stderr, "usage: clipowner serve FILE | silent | incr FILE\n");
+    std::fprintf(stderr, "usage: clipowner serve FILE | silent | incr FILE | feed PREFIX MAXGAP SEED\n");
     return 2;
   }
   std::string text;
-  if (mode != Mode::Silent) {
+  int fed = 1;
+  int maxGap = 0;
+  std::mt19937 rng;
+  if (mode == Mode::Feed) {
+    maxGap = std::atoi(argv[3]);
+    rng.seed(static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)));
+    text = std::string(argv[2]) + " " + std::to_string(fed);
+  } else if (mode != Mode::Silent) {
     std::ifstream in(argv[2], std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "clipowner: cannot read %s\n", argv[2]);
@@ -104,12 +145,20 @@ int main(int argc, char** argv) {
   Say("owned");
 
   int chunks = 0;
+  // Feed mode: when the next text takes the clipboard; 0 while the current one waits.
+  long long nextAt = 0;
   for (;;) {
+    if (nextAt != 0 && !EventBefore(dpy, nextAt)) {
+      nextAt = 0;
+      text = std::string(argv[2]) + " " + std::to_string(++fed);
+      XSetSelectionOwner(dpy, clipboard, win, ServerTime(dpy, win));
+      continue;
+    }
     XEvent ev;
     XNextEvent(dpy, &ev);
     if (ev.type == SelectionClear) {
       Say("lost");
-      if (mode == Mode::Serve) return 0;
+      if (mode == Mode::Serve || mode == Mode::Feed) return 0;
       continue;
     }
     if (ev.type != SelectionRequest) continue;
@@ -122,10 +171,17 @@ int main(int argc, char** argv) {
       Atom offered[] = {targets, utf8};
       XChangeProperty(dpy, req.requestor, property, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<unsigned char*>(offered), 2);
-    } else if (req.target == utf8 && mode == Mode::Serve) {
+    } else if (req.target == utf8 && (mode == Mode::Serve || mode == Mode::Feed)) {
       XChangeProperty(dpy, req.requestor, property, utf8, 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(text.data()),
                       static_cast<int>(text.size()));
+      if (mode == Mode::Feed && nextAt == 0) {
+        Notify(dpy, req, property);
+        std::string what = std::to_string(fed) + " " + std::to_string(WallMs());
+        Say("fed", what.c_str());
+        nextAt = MonotonicMs() + static_cast<long long>(rng() % (static_cast<unsigned>(maxGap) + 1));
+        continue;
+      }
     } else if (req.target == utf8) {
       // The size goes first; the first chunk follows when the reader deletes it.
       XSelectInput(dpy, req.requestor, PropertyChangeMask);
