@@ -67,6 +67,8 @@ BOOL CHistoryJournal::Open(LPCTSTR lpszFolder) {
     }
   }
   if (fd < 0) return FALSE;
+  // Also a file made by hand or by an older umask: it holds what was copied.
+  ::fchmod(fd, 0600);
 
   std::string bytes;
   journal::Contents contents = ReadAll(fd, bytes) ? journal::Read(bytes) : journal::Contents{};
