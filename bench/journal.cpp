@@ -36,7 +36,7 @@ void BM_QueueOneInsert(benchmark::State& state) {
     state.SkipWithError("no journal");
     return;
   }
-  journal.Begin("", nullptr);
+  journal.Begin("", TRUE);
   CString text(std::string(static_cast<size_t>(state.range(0)), 'x').c_str());
   int n = 0;
   for (auto _ : state) {
@@ -45,7 +45,7 @@ void BM_QueueOneInsert(benchmark::State& state) {
     if (++n % 1000 == 0) {
       state.PauseTiming();
       journal.Flush();
-      journal.Begin("", nullptr);
+      journal.Begin("", TRUE);
       state.ResumeTiming();
     }
   }
@@ -64,7 +64,7 @@ void BM_WriteAndSync(benchmark::State& state) {
   }
   CString text(std::string(static_cast<size_t>(state.range(0)), 'x').c_str());
   for (auto _ : state) {
-    journal.Begin("", nullptr);
+    journal.Begin("", TRUE);
     for (int i = 0; i < 1000; ++i) journal.OnInsert(0, text);
     journal.Flush();
   }

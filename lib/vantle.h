@@ -2,4 +2,7 @@
 #pragma once
 
 #include "VantleExport.h"
+#include "dragger/FullDragger.h"
+#include "framestate/FrameStateSaver.h"
 #include "hooks/SubclassWnd.h"
+#include "hyperlink/HyperLink.h"

@@ -7,7 +7,7 @@ want=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-de
       fonts-ipafont-gothic)
 case "${1:-build}" in
   run) want+=(xdg-utils) ;;
-  test) want+=(xvfb xdotool xclip xsel imagemagick openbox x11-utils python3) ;;
+  test) want+=(xvfb xdotool xclip xsel imagemagick openbox x11-utils x11-xserver-utils python3) ;;
   fuzz) want+=(clang libclang-rt-dev) ;;
 esac
 missing=()

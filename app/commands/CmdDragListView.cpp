@@ -21,7 +21,7 @@ BOOL CCmdDragListView::Run(CListCommand* pCmd) {
   return bDone;
 }
 
-int CCmdDragListView::RunInsert(int index, const CString& text, BOOL bUnique) {
+int CCmdDragListView::RunInsert(int index, const CHistoryText& text, BOOL bUnique) {
   CInsertCommand* pCmd = new CInsertCommand(this, index, text, bUnique);
   pCmd->Execute();
   int nIndex = pCmd->GetIndex();
@@ -30,11 +30,11 @@ int CCmdDragListView::RunInsert(int index, const CString& text, BOOL bUnique) {
   return nIndex;
 }
 
-int CCmdDragListView::AppendText(const CString& text) { return RunInsert(-1, text, TRUE); }
+int CCmdDragListView::AppendText(const CHistoryText& text) { return RunInsert(-1, text, TRUE); }
 
 BOOL CCmdDragListView::DeleteItem(int index) { return Run(new CDeleteCommand(this, index)); }
 
-int CCmdDragListView::InsertText(int index, const CString& text) { return RunInsert(index, text, TRUE); }
+int CCmdDragListView::InsertText(int index, const CHistoryText& text) { return RunInsert(index, text, TRUE); }
 
 BOOL CCmdDragListView::MoveItem(int nTo, int nFrom) { return Run(new CMoveCommand(this, nTo, nFrom)); }
 
@@ -52,6 +52,6 @@ void CCmdDragListView::DeleteAll() {
 
 void CCmdDragListView::SortItems(BOOL bAscending) { Run(new CSortCommand(this, bAscending)); }
 
-int CCmdDragListView::OnDropCopy(int index, const CString& text) { return RunInsert(index, text, FALSE); }
+int CCmdDragListView::OnDropCopy(int index, const CHistoryText& text) { return RunInsert(index, text, FALSE); }
 
 void CCmdDragListView::ClearHistory() { m_history.Clear(); }

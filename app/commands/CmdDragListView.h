@@ -13,15 +13,15 @@ class CCmdDragListView : public CDragListView {
  public:
   CCmdDragListView();
 
-  int AppendText(const CString& text) override;
+  int AppendText(const CHistoryText& text) override;
   BOOL DeleteItem(int index) override;
-  int InsertText(int index, const CString& text) override;
+  int InsertText(int index, const CHistoryText& text) override;
   BOOL MoveItem(int nTo, int nFrom) override;
   // Asks first when the texts together are more than the undo buffer holds.
   void DeleteAll() override;
   void SortItems(BOOL bAscending) override;
   // A copy dragged inside the list may duplicate a text.
-  int OnDropCopy(int index, const CString& text) override;
+  int OnDropCopy(int index, const CHistoryText& text) override;
 
   void ClearHistory();
 
@@ -32,5 +32,5 @@ class CCmdDragListView : public CDragListView {
   // Executes the command, shows its message when it was applied, and gives it to the
   // history; the answer is whether it was applied.
   BOOL Run(CListCommand* pCmd);
-  int RunInsert(int index, const CString& text, BOOL bUnique);
+  int RunInsert(int index, const CHistoryText& text, BOOL bUnique);
 };

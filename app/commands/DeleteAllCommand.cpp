@@ -7,7 +7,7 @@ CDeleteAllCommand::CDeleteAllCommand(CDragListView* pView) : CListCommand(pView)
 
 void CDeleteAllCommand::Execute() {
   if (m_bDone) return;
-  m_texts.RemoveAll();
+  m_texts.clear();
   if (m_pView->GetCount() == 0) return;
   CopyTexts(m_pView, m_texts);
   m_pView->ResetContent();
@@ -16,7 +16,7 @@ void CDeleteAllCommand::Execute() {
 
 BOOL CDeleteAllCommand::Unexecute() {
   if (!m_bDone) return FALSE;
-  for (POSITION pos = m_texts.GetHeadPosition(); pos != nullptr;) m_pView->AddString(m_texts.GetNext(pos));
+  AddTexts(m_pView, m_texts);
   m_bDone = FALSE;
   return TRUE;
 }

@@ -1,7 +1,7 @@
 // Empties the list, keeping a copy of every text for undo.
 #pragma once
 
-#include "framework/StringList.h"
+#include "TextCopy.h"
 
 #include "ListCommand.h"
 
@@ -16,6 +16,6 @@ class CDeleteAllCommand : public CListCommand {
   void ShowStatus() override;
 
  private:
-  CStringList m_texts;
+  CHistoryTexts m_texts;
   BYTE m_bDone;
 };

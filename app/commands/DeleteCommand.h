@@ -1,7 +1,7 @@
 // Deletes one item; undo puts its text back at the same index.
 #pragma once
 
-#include "framework/String.h"
+#include "../listview/HistoryText.h"
 
 #include "ListCommand.h"
 
@@ -16,10 +16,10 @@ class CDeleteCommand : public CListCommand {
   void ShowStatus() override;
 
   // The deleted text; empty until executed.
-  const CString& GetText() const { return m_strText; }
+  const CHistoryText& GetText() const { return m_strText; }
 
  private:
   int m_nIndex;
-  CString m_strText;
+  CHistoryText m_strText;
   BYTE m_bDone;
 };

@@ -2,7 +2,7 @@
 
 #include "../listview/DragListView.h"
 
-CInsertCommand::CInsertCommand(CDragListView* pView, int nIndex, const CString& strText, BOOL bUnique)
+CInsertCommand::CInsertCommand(CDragListView* pView, int nIndex, const CHistoryText& strText, BOOL bUnique)
     : CListCommand(pView),
       m_nIndex(nIndex),
       m_strText(strText),

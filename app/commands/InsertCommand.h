@@ -2,13 +2,13 @@
 // list already holds selects that item instead and is not applied.
 #pragma once
 
-#include "framework/String.h"
+#include "../listview/HistoryText.h"
 
 #include "ListCommand.h"
 
 class CInsertCommand : public CListCommand {
  public:
-  CInsertCommand(CDragListView* pView, int nIndex, const CString& strText, BOOL bUnique);
+  CInsertCommand(CDragListView* pView, int nIndex, const CHistoryText& strText, BOOL bUnique);
 
   void Execute() override;
   BOOL Unexecute() override;
@@ -24,7 +24,7 @@ class CInsertCommand : public CListCommand {
 
  private:
   int m_nIndex;
-  CString m_strText;
+  CHistoryText m_strText;
   BYTE m_bUnique;
   BYTE m_bDone;
   BOOL m_bAtEnd;  // created with the index -1

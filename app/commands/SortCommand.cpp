@@ -8,7 +8,7 @@ CSortCommand::CSortCommand(CDragListView* pView, BOOL bAscending)
 
 void CSortCommand::Execute() {
   if (m_bDone) return;
-  m_texts.RemoveAll();
+  m_texts.clear();
   if (m_pView->GetCount() == 0) return;
   CopyTexts(m_pView, m_texts);
   m_pView->SortStrings(m_bAscending);
@@ -18,7 +18,7 @@ void CSortCommand::Execute() {
 BOOL CSortCommand::Unexecute() {
   if (!m_bDone) return FALSE;
   m_pView->ResetContent();
-  for (POSITION pos = m_texts.GetHeadPosition(); pos != nullptr;) m_pView->AddString(m_texts.GetNext(pos));
+  AddTexts(m_pView, m_texts);
   m_bDone = FALSE;
   return TRUE;
 }

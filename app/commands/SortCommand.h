@@ -1,7 +1,7 @@
 // Sorts the list by _mbscmp, keeping a copy of the order before for undo.
 #pragma once
 
-#include "framework/StringList.h"
+#include "TextCopy.h"
 
 #include "ListCommand.h"
 
@@ -16,7 +16,7 @@ class CSortCommand : public CListCommand {
   void ShowStatus() override;
 
  private:
-  CStringList m_texts;
+  CHistoryTexts m_texts;
   BYTE m_bDone;
   BOOL m_bAscending;
 };

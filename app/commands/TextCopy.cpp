@@ -2,14 +2,20 @@
 
 #include "../listview/DragListView.h"
 
-void CopyTexts(const CDragListView* pView, CStringList& texts) {
+void CopyTexts(const CDragListView* pView, CHistoryTexts& texts) {
   const CStringList* pList = pView->GetList();
   if (pList == nullptr) return;
-  for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) texts.AddTail(pList->GetNext(pos));
+  texts.reserve(texts.size() + static_cast<size_t>(pList->GetCount()));
+  for (POSITION pos = pList->GetHeadPosition(); pos != nullptr; pList->GetNext(pos))
+    texts.push_back(pView->GetTextAt(pos));
 }
 
-int TotalLength(const CStringList& texts) {
+void AddTexts(CDragListView* pView, const CHistoryTexts& texts) {
+  for (const CHistoryText& text : texts) pView->AddString(text);
+}
+
+int TotalLength(const CHistoryTexts& texts) {
   int nTotal = 0;
-  for (POSITION pos = texts.GetHeadPosition(); pos != nullptr;) nTotal += texts.GetNext(pos).GetLength();
+  for (const CHistoryText& text : texts) nTotal += text.GetLength();
   return nTotal;
 }

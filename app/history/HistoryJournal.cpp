@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "base/FileSystem.h"
-#include "framework/StringList.h"
 
 namespace {
 
@@ -96,37 +95,38 @@ void CHistoryJournal::Continue() {
   m_bBegun = true;
 }
 
-void CHistoryJournal::Begin(const CString& strPath, const CStringList* pTexts) {
+void CHistoryJournal::Begin(const CString& strPath, BOOL bListIsFile) {
   if (!IsOpen() || m_leftover) return;
   m_bBegun = true;
   m_bModified = false;
-  Queue(Op{journal::Type::Base, 0, pTexts == nullptr && !strPath.IsEmpty(), strPath});
-  if (pTexts == nullptr) return;
-  for (POSITION pos = pTexts->GetHeadPosition(); pos != nullptr;)
-    Queue(Op{journal::Type::Insert, -1, false, pTexts->GetNext(pos)});
+  Queue(Op{journal::Type::Base, 0, bListIsFile && !strPath.IsEmpty(), strPath, {}});
 }
 
 void CHistoryJournal::OnModified(BOOL bModified) {
   bool b = bModified != FALSE;
   if (!Taking() || b == m_bModified) return;
   m_bModified = b;
-  Queue(Op{journal::Type::Modified, 0, b, CString()});
+  Queue(Op{journal::Type::Modified, 0, b, {}, {}});
 }
 
-void CHistoryJournal::OnInsert(int index, const CString& text) {
-  if (Taking()) Queue(Op{journal::Type::Insert, index, false, text});
+void CHistoryJournal::OnInsert(int index, const CHistoryText& text) {
+  if (Taking()) Queue(Op{journal::Type::Insert, index, false, text, {}});
+}
+
+void CHistoryJournal::OnSetOriginal(int index, const std::u16string& original) {
+  if (Taking()) Queue(Op{journal::Type::Original, index, false, {}, original});
 }
 
 void CHistoryJournal::OnDelete(int index) {
-  if (Taking()) Queue(Op{journal::Type::Delete, index, false, CString()});
+  if (Taking()) Queue(Op{journal::Type::Delete, index, false, {}, {}});
 }
 
 void CHistoryJournal::OnReset() {
-  if (Taking()) Queue(Op{journal::Type::Reset, 0, false, CString()});
+  if (Taking()) Queue(Op{journal::Type::Reset, 0, false, {}, {}});
 }
 
 void CHistoryJournal::OnSort(BOOL bAscending) {
-  if (Taking()) Queue(Op{journal::Type::Sort, 0, bAscending != FALSE, CString()});
+  if (Taking()) Queue(Op{journal::Type::Sort, 0, bAscending != FALSE, {}, {}});
 }
 
 void CHistoryJournal::Queue(Op op) {
@@ -228,7 +228,12 @@ void CHistoryJournal::WriteBatch(const std::deque<Op>& batch) {
       m_bBroken = false;
       journal::AppendMark(bytes);
     }
-    journal::Append(bytes, journal::RecordView{op.type, op.nIndex, op.bFlag, View(op.text), std::nullopt});
+    journal::RecordView record{op.type, op.nIndex, op.bFlag, View(op.text.GetAnsi()), std::nullopt};
+    if (op.type == journal::Type::Original)
+      record.original = op.original;
+    else if (const std::u16string* pOriginal = op.text.GetOriginal())
+      record.original = *pOriginal;
+    journal::Append(bytes, record);
   }
   if (!m_bBroken) WriteAt(bytes);
 }

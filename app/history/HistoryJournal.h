@@ -19,12 +19,9 @@
 #include <string>
 #include <thread>
 
-#include "framework/String.h"
-
+#include "../listview/HistoryText.h"
 #include "../listview/ListJournal.h"
 #include "JournalFormat.h"
-
-class CStringList;
 
 class CHistoryJournal : public CListJournal {
  public:
@@ -51,16 +48,17 @@ class CHistoryJournal : public CListJournal {
   // The history is what the leftover made of it: records go on after the leftover's.
   void Continue();
 
-  // Starts over on the history that is now the file at strPath (empty: untitled). With
-  // pTexts, the list is not the file's: it starts empty and these texts follow.
-  void Begin(const CString& strPath, const CStringList* pTexts);
+  // Starts over on the history that is now the file at strPath (empty: untitled). When
+  // the list is not the file's texts, it starts empty, and the caller inserts its texts.
+  void Begin(const CString& strPath, BOOL bListIsFile);
   // Changes made between Pause and Resume are not records of the history: the history
   // is being replaced, and Begin follows.
   void Pause() { ++m_nPaused; }
   void Resume() { --m_nPaused; }
 
   void OnModified(BOOL bModified);
-  void OnInsert(int index, const CString& text) override;
+  void OnInsert(int index, const CHistoryText& text) override;
+  void OnSetOriginal(int index, const std::u16string& original) override;
   void OnDelete(int index) override;
   void OnReset() override;
   void OnSort(BOOL bAscending) override;
@@ -76,7 +74,9 @@ class CHistoryJournal : public CListJournal {
     journal::Type type;
     int nIndex;
     bool bFlag;
-    CString text;
+    // Shared with the list, not copied: the writer only reads it.
+    CHistoryText text;
+    std::u16string original;  // of an original record
   };
 
   // Whether records are taken now: not before the first base, nor while a leftover is

@@ -36,6 +36,14 @@ void PutText(std::string& out, std::string_view text) {
   out.append(text);
 }
 
+void PutUnicode(std::string& out, std::u16string_view text) {
+  PutU32(out, static_cast<std::uint32_t>(text.size() * 2));
+  for (char16_t u : text) {
+    out.push_back(static_cast<char>(u & 0xFF));
+    out.push_back(static_cast<char>(u >> 8));
+  }
+}
+
 // Reads a payload front to back; any read past its end fails the whole record.
 class Cursor {
  public:
@@ -68,6 +76,15 @@ class Cursor {
     bytes_.remove_prefix(n);
     return true;
   }
+  bool Unicode(std::u16string& text) {
+    std::string bytes;
+    if (!Text(bytes) || bytes.size() % 2 != 0) return false;
+    text.resize(bytes.size() / 2);
+    for (size_t i = 0; i < text.size(); ++i)
+      text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                      static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    return true;
+  }
   std::string_view Rest() {
     std::string_view rest = bytes_;
     bytes_ = {};
@@ -95,10 +112,16 @@ bool ParseChange(Type type, Cursor& c, Change& change, bool& bModified) {
       if (!c.Index(change.nIndex) || !c.U8(flags) || (flags & ~kInsertOriginal) != 0 || !c.Text(change.text))
         return false;
       if (flags & kInsertOriginal) {
-        std::string original;
-        if (!c.Text(original)) return false;
+        std::u16string original;
+        if (!c.Unicode(original)) return false;
         change.original = std::move(original);
       }
+      return c.AtEnd();
+    }
+    case Type::Original: {
+      std::u16string original;
+      if (!c.Index(change.nIndex) || !c.Unicode(original)) return false;
+      change.original = std::move(original);
       return c.AtEnd();
     }
     case Type::Delete:
@@ -135,7 +158,11 @@ void Append(std::string& out, const RecordView& record) {
       PutU32(payload, static_cast<std::uint32_t>(record.nIndex));
       PutU8(payload, record.original ? kInsertOriginal : 0);
       PutText(payload, record.text);
-      if (record.original) PutText(payload, *record.original);
+      if (record.original) PutUnicode(payload, *record.original);
+      break;
+    case Type::Original:
+      PutU32(payload, static_cast<std::uint32_t>(record.nIndex));
+      PutUnicode(payload, record.original.value_or(std::u16string_view()));
       break;
     case Type::Delete:
       PutU32(payload, static_cast<std::uint32_t>(record.nIndex));

@@ -6,8 +6,9 @@
 // Payloads:
 //   base      flags (1: the list starts as the file's texts), then the path (CP932)
 //   insert    32-bit index (-1: at the end), flags (1: an original follows), 32-bit
-//             length and the CP932 text, then, when flagged, 32-bit length and the
-//             original text (UTF-8)
+//             length and the CP932 text, then, when flagged, the original: a 32-bit
+//             length in bytes and the text in UTF-16LE
+//   original  32-bit index, then the original as above: the item is made that text
 //   delete    32-bit index
 //   reset     nothing
 //   sort      1 byte: ascending
@@ -29,6 +30,7 @@ namespace journal {
 enum class Type : std::uint8_t {
   Base = 'B',
   Insert = 'I',
+  Original = 'O',
   Delete = 'D',
   Reset = 'R',
   Sort = 'S',
@@ -38,10 +40,10 @@ enum class Type : std::uint8_t {
 // One record as written, its texts borrowed from the caller.
 struct RecordView {
   Type type;
-  int nIndex = 0;       // insert, delete
+  int nIndex = 0;       // insert, original, delete
   bool bFlag = false;   // base: from the file; sort: ascending; modified: the value
   std::string_view text;  // insert: the text; base: the path
-  std::optional<std::string_view> original;  // insert
+  std::optional<std::u16string_view> original;  // insert; always for original
 };
 
 // One change of the list, as read back.
@@ -50,7 +52,7 @@ struct Change {
   int nIndex = 0;
   bool bAscending = false;
   std::string text;
-  std::optional<std::string> original;
+  std::optional<std::u16string> original;
 
   bool operator==(const Change&) const = default;
 };

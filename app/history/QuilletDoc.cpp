@@ -43,8 +43,14 @@ class CJournalPause {
 
 void ReplayChange(CDragListView* pView, const journal::Change& change) {
   switch (change.type) {
-    case journal::Type::Insert:
-      pView->InsertString(change.nIndex, CString(change.text.data(), static_cast<int>(change.text.size())));
+    case journal::Type::Insert: {
+      CString ansi(change.text.data(), static_cast<int>(change.text.size()));
+      pView->InsertString(change.nIndex, change.original ? CHistoryText::FromForms(ansi, *change.original)
+                                                         : CHistoryText(ansi));
+      break;
+    }
+    case journal::Type::Original:
+      if (change.original) pView->SetOriginal(change.nIndex, *change.original);
       break;
     case journal::Type::Delete:
       pView->DeleteString(change.nIndex);
@@ -115,14 +121,18 @@ void CQuilletDoc::BeginJournal(const CString& strPath, BOOL bListIsFile) {
   CHistoryJournal* pJournal = CHistoryJournal::GetOpen();
   CCmdDragListView* pView = GetHistoryView();
   if (pJournal == nullptr || pView == nullptr) return;
-  pJournal->Begin(strPath, bListIsFile ? nullptr : pView->GetList());
+  pJournal->Begin(strPath, bListIsFile);
+  if (const CStringList* pList = bListIsFile ? nullptr : pView->GetList()) {
+    for (POSITION pos = pList->GetHeadPosition(); pos != nullptr; pList->GetNext(pos))
+      pJournal->OnInsert(-1, pView->GetTextAt(pos));
+  }
   pView->SetJournal(pJournal);
 }
 
 void CQuilletDoc::InsertClipboardText() {
   COleDataObject data;
   data.AttachClipboard();
-  CString text;
+  CHistoryText text;
   CCmdDragListView* pView = GetHistoryView();
   if (GetTextFromData(&data, text) && !text.IsEmpty() && pView != nullptr) pView->InsertText(0, text);
   data.Release();

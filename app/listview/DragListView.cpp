@@ -31,7 +31,7 @@ static_assert(kListStyle == 0x50B00181);
 
 // A text with its length up to its first zero byte, where _mbscmp ends it.
 struct SortKey {
-  CString text;
+  CHistoryText text;
   int nLength;
 };
 
@@ -46,8 +46,8 @@ unsigned CharCode(const unsigned char* p, int i, int nLength) {
 // The order of _mbscmp, without measuring both texts on every comparison: the first
 // differing byte is found, and the character it belongs to decides.
 int CompareKeys(const SortKey& a, const SortKey& b) {
-  const unsigned char* pa = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(a.text));
-  const unsigned char* pb = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(b.text));
+  const unsigned char* pa = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(a.text.GetAnsi()));
+  const unsigned char* pb = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(b.text.GetAnsi()));
   int n = std::min(a.nLength, b.nLength);
   int d = static_cast<int>(std::mismatch(pa, pa + n, pb).first - pa);
   // Behind d the bytes agree; an odd run of lead bytes before it means that d is the
@@ -73,11 +73,11 @@ CDragListView::~CDragListView() { delete m_pList; }
 
 // ---- Editing operations ----
 
-int CDragListView::AppendText(const CString& text) { return AddString(text); }
+int CDragListView::AppendText(const CHistoryText& text) { return AddString(text); }
 
 BOOL CDragListView::DeleteItem(int index) { return DeleteString(index); }
 
-int CDragListView::InsertText(int index, const CString& text) { return InsertString(index, text); }
+int CDragListView::InsertText(int index, const CHistoryText& text) { return InsertString(index, text); }
 
 BOOL CDragListView::MoveItem(int nTo, int nFrom) { return MoveString(nTo, nFrom); }
 
@@ -87,11 +87,11 @@ void CDragListView::SortItems(BOOL bAscending) { SortStrings(bAscending); }
 
 CStringList* CDragListView::CreateList() { return new CStringList(10); }
 
-int CDragListView::OnDropText(int index, const CString& text) { return InsertText(index, text); }
+int CDragListView::OnDropText(int index, const CHistoryText& text) { return InsertText(index, text); }
 
 void CDragListView::OnDropMove(int nTo, int nFrom) { MoveItem(nTo, nFrom); }
 
-int CDragListView::OnDropCopy(int index, const CString& text) { return InsertText(index, text); }
+int CDragListView::OnDropCopy(int index, const CHistoryText& text) { return InsertText(index, text); }
 
 // ---- List operations ----
 
@@ -118,27 +118,86 @@ BOOL CDragListView::GetText(int index, CString& text) const {
   return TRUE;
 }
 
-int CDragListView::AddString(const CString& text) {
+BOOL CDragListView::GetText(int index, CHistoryText& text) const {
+  POSITION pos = m_pList != nullptr ? m_pList->FindIndex(index) : nullptr;
+  if (pos == nullptr) return FALSE;
+  text = GetTextAt(pos);
+  return TRUE;
+}
+
+CHistoryText CDragListView::GetTextAt(POSITION pos) const {
+  const CHistoryText* pLossy = GetLossyTextAt(pos);
+  return pLossy != nullptr ? *pLossy : CHistoryText(m_pList->GetAt(pos));
+}
+
+const CHistoryText* CDragListView::GetLossyTextAt(POSITION pos) const {
+  if (m_originals.empty()) return nullptr;
+  auto it = m_originals.find(pos);
+  return it != m_originals.end() ? &it->second : nullptr;
+}
+
+const std::u16string* CDragListView::GetOriginal(int index) const {
+  if (m_originals.empty() || m_pList == nullptr) return nullptr;
+  POSITION pos = m_pList->FindIndex(index);
+  const CHistoryText* pLossy = pos != nullptr ? GetLossyTextAt(pos) : nullptr;
+  return pLossy != nullptr ? pLossy->GetOriginal() : nullptr;
+}
+
+BOOL CDragListView::SetOriginal(int index, const std::u16string& original) {
+  POSITION pos = m_pList != nullptr ? m_pList->FindIndex(index) : nullptr;
+  if (pos == nullptr) return FALSE;
+  CHistoryText old = GetTextAt(pos);
+  CHistoryText text = CHistoryText::FromUnicode(original);
+  if (!CTextIndex::SameText(text.GetAnsi(), old.GetAnsi())) return FALSE;
+  if (CTextIndex::SameText(text, old)) return TRUE;
+  m_index.Remove(old);
+  // One copy of the bytes for the list and the original.
+  m_pList->GetAt(pos) = text.GetAnsi();
+  if (text.GetOriginal() != nullptr)
+    m_originals[pos] = text;
+  else
+    m_originals.erase(pos);
+  m_index.Add(text);
+  ++m_nChanges;
+  if (m_pJournal != nullptr) m_pJournal->OnSetOriginal(index, original);
+  SetModified();
+  return TRUE;
+}
+
+POSITION CDragListView::Store(POSITION posBefore, const CHistoryText& text) {
+  POSITION pos =
+      posBefore != nullptr ? m_pList->InsertBefore(posBefore, text.GetAnsi()) : m_pList->AddTail(text.GetAnsi());
+  if (text.GetOriginal() != nullptr) m_originals[pos] = text;
+  m_index.Add(text);
+  return pos;
+}
+
+void CDragListView::Unstore(POSITION pos) {
+  m_index.Remove(GetTextAt(pos));
+  m_originals.erase(pos);
+  m_pList->RemoveAt(pos);
+}
+
+int CDragListView::AddString(const CHistoryText& text) {
   if (m_pList == nullptr) return LB_ERR;
   SetModified();
   ++m_nChanges;
-  m_pList->AddTail(text);
-  m_index.Add(text);
+  Store(nullptr, text);
   if (m_pJournal != nullptr) m_pJournal->OnInsert(-1, text);
-  return static_cast<int>(m_wndDragList.SendMessage(LB_ADDSTRING, 0,
-                                                     reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text)))));
+  return static_cast<int>(m_wndDragList.SendMessage(
+      LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text.GetAnsi())))));
 }
 
-int CDragListView::InsertString(int index, const CString& text) {
+int CDragListView::InsertString(int index, const CHistoryText& text) {
   if (m_pList == nullptr) return LB_ERR;
   if (index < 0 || index >= m_pList->GetCount()) return AddString(text);
   SetModified();
   ++m_nChanges;
-  m_pList->InsertBefore(m_pList->FindIndex(index), text);
-  m_index.Add(text);
+  Store(m_pList->FindIndex(index), text);
   if (m_pJournal != nullptr) m_pJournal->OnInsert(index, text);
-  return static_cast<int>(m_wndDragList.SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index),
-                                                     reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text)))));
+  return static_cast<int>(m_wndDragList.SendMessage(
+      LB_INSERTSTRING, static_cast<WPARAM>(index),
+      reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text.GetAnsi())))));
 }
 
 BOOL CDragListView::DeleteString(int index) {
@@ -147,8 +206,7 @@ BOOL CDragListView::DeleteString(int index) {
   // The list box is asked first: when it refuses, the text stays in the list as well,
   // so that the two never disagree.
   if (m_wndDragList.SendMessage(LB_DELETESTRING, static_cast<WPARAM>(index)) == LB_ERR) return FALSE;
-  m_index.Remove(m_pList->GetAt(pos));
-  m_pList->RemoveAt(pos);
+  Unstore(pos);
   ++m_nChanges;
   if (m_pJournal != nullptr) m_pJournal->OnDelete(index);
   SetModified();
@@ -158,7 +216,7 @@ BOOL CDragListView::DeleteString(int index) {
 BOOL CDragListView::MoveString(int nTo, int nFrom) {
   if (nFrom == -1 || (nFrom == GetCount() - 1 && nTo == -1) || nTo == nFrom || nTo == nFrom + 1)
     return FALSE;
-  CString text;
+  CHistoryText text;
   if (!GetText(nFrom, text)) return FALSE;
   LRESULT lData = m_wndDragList.SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(nFrom));
   if (!DeleteItem(nFrom)) return FALSE;
@@ -171,6 +229,7 @@ BOOL CDragListView::MoveString(int nTo, int nFrom) {
 void CDragListView::ResetContent() {
   if (m_pList == nullptr) return;
   m_pList->RemoveAll();
+  m_originals.clear();
   m_index.Clear();
   ++m_nChanges;
   if (m_pJournal != nullptr) m_pJournal->OnReset();
@@ -187,18 +246,22 @@ void CDragListView::SortStrings(BOOL bAscending) {
   // equal end up last first. A stable sort of the reversed list gives that very order.
   std::vector<SortKey> keys;
   keys.reserve(static_cast<size_t>(m_pList->GetCount()));
-  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr;) {
-    const CString& text = m_pList->GetNext(pos);
-    keys.push_back(SortKey{text, static_cast<int>(::strnlen(text, static_cast<size_t>(text.GetLength())))});
+  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) {
+    CHistoryText text = GetTextAt(pos);
+    int nLength = static_cast<int>(::strnlen(text.GetAnsi(), static_cast<size_t>(text.GetLength())));
+    keys.push_back(SortKey{std::move(text), nLength});
   }
   std::reverse(keys.begin(), keys.end());
   if (bAscending)
     std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return CompareKeys(a, b) < 0; });
   else
     std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return CompareKeys(a, b) > 0; });
+  // The originals go with their texts to their new places.
+  m_originals.clear();
   POSITION pos = m_pList->GetHeadPosition();
   for (SortKey& key : keys) {
-    m_pList->GetAt(pos) = std::move(key.text);
+    m_pList->GetAt(pos) = key.text.GetAnsi();
+    if (key.text.GetOriginal() != nullptr) m_originals[pos] = std::move(key.text);
     m_pList->GetNext(pos);
   }
   if (m_pJournal != nullptr) m_pJournal->OnSort(bAscending);
@@ -219,16 +282,19 @@ void CDragListView::SetModified() {
   if (CDocument* pDoc = GetDocument()) pDoc->SetModifiedFlag(TRUE);
 }
 
-int CDragListView::FindExactText(const CString& text) const {
+int CDragListView::FindExactText(const CHistoryText& text) const {
   if (m_pList == nullptr || !m_index.MayContain(text)) return -1;
   int index = 0;
-  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; ++index)
-    if (CTextIndex::SameText(m_pList->GetNext(pos), text)) return index;
+  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos), ++index) {
+    // The bytes first: only an item whose bytes agree can be the same text.
+    if (CTextIndex::SameText(m_pList->GetAt(pos), text.GetAnsi()) && CTextIndex::SameText(GetTextAt(pos), text))
+      return index;
+  }
   return -1;
 }
 
 void CDragListView::IndexFrom(POSITION pos) {
-  while (pos != nullptr) m_index.Add(m_pList->GetNext(pos));
+  for (; pos != nullptr; m_pList->GetNext(pos)) m_index.Add(GetTextAt(pos));
 }
 
 // ---- Creation and files ----
@@ -250,6 +316,7 @@ int CDragListView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CCtrlView::OnCreate(lpCreateStruct) == -1) return -1;
   m_dropTarget.Register(this);
   m_pList = CreateList();
+  m_originals.clear();
   m_index.Clear();
   ++m_nChanges;
   if (m_pList != nullptr) IndexFrom(m_pList->GetHeadPosition());
@@ -263,20 +330,33 @@ void CDragListView::OnDestroy() {
 
 void CDragListView::OnDraw(CDC*) {}
 
+// The layout of a string list: the count record, then each text's record; a text with
+// an original goes as the wide-text record of its original, every other one as before.
 void CDragListView::Serialize(CArchive& ar) {
   if (m_pList == nullptr) return;
   if (ar.IsStoring()) {
-    m_pList->Serialize(ar);
+    ar.WriteCount(static_cast<DWORD>(m_pList->GetCount()));
+    for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) ar << GetTextAt(pos);
     return;
   }
   POSITION posLast = m_pList->GetTailPosition();
   int nBefore = m_pList->GetCount();
   try {
-    m_pList->Serialize(ar);
+    // Each text is read before it is appended, so the count in the file never decides
+    // how much is allocated ahead of the data.
+    for (DWORD nLeft = ar.ReadCount(); nLeft > 0; --nLeft) {
+      CHistoryText text;
+      ar >> text;
+      POSITION pos = m_pList->AddTail(text.GetAnsi());
+      if (text.GetOriginal() != nullptr) m_originals[pos] = std::move(text);
+    }
   } catch (CException*) {
     // A file that breaks off leaves none of its texts behind: the list stays what the
     // list box shows.
-    while (m_pList->GetCount() > nBefore) m_pList->RemoveTail();
+    while (m_pList->GetCount() > nBefore) {
+      m_originals.erase(m_pList->GetTailPosition());
+      m_pList->RemoveTail();
+    }
     throw;
   }
   POSITION posNew = posLast;
@@ -304,7 +384,7 @@ void CDragListView::OnLButtonDown(UINT, CPoint point) {
   if (i == -1) return;
   m_wndDragList.SetCurSel(i);
   m_wndDragList.BeginDrag(ptScreen);
-  CString text;
+  CHistoryText text;
   COleDataSource* pSource = GetText(i, text) ? CreateTextSource(text) : nullptr;
   if (pSource == nullptr) {
     m_wndDragList.CancelDrag(ptScreen);
@@ -339,7 +419,7 @@ BOOL CDragListView::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, C
   ClientToScreen(&ptScreen);
   int i = m_wndDragList.ItemFromPt(ptScreen, TRUE);
   BOOL bMove = dropEffect != DROPEFFECT_COPY;
-  CString text;
+  CHistoryText text;
   if (m_bDragging) {
     if (bMove) {
       OnDropMove(i, m_nDragItem);

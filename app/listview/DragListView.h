@@ -7,11 +7,15 @@
 // keep string list and list box in step.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "framework/CtrlView.h"
 #include "framework/DragListBox.h"
 #include "framework/StringList.h"
 
 #include "DragListDropTarget.h"
+#include "HistoryText.h"
 #include "TextIndex.h"
 
 class CListJournal;
@@ -27,27 +31,30 @@ class CDragListView : public CCtrlView {
 
   // ---- Editing operations; an index of -1 means at the end ----
   // The index at which the text stands afterwards.
-  virtual int AppendText(const CString& text);
+  virtual int AppendText(const CHistoryText& text);
   virtual BOOL DeleteItem(int index);
-  virtual int InsertText(int index, const CString& text);
+  virtual int InsertText(int index, const CHistoryText& text);
   virtual BOOL MoveItem(int nTo, int nFrom);
   virtual void DeleteAll();
   virtual void SortItems(BOOL bAscending);
   virtual CStringList* CreateList();
   // A text dropped in from outside the view.
-  virtual int OnDropText(int index, const CString& text);
+  virtual int OnDropText(int index, const CHistoryText& text);
   // An item of this view dropped on it with the move or the copy effect.
   virtual void OnDropMove(int nTo, int nFrom);
-  virtual int OnDropCopy(int index, const CString& text);
+  virtual int OnDropCopy(int index, const CHistoryText& text);
 
   // ---- List operations: string list and list box together ----
   int GetCount() const;
-  // The full text; FALSE (text untouched) when there is no item at index.
+  // The full text; FALSE (text untouched) when there is no item at index. The bytes
+  // alone, or with the original.
   BOOL GetText(int index, CString& text) const;
-  // These answer what the list box answers: the index of the new item.
-  int AddString(const CString& text);
+  BOOL GetText(int index, CHistoryText& text) const;
+  // These answer what the list box answers: the index of the new item. The list box
+  // shows the text's bytes; the view keeps its original beside them.
+  int AddString(const CHistoryText& text);
   // An index out of range appends.
-  int InsertString(int index, const CString& text);
+  int InsertString(int index, const CHistoryText& text);
   BOOL DeleteString(int index);
   // nTo is the item before which it lands, counted with the moved item still in place.
   BOOL MoveString(int nTo, int nFrom);
@@ -60,11 +67,25 @@ class CDragListView : public CCtrlView {
   void SetModified();
   CDragListBox& GetListBox() { return m_wndDragList; }
 
-  // The first item whose text equals this one, byte for byte over its whole length;
-  // -1 when none does. Walks the list only when an equal text may be there.
-  int FindExactText(const CString& text) const;
-  // The texts in display order, for reading them all without indexing each.
+  // The first item whose text equals this one, byte for byte over its whole length and
+  // in its original; -1 when none does. Walks the list only when an equal text may be
+  // there.
+  int FindExactText(const CHistoryText& text) const;
+  // The texts' bytes in display order, for reading them all without indexing each.
   const CStringList* GetList() const { return m_pList; }
+  // The whole text at a position of GetList().
+  CHistoryText GetTextAt(POSITION pos) const;
+  // The same for an item with an original; NULL when the bytes in the list are the
+  // whole text.
+  const CHistoryText* GetLossyTextAt(POSITION pos) const;
+  // The original of an item; NULL when its bytes are its whole text, or there is no
+  // item at index.
+  const std::u16string* GetOriginal(int index) const;
+  // Makes an item the Unicode text whose conversion its bytes are, as when a text is
+  // restored from elsewhere: it keeps the text as its original when its bytes lose any
+  // of it, and has none when they hold it exactly. FALSE, changing nothing, when the
+  // bytes are not that text's. Not undoable.
+  BOOL SetOriginal(int index, const std::u16string& original);
   // The bytes of all full texts together.
   ULONGLONG GetTotalLength() const { return m_index.TotalLength(); }
   // Goes up with every change of the texts or their order, so that what is worked out
@@ -103,9 +124,16 @@ class CDragListView : public CCtrlView {
   // What the list box is given for a text.
   static CString DisplayText(const CString& text);
   void IndexFrom(POSITION pos);
+  // Appends or inserts before pos (NULL: appends) in the string list, with the original.
+  POSITION Store(POSITION posBefore, const CHistoryText& text);
+  // Takes the text at pos out of the string list and its original with it.
+  void Unstore(POSITION pos);
   void NotifySelChange();
 
   CTextIndex m_index;
+  // The items with an original, by their position in the string list; only these
+  // cost anything beyond their bytes.
+  std::unordered_map<POSITION, CHistoryText> m_originals;
   DWORD m_nChanges = 0;
   CListJournal* m_pJournal = nullptr;
 };

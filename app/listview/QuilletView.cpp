@@ -32,7 +32,7 @@ int RangedSetting(LPCTSTR lpszEntry, int nDefault, int nMax) {
 }
 
 // The clipboard's text; FALSE when it offers none.
-BOOL ReadClipboardText(CString& text) {
+BOOL ReadClipboardText(CHistoryText& text) {
   COleDataObject data;
   data.AttachClipboard();
   BOOL bRead = GetTextFromData(&data, text);
@@ -97,20 +97,25 @@ void CQuilletView::OnClipboardChange() {
     m_bSelfCopy = FALSE;
     return;
   }
-  CString text;
+  CHistoryText text;
   if (ReadClipboardText(text) && !text.IsEmpty()) {
     InsertText(0, text);
     // The notice came outside the message queue, so the program's loop would not
     // see that anything happened: without this the status panes would wait for the
     // next input to show the new text.
     PostMessage(WM_KICKIDLE);
+  } else if (SIZE_T nSize = ::GetClipboardTextTooLarge()) {
+    // Such a size is always in megabytes.
+    CString strMessage;
+    strMessage.Format("%.2fMﾊﾞｲﾄのﾃｷｽﾄは大きすぎるので取り込めませんでした", static_cast<double>(nSize) / 1048576.0);
+    ShowMessage(strMessage);
   }
 }
 
 void CQuilletView::UpdateClipboard() {
-  CString strTop;
+  CHistoryText strTop;
   if (!GetText(0, strTop)) return;
-  CString strClipboard;
+  CHistoryText strClipboard;
   ReadClipboardText(strClipboard);
   if (!CTextIndex::SameText(strTop, strClipboard)) {
     if (COleDataSource* pSource = CreateTextSource(strTop)) {
@@ -123,7 +128,7 @@ void CQuilletView::UpdateClipboard() {
 
 // ---- Drops ----
 
-int CQuilletView::OnDropText(int index, const CString& text) {
+int CQuilletView::OnDropText(int index, const CHistoryText& text) {
   int nAt = InsertText(index, text);
   if (index == 0) UpdateClipboard();
   return nAt;
@@ -136,7 +141,7 @@ void CQuilletView::OnDropMove(int nTo, int nFrom) {
   if (nFrom != -1 && !bOwnPlace && (nTo == 0 || nFrom == 0)) UpdateClipboard();
 }
 
-int CQuilletView::OnDropCopy(int index, const CString& text) {
+int CQuilletView::OnDropCopy(int index, const CHistoryText& text) {
   int nAt = CCmdDragListView::OnDropCopy(index, text);
   if (index == 0) UpdateClipboard();
   return nAt;
@@ -170,7 +175,7 @@ void CQuilletView::OnUpdateEditClearAll(CCmdUI* pCmdUI) { pCmdUI->Enable(GetCoun
 
 void CQuilletView::OnEditPaste() {
   int nSel = m_wndDragList.GetCurSel();
-  CString text;
+  CHistoryText text;
   if (ReadClipboardText(text) && !text.IsEmpty()) InsertText(nSel == LB_ERR ? 0 : nSel, text);
 }
 
@@ -255,13 +260,19 @@ int CQuilletView::FindText(const CString& text, int nStart, DWORD dwFlags) {
   // One buffer for the upper-cased items, so that a search of the whole history does
   // not allocate for every item.
   CString strItem;
+  CString strLossy;
   POSITION pos = m_pList->FindIndex(i);
   for (int n = 0; n < nCount; ++n) {
+    POSITION posItem = pos;
     const CString& item = bDown ? m_pList->GetNext(pos) : m_pList->GetPrev(pos);
     const CString* pItem = &item;
+    if (const CHistoryText* pLossy = GetLossyTextAt(posItem)) {
+      strLossy = pLossy->SearchForm();
+      pItem = &strLossy;
+    }
     if (!bMatchCase) {
-      int nLength = item.GetLength();
-      std::memcpy(strItem.GetBuffer(nLength), static_cast<LPCTSTR>(item), static_cast<size_t>(nLength));
+      int nLength = pItem->GetLength();
+      std::memcpy(strItem.GetBuffer(nLength), static_cast<LPCTSTR>(*pItem), static_cast<size_t>(nLength));
       strItem.ReleaseBuffer(nLength);
       strItem.MakeUpper();
       pItem = &strItem;

@@ -24,13 +24,14 @@ class CQuilletView : public CCmdDragListView {
   // The item that holds (or, with FR_WHOLEWORD, is) the text, by FR_MATCHCASE and
   // FR_DOWN; the search goes round from the item after nStart (before it, up) and
   // tries nStart last. nStart -1: from the top (the bottom, up). -1 when none matches.
+  // A character an item's bytes lost matches nothing.
   int FindText(const CString& text, int nStart, DWORD dwFlags);
   // The capture of one clipboard change.
   void OnClipboardChange();
 
-  int OnDropText(int index, const CString& text) override;
+  int OnDropText(int index, const CHistoryText& text) override;
   void OnDropMove(int nTo, int nFrom) override;
-  int OnDropCopy(int index, const CString& text) override;
+  int OnDropCopy(int index, const CHistoryText& text) override;
 
   // TRUE from the view's own write of the clipboard until the next change notice
   // reaches the capture, which then skips it.

@@ -59,8 +59,6 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame()
     : m_nFontSize(0),
       m_nAutoSaveTimer(0),
-      m_bFullDrag(FALSE),
-      m_sizeSnap(0, 0),
       m_nAutoSaveElapse(0),
       m_bAutoSaving(FALSE),
       m_pSizedList(nullptr),
@@ -74,6 +72,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
       !m_wndStatusBar.SetIndicators(g_indicators, sizeof g_indicators / sizeof g_indicators[0]))
     return -1;
   UpdatePaneWidths();
+  m_stateSaver.Install(this);
+  // Outline dragging without snapping until the first activation applies the options.
+  m_fullDragger.Install(this, CSize(0, 0));
   return 0;
 }
 
@@ -102,6 +103,8 @@ void CMainFrame::OnSettingChange(UINT uFlags, LPCTSTR lpszSection) {
 // ---- Activation and options ----
 
 void CMainFrame::ActivateFrame(int nCmdShow) {
+  WINDOWPLACEMENT wp;
+  if (m_stateSaver.LoadFrameState(wp, nCmdShow)) SetWindowPlacement(&wp);
   if (g_bFirstActivation) {
     g_bFirstActivation = FALSE;
     ApplyStoredSettings();
@@ -136,8 +139,8 @@ void CMainFrame::ApplyGeneralOptions(CGeneralOptionPage* pPage) {
 }
 
 void CMainFrame::ApplyViewOptions(CViewOptionPage* pPage) {
-  m_bFullDrag = pPage->m_bFullDrag;
-  m_sizeSnap = pPage->m_bSnap ? CSize(pPage->m_nSnapSize, pPage->m_nSnapSize) : CSize(0, 0);
+  m_fullDragger.m_bValid = pPage->m_bFullDrag;
+  m_fullDragger.m_sizeSnap = pPage->m_bSnap ? CSize(pPage->m_nSnapSize, pPage->m_nSnapSize) : CSize(0, 0);
   SetWindowPos(pPage->m_bTopMost ? &wndTopMost : &wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 

@@ -9,6 +9,7 @@
 #include "framework/FrameWnd.h"
 #include "framework/Size.h"
 #include "framework/StatusBar.h"
+#include "vantle.h"
 
 
 class CDragListView;
@@ -35,12 +36,11 @@ class CMainFrame : public CFrameWnd {
   void UpdatePaneWidths();
 
   CStatusBar m_wndStatusBar;
+  CFrameStateSaver m_stateSaver;
+  CFullDragger m_fullDragger;
   CFont m_font;
   int m_nFontSize;  // tenths of a point
   UINT m_nAutoSaveTimer;
-  // What the View options give the full-window dragger once the frame has one.
-  BOOL m_bFullDrag;
-  CSize m_sizeSnap;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

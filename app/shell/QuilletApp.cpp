@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/mbstring.h"
 #include "framework/CommandLineInfo.h"
@@ -12,11 +13,14 @@
 #include "../history/QuilletDoc.h"
 #include "../listview/QuilletView.h"
 #include "../res/resource.h"
+#include "AboutDlg.h"
 #include "MainFrame.h"
 
 BEGIN_MESSAGE_MAP(CQuilletApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
   ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+  ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+  ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateAppAbout)
 END_MESSAGE_MAP()
 
 CQuilletApp::CQuilletApp() : m_bAboutOpen(FALSE) {}
@@ -25,13 +29,15 @@ BOOL CQuilletApp::InitInstance() {
   AfxOleInit();
   Enable3dControls();
 
-  // The settings lie beside the executable, whatever the current directory is.
-  char szModule[MAX_PATH];
-  ::GetModuleFileName(m_hInstance, szModule, MAX_PATH);
-  char szDrive[_MAX_DRIVE], szDir[_MAX_DIR], szName[_MAX_FNAME], szExt[_MAX_EXT];
-  _splitpath(szModule, szDrive, szDir, szName, szExt);
+  // The settings lie beside the executable, whatever the current directory is. The
+  // path is taken whole, however long: a cut one would name a folder above it.
+  CString strModule;
+  AfxGetModuleFileName(m_hInstance, strModule);
+  const size_t nParts = static_cast<size_t>(strModule.GetLength()) + 1;
+  std::vector<char> drive(nParts), dir(nParts), name(nParts), ext(nParts);
+  _splitpath_s(strModule, drive.data(), nParts, dir.data(), nParts, name.data(), nParts, ext.data(), nParts);
   CString strIni;
-  strIni.Format("%s%s%s", szDrive, szDir, "Quillet.ini");
+  strIni.Format("%s%s%s", drive.data(), dir.data(), "Quillet.ini");
   std::free(const_cast<char*>(m_pszProfileName));
   m_pszProfileName = ::strdup(strIni);
 
@@ -40,7 +46,7 @@ BOOL CQuilletApp::InitInstance() {
   AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CQuilletDoc), RUNTIME_CLASS(CMainFrame),
                                         RUNTIME_CLASS(CQuilletView)));
 
-  if (!m_journal.IsOpen()) m_journal.Open(CString(szDrive) + szDir);
+  if (!m_journal.IsOpen()) m_journal.Open(CString(drive.data()) + dir.data());
 
   CCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);
@@ -70,3 +76,13 @@ BOOL CQuilletApp::StartHistory(CCommandLineInfo& cmdInfo) {
     OpenDocumentFile(cmdInfo.m_strFileName);
   return TRUE;
 }
+
+void CQuilletApp::OnAppAbout() {
+  m_bAboutOpen = TRUE;
+  CAboutDlg dlg;
+  dlg.DoModal();
+  m_bAboutOpen = FALSE;
+}
+
+// One box at a time, also from the tray's menu while the box is up.
+void CQuilletApp::OnUpdateAppAbout(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bAboutOpen); }

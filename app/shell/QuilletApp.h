@@ -2,6 +2,7 @@
 // "Quillet.ini" beside the executable, and the journal of its history beside them.
 #pragma once
 
+#include "framework/CmdUI.h"
 #include "framework/WinApp.h"
 
 #include "../history/HistoryJournal.h"
@@ -26,5 +27,8 @@ class CQuilletApp : public CWinApp {
   CHistoryJournal m_journal;
 
  protected:
+  void OnAppAbout();
+  void OnUpdateAppAbout(CCmdUI* pCmdUI);
+
   DECLARE_MESSAGE_MAP()
 };

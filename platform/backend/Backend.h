@@ -55,8 +55,9 @@ class Backend {
   virtual void DesktopOverlayChanged(const RECT& dirty) = 0;
 
   // The system clipboard's text, in UTF-8. GetClipboardText answers false when the
-  // clipboard holds no text (or the owner did not answer in time).
-  virtual bool GetClipboardText(std::string& utf8) = 0;
+  // clipboard holds no text, when the owner did not answer in time, and when its text
+  // is longer than kMaxClipboardText (`tooLarge` then gets its size, else 0).
+  virtual bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) = 0;
   virtual bool SetClipboardText(const std::string& utf8) = 0;
 };
 

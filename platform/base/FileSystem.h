@@ -22,5 +22,9 @@ std::string WindowsDirectory();
 // A Win32 string result: copied with its terminator when it fits, and the length
 // answered; otherwise the size needed with the terminator.
 DWORD CopyOut(const std::string& s, LPSTR buffer, DWORD size);
+// A write past the process's file-size limit fails with EFBIG, as a write error the
+// program reports, instead of the signal ending the process. A handler the program
+// set stays.
+void IgnoreFileSizeSignal();
 
 }  // namespace base

@@ -1,5 +1,6 @@
 // Splitting and building paths; '/' and '\' both separate, and a double-byte character
 // is never taken apart (its trail byte may be 0x5C).
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -30,16 +31,19 @@ void Put(char* out, const char* s, size_t n, size_t max) {
   out[n] = 0;
 }
 
-}  // namespace
+// The four parts of a path as spans of it.
+struct PathParts {
+  const char* at[4];
+  size_t length[4];
+};
 
-void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext) {
-  if (!path) path = "";
+PathParts SplitPath(const char* path) {
   const char* p = path;
+  PathParts parts{};
+  parts.at[0] = p;
   if (((p[0] | 0x20) >= 'a' && (p[0] | 0x20) <= 'z') && p[1] == ':') {
-    Put(drive, p, 2, _MAX_DRIVE);
+    parts.length[0] = 2;
     p += 2;
-  } else {
-    Put(drive, p, 0, _MAX_DRIVE);
   }
   const char* lastSep = nullptr;
   const char* lastDot = nullptr;
@@ -52,10 +56,46 @@ void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext
   }
   const char* end = q;
   const char* name = lastSep ? lastSep + 1 : p;
-  Put(dir, p, static_cast<size_t>(name - p), _MAX_DIR);
   if (!lastDot || lastDot < name) lastDot = end;
-  Put(fname, name, static_cast<size_t>(lastDot - name), _MAX_FNAME);
-  Put(ext, lastDot, static_cast<size_t>(end - lastDot), _MAX_EXT);
+  parts.at[1] = p;
+  parts.length[1] = static_cast<size_t>(name - p);
+  parts.at[2] = name;
+  parts.length[2] = static_cast<size_t>(lastDot - name);
+  parts.at[3] = lastDot;
+  parts.length[3] = static_cast<size_t>(end - lastDot);
+  return parts;
+}
+
+}  // namespace
+
+void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext) {
+  PathParts parts = SplitPath(path ? path : "");
+  char* out[4] = {drive, dir, fname, ext};
+  const size_t max[4] = {_MAX_DRIVE, _MAX_DIR, _MAX_FNAME, _MAX_EXT};
+  for (int i = 0; i < 4; ++i) Put(out[i], parts.at[i], parts.length[i], max[i]);
+}
+
+errno_t _splitpath_s(const char* path, char* drive, size_t driveSize, char* dir, size_t dirSize,
+                     char* fname, size_t fnameSize, char* ext, size_t extSize) {
+  char* out[4] = {drive, dir, fname, ext};
+  const size_t size[4] = {driveSize, dirSize, fnameSize, extSize};
+  bool valid = path != nullptr;
+  for (int i = 0; i < 4; ++i) valid = valid && (out[i] == nullptr) == (size[i] == 0);
+  if (!valid) {
+    for (int i = 0; i < 4; ++i)
+      if (out[i] && size[i]) out[i][0] = 0;
+    return EINVAL;
+  }
+  PathParts parts = SplitPath(path);
+  for (int i = 0; i < 4; ++i) {
+    if (out[i] && parts.length[i] >= size[i]) {
+      for (int k = 0; k < 4; ++k)
+        if (out[k]) out[k][0] = 0;
+      return ERANGE;
+    }
+  }
+  for (int i = 0; i < 4; ++i) Put(out[i], parts.at[i], parts.length[i], size[i]);
+  return 0;
 }
 
 // A directory without a closing separator gets the separator it already uses ('/'

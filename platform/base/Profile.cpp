@@ -70,6 +70,9 @@ DWORD CopyList(const std::vector<std::string>& items, LPSTR out, DWORD size) {
   return size - 2;
 }
 
+// A line break would end the line early and make the rest a section or key of its own.
+bool HoldsLineBreak(LPCSTR s) { return s != nullptr && std::strpbrk(s, "\r\n") != nullptr; }
+
 }  // namespace
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR out,
@@ -128,6 +131,10 @@ DWORD GetPrivateProfileSectionA(LPCSTR section, LPSTR out, DWORD size, LPCSTR fi
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (!section) {
     if (!key && !value) return TRUE;  // flushing: every write is on disk already
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }

@@ -1,15 +1,12 @@
 #include "base/ProfileFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include "base/Error.h"
+#include "base/ReplacementFile.h"
 #include "base/mbstring.h"
 #include "base/winbase.h"
 
@@ -33,6 +30,7 @@ bool WriteAll(int fd, const std::string& data) {
   while (done < data.size()) {
     ssize_t n = write(fd, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
@@ -98,48 +96,15 @@ int ProfileFile::Load(const std::string& nativePath) {
 }
 
 bool ProfileFile::Save(const std::string& nativePath) const {
-  std::string target = nativePath;
-  if (char* real = realpath(nativePath.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
-  }
   std::string data;
   for (const Line& line : lines_) data += line.text + eol_;
-
-  // Replacing the file must not get round its being read-only.
-  struct stat st;
-  mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
-  if (mode && access(target.c_str(), W_OK) != 0) {
-    SetLastError(ErrorFromErrno(errno));
+  ReplacementFile file;
+  int err = file.Create(nativePath);
+  if (err == 0 && !WriteAll(file.Descriptor(), data)) err = errno;
+  if (err == 0) err = file.Commit();
+  if (err != 0) {
+    SetLastError(ErrorForPath(err, nativePath));
     return false;
-  }
-  std::string temp = target + ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    SetLastError(ErrorForPath(errno, temp));
-    return false;
-  }
-  bool ok = (mode == 0 || fchmod(fd, mode) == 0) && WriteAll(fd, data) && fsync(fd) == 0;
-  int err = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-    SetLastError(ErrorFromErrno(err));
-    return false;
-  }
-  // The rename itself must reach the disk too.
-  std::string dir = target.substr(0, target.find_last_of('/') + 1);
-  int dirFd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
   }
   return true;
 }

@@ -12,9 +12,9 @@ class ProfileFile {
   // Reads the file. Answers 0, or the errno that kept it from being read (the
   // profile is then empty).
   int Load(const std::string& nativePath);
-  // Replaces the file atomically: a temporary file beside it is written, flushed to
-  // disk and renamed over it. False, with the Win32 error set, when any step fails;
-  // the old file is then untouched.
+  // Replaces the file atomically through a ReplacementFile (links followed, owner and
+  // mode kept). False, with the Win32 error set, when any step fails; the old file is
+  // then untouched.
   bool Save(const std::string& nativePath) const;
 
   // Section and key names compare without case. The first section and the first key

@@ -38,6 +38,12 @@ unsigned int _mbctolower(unsigned int c);
 #define _MAX_FNAME 256
 #define _MAX_EXT 256
 void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext);
+// As _splitpath, into buffers of the sizes given (a null buffer with size 0 is not
+// wanted). EINVAL for a null path or a buffer without size; ERANGE, with every
+// buffer emptied, when a part does not fit.
+typedef int errno_t;
+errno_t _splitpath_s(const char* path, char* drive, size_t driveSize, char* dir, size_t dirSize,
+                     char* fname, size_t fnameSize, char* ext, size_t extSize);
 void _makepath(char* path, const char* drive, const char* dir, const char* fname,
                const char* ext);
 

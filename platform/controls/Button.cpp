@@ -1,6 +1,7 @@
 #include "controls/Button.h"
 
 #include "controls/ControlDispatch.h"
+#include "controls/DisabledText.h"
 
 #include <string>
 
@@ -187,7 +188,6 @@ void Button::PaintLabel(HDC dc, RECT r, UINT defaults, RECT* drawn) {
     return;
   }
   std::string text = TextOf(hwnd_);
-  if (!IsWindowEnabled(hwnd_)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   RECT calc = r;
   if (style & BS_MULTILINE) {
     format |= DT_WORDBREAK;
@@ -202,7 +202,8 @@ void Button::PaintLabel(HDC dc, RECT r, UINT defaults, RECT* drawn) {
   else if ((style & BS_VCENTER) == BS_BOTTOM) top = r.bottom - h;
   int left = (format & DT_CENTER) ? (r.left + r.right - w) / 2 : (format & DT_RIGHT) ? r.right - w : r.left;
   RECT out{left, top, left + w, top + h};
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &out, format & ~DT_VCENTER);
+  if (!IsWindowEnabled(hwnd_)) DrawDisabledText(dc, text.c_str(), static_cast<int>(text.size()), out, format & ~DT_VCENTER);
+  else DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &out, format & ~DT_VCENTER);
   if (drawn) *drawn = out;
 }
 
@@ -263,8 +264,8 @@ void Button::PaintGroup(HDC dc, const RECT& rc) {
   RECT back{label.left - 2, label.top, label.right + 2, label.bottom};
   HBRUSH brush = reinterpret_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH));
   FillRect(dc, &back, brush);
-  if (!IsWindowEnabled(hwnd_)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &label, DT_SINGLELINE);
+  if (!IsWindowEnabled(hwnd_)) DrawDisabledText(dc, text.c_str(), static_cast<int>(text.size()), label, DT_SINGLELINE);
+  else DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &label, DT_SINGLELINE);
 }
 
 void Button::PaintOwnerDraw(HDC dc, const RECT& rc, UINT action) {

@@ -13,6 +13,8 @@
 #define stc3 0x0442
 #define stc4 0x0443
 #define stc5 0x0444
+#define cmb1 0x0470
+#define cmb2 0x0471
 #define lst1 0x0460
 #define lst2 0x0461
 #define lst3 0x0462

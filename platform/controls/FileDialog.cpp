@@ -10,6 +10,8 @@
 #include "controls/CommonDialog.h"
 #include "controls/CommonDialogIds.h"
 #include "controls/CommonDialogTemplate.h"
+#include "controls/FileIcons.h"
+#include "controls/comboboxapi.h"
 #include "controls/listboxapi.h"
 
 namespace commdlg {
@@ -32,12 +34,14 @@ const char kOverwrite[] = "%s は既に存在します。\n上書きしますか
 const char kCreate[] = "%s は存在しません。\n作成しますか?";
 const char kReadOnlyFile[] = "%s\nこのファイルは読み取り専用です。\n別の名前で保存してください。";
 
-const int kFolderLine = stc1;
+const int kLookIn = cmb2;
 const int kFolderUp = psh1;
 const int kEntries = lst1;
-const int kTypes = lst2;
+const int kTypes = cmb1;
 const int kName = edt1;
 const int kReadOnly = chx1;
+const int kIconGap = 3;       // between a picture and its name
+const int kLookInIndent = 10;  // a level deeper in the folder list
 const INT_PTR kTooSmall = 100;  // the dialog's result when lpstrFile cannot hold the name
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
@@ -184,19 +188,19 @@ void FileDialog::ReadFilters() {
 
 void FileDialog::Layout(CommonDialogTemplate& t) const {
   const DWORD label = SS_LEFT | WS_GROUP;
-  t.Add(label, 7, 9, 75, 8, static_cast<DWORD>(-1), "STATIC", kFolderLabel);
-  t.Add(SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS | SS_CENTERIMAGE | SS_SUNKEN, 85, 7, 180, 12, kFolderLine,
-        "STATIC", "");
-  t.Add(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 7, 24, 286, 110,
-        kEntries, "LISTBOX", "");
-  t.Add(BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 270, 6, 23, 14, kFolderUp, "BUTTON", kUpLabel);
-  t.Add(label, 7, 142, 75, 8, static_cast<DWORD>(-1), "STATIC", kNameLabel);
+  const DWORD choice = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP;
+  t.Add(label, 7, 8, 75, 8, stc4, "STATIC", kFolderLabel);
+  t.Add(choice | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 85, 6, 183, 150, kLookIn, "COMBOBOX", "");
+  t.Add(BS_OWNERDRAW | WS_TABSTOP | WS_GROUP, 273, 6, 20, 13, kFolderUp, "BUTTON", kUpLabel);
+  t.Add(LBS_MULTICOLUMN | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+            LBS_WANTKEYBOARDINPUT | WS_HSCROLL | WS_TABSTOP | WS_GROUP,
+        7, 24, 286, 110, kEntries, "LISTBOX", "", WS_EX_CLIENTEDGE);
+  t.Add(label, 7, 142, 75, 8, stc3, "STATIC", kNameLabel);
   t.Add(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 85, 140, 150, 12, kName, "EDIT", "");
-  t.Add(label, 7, 158, 75, 8, static_cast<DWORD>(-1), "STATIC", kTypeLabel);
-  t.Add(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 85, 156, 150, 30,
-        kTypes, "LISTBOX", "");
+  t.Add(label, 7, 158, 75, 8, stc2, "STATIC", kTypeLabel);
+  t.Add(choice, 85, 156, 150, 80, kTypes, "COMBOBOX", "");
   if (!(ofn_.Flags & OFN_HIDEREADONLY))
-    t.Add(BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 85, 190, 120, 10, kReadOnly, "BUTTON", kReadOnlyLabel);
+    t.Add(BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 85, 175, 120, 10, kReadOnly, "BUTTON", kReadOnlyLabel);
   t.Add(BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 243, 139, 50, 14, IDOK, "BUTTON",
         save_ ? kSaveButton : kOpenButton);
   t.Add(BS_PUSHBUTTON | WS_TABSTOP, 243, 156, 50, 14, IDCANCEL, "BUTTON", kCancel);
@@ -206,11 +210,11 @@ void FileDialog::Layout(CommonDialogTemplate& t) const {
 void FileDialog::Init() {
   if (ofn_.Flags & OFN_ENABLEHOOK) hook_ = ofn_.lpfnHook;
   HWND types = GetDlgItem(dialog_, kTypes);
-  for (const Filter& f : filters_) SendMessageA(types, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.name.c_str()));
+  for (const Filter& f : filters_) SendMessageA(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.name.c_str()));
   int selected = 0;
   if (ofn_.nFilterIndex > 0) selected = static_cast<int>(ofn_.nFilterIndex) - 1 + (hasCustom_ ? 1 : 0);
   selected = std::clamp(selected, 0, std::max(0, static_cast<int>(filters_.size()) - 1));
-  if (!filters_.empty()) SendMessageA(types, LB_SETCURSEL, selected, 0);
+  if (!filters_.empty()) SendMessageA(types, CB_SETCURSEL, selected, 0);
   if (pattern_.empty()) pattern_ = filters_.empty() ? "*.*" : filters_[selected].pattern;
   if (HWND box = GetDlgItem(dialog_, kReadOnly))
     SendMessageA(box, BM_SETCHECK, (ofn_.Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -223,12 +227,41 @@ void FileDialog::Init() {
 void FileDialog::Navigate(const std::string& folder) {
   folder_ = folder;
   SetCurrentDirectoryA(folder_.c_str());
-  SetDlgItemTextA(dialog_, kFolderLine, folder_.c_str());
+  FillLookIn();
   HWND up = GetDlgItem(dialog_, kFolderUp);
   bool atRoot = folder_ == "/";
   if (atRoot && GetFocus() == up) SendMessageA(dialog_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog_, kEntries)), TRUE);
   EnableWindow(up, !atRoot);
   Refresh();
+}
+
+void FileDialog::FillLookIn() {
+  lookIn_.assign(1, "/");
+  const char* p = folder_.c_str();
+  const char* end = p + folder_.size();
+  std::string path;
+  for (const char* q = p; q < end;) {
+    while (q < end && IsSeparator(*q)) ++q;
+    const char* start = q;
+    while (q < end && !IsSeparator(*q)) q += mbcs::CharLength(q, end);
+    if (q == start) break;
+    path += "/" + std::string(start, q);
+    lookIn_.push_back(path);
+  }
+  HWND combo = GetDlgItem(dialog_, kLookIn);
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  for (const std::string& f : lookIn_) {
+    std::string name = f == "/" ? f : f.substr(NameStart(f));
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+  }
+  SendMessageA(combo, CB_SETCURSEL, lookIn_.size() - 1, 0);
+}
+
+// A folder chosen in the look-in list is opened; a choice given up leaves the one shown.
+void FileDialog::LookInChosen() {
+  int chosen = static_cast<int>(SendDlgItemMessageA(dialog_, kLookIn, CB_GETCURSEL, 0, 0));
+  if (chosen < 0 || chosen >= static_cast<int>(lookIn_.size()) || lookIn_[chosen] == folder_) return;
+  Navigate(lookIn_[chosen]);
 }
 
 void FileDialog::Refresh() {
@@ -255,10 +288,24 @@ void FileDialog::Refresh() {
   HWND list = GetDlgItem(dialog_, kEntries);
   SendMessageA(list, WM_SETREDRAW, FALSE, 0);
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  for (const Entry& e : entries_) {
-    std::string shown = e.folder ? "[" + e.name + "]" : e.name;
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+  // The columns are as wide as the longest name with its picture.
+  HDC dc = GetDC(list);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    int at = static_cast<int>(SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.name.c_str())));
+    SendMessageA(list, LB_SETITEMDATA, at, e.folder);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, e.name.c_str(), static_cast<int>(e.name.size()), &size);
+    widest = std::max<int>(widest, size.cx);
   }
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  RECT c;
+  GetClientRect(list, &c);
+  int column = 2 + kFileIconSize + kIconGap + widest + 4 + 12;
+  SendMessageA(list, LB_SETCOLUMNWIDTH, std::clamp<int>(column, 60, std::max<int>(60, c.right)), 0);
   SendMessageA(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
 }
@@ -292,9 +339,17 @@ bool FileDialog::Command(WORD id, WORD code) {
       }
       return true;
     case kTypes:
-      if (code == LBN_SELCHANGE)
-        SelectFilter(static_cast<int>(SendMessageA(GetDlgItem(dialog_, kTypes), LB_GETCURSEL, 0, 0)));
+      if (code == CBN_SELCHANGE)
+        SelectFilter(static_cast<int>(SendMessageA(GetDlgItem(dialog_, kTypes), CB_GETCURSEL, 0, 0)));
       return true;
+    case kLookIn: {
+      HWND combo = GetDlgItem(dialog_, kLookIn);
+      // While the list is down, the arrows only point; the choice is made when it closes.
+      if (code == CBN_SELENDOK || (code == CBN_SELCHANGE && !SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)))
+        LookInChosen();
+      if (code == CBN_SELENDCANCEL) SendMessageA(combo, CB_SETCURSEL, lookIn_.size() - 1, 0);
+      return true;
+    }
     case pshHelp:
       if (ofn_.hwndOwner)
         SendMessageA(ofn_.hwndOwner, RegisterWindowMessageA(HELPMSGSTRINGA), reinterpret_cast<WPARAM>(dialog_),
@@ -421,7 +476,7 @@ bool FileDialog::Store(const std::string& path) {
     if (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) ofn_.Flags |= OFN_READONLY;
     else ofn_.Flags &= ~OFN_READONLY;
   }
-  int type = static_cast<int>(SendMessageA(GetDlgItem(dialog_, kTypes), LB_GETCURSEL, 0, 0));
+  int type = static_cast<int>(SendMessageA(GetDlgItem(dialog_, kTypes), CB_GETCURSEL, 0, 0));
   if (type >= 0) ofn_.nFilterIndex = static_cast<DWORD>(hasCustom_ ? type : type + 1);
   return true;
 }
@@ -440,10 +495,162 @@ INT_PTR CALLBACK FileDialog::Proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
     return self->hook_ ? static_cast<INT_PTR>(self->CallHook(msg, wParam, reinterpret_cast<LPARAM>(&self->ofn_)))
                        : FALSE;
   }
+  // Owner-drawn controls are measured while the dialog is made, before WM_INITDIALOG.
+  if (msg == WM_MEASUREITEM) {
+    Measure(dialog, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+    return TRUE;
+  }
   if (!self) return FALSE;
   if (self->CallHook(msg, wParam, lParam)) return TRUE;
-  if (msg == WM_COMMAND) return self->Command(LOWORD(wParam), HIWORD(wParam));
+  LRESULT answer = 0;
+  if (self->Answer(msg, wParam, lParam, &answer)) {
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, answer);
+    return TRUE;
+  }
+  switch (msg) {
+    case WM_COMMAND:
+      return self->Command(LOWORD(wParam), HIWORD(wParam));
+    case WM_DRAWITEM:
+      self->Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_VKEYTOITEM:
+      // Backspace in the list goes up a folder.
+      if (LOWORD(wParam) == VK_BACK && IsWindowEnabled(GetDlgItem(dialog, kFolderUp))) {
+        self->Navigate(FullPath(self->folder_, ".."));
+        return -2;
+      }
+      return -1;
+  }
   return FALSE;
+}
+
+void FileDialog::Measure(HWND dialog, MEASUREITEMSTRUCT& m) {
+  HDC dc = GetDC(dialog);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(dialog, dc);
+  m.itemHeight = static_cast<UINT>(std::max<int>(kFileIconSize, tm.tmHeight) + 2);
+}
+
+bool FileDialog::Answer(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  std::string text;
+  switch (msg) {
+    case CDM_GETSPEC:
+      text = ItemText(dialog_, kName);
+      break;
+    case CDM_GETFILEPATH: {
+      std::string typed = Trim(ItemText(dialog_, kName));
+      text = typed.empty() ? folder_ : FullPath(folder_, typed);
+      break;
+    }
+    case CDM_GETFOLDERPATH:
+      text = folder_;
+      break;
+    case CDM_SETCONTROLTEXT:
+      *result = SetDlgItemTextA(dialog_, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam));
+      return true;
+    case CDM_HIDECONTROL:
+      *result = ShowWindow(GetDlgItem(dialog_, static_cast<int>(wParam)), SW_HIDE);
+      return true;
+    default:
+      return false;
+  }
+  auto* out = reinterpret_cast<char*>(lParam);
+  size_t need = text.size() + 1;
+  if (out && wParam >= need) std::memcpy(out, text.c_str(), need);
+  *result = static_cast<LRESULT>(need);
+  return true;
+}
+
+void FileDialog::Draw(const DRAWITEMSTRUCT& d) {
+  if (d.CtlID == static_cast<UINT>(kEntries)) DrawEntry(d);
+  else if (d.CtlID == static_cast<UINT>(kLookIn)) DrawLookIn(d);
+  else if (d.CtlID == static_cast<UINT>(kFolderUp)) DrawParentButton(d);
+}
+
+namespace {
+
+// A picture and a name beside it; a selected name is highlighted, the picture not.
+void DrawPictureAndName(const DRAWITEMSTRUCT& d, int x, FileIcon icon, const std::string& name, bool enabled) {
+  HDC dc = d.hDC;
+  const RECT& r = d.rcItem;
+  FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+  DrawFileIcon(dc, x, r.top + (r.bottom - r.top - kFileIconSize) / 2, icon);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, name.c_str(), static_cast<int>(name.size()), &size);
+  int left = x + kFileIconSize + kIconGap;
+  RECT label{left, r.top + 1, std::min<LONG>(r.right, left + size.cx + 4), r.bottom - 1};
+  bool selected = (d.itemState & ODS_SELECTED) != 0;
+  if (selected) FillRect(dc, &label, GetSysColorBrush(COLOR_HIGHLIGHT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  ExtTextOutA(dc, label.left + 2, label.top + (label.bottom - label.top - size.cy) / 2, ETO_CLIPPED, &label,
+              name.c_str(), static_cast<UINT>(name.size()), nullptr);
+  if (d.itemState & ODS_FOCUS) DrawFocusRect(dc, &label);
+}
+
+std::string ItemString(HWND control, UINT item, bool combo) {
+  LRESULT n = SendMessageA(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, item, 0);
+  if (n < 0) return std::string();
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  SendMessageA(control, combo ? CB_GETLBTEXT : LB_GETTEXT, item, reinterpret_cast<LPARAM>(s.data()));
+  s.resize(std::strlen(s.c_str()));
+  return s;
+}
+
+}  // namespace
+
+void FileDialog::DrawEntry(const DRAWITEMSTRUCT& d) {
+  if (d.itemID == static_cast<UINT>(-1)) return;
+  std::string name = ItemString(d.hwndItem, d.itemID, false);
+  FileIcon icon = d.itemData ? FileIcon::Folder : FileIcon::Document;
+  DrawPictureAndName(d, d.rcItem.left + 2, icon, name, !(d.itemState & ODS_DISABLED));
+}
+
+// The look-in list indents each folder a level below the one above it; the field shows
+// the folder open, without the indent.
+void FileDialog::DrawLookIn(const DRAWITEMSTRUCT& d) {
+  if (d.itemID == static_cast<UINT>(-1) || d.itemID >= lookIn_.size()) {
+    FillRect(d.hDC, &d.rcItem, GetSysColorBrush(COLOR_WINDOW));
+    return;
+  }
+  bool field = (d.itemState & ODS_COMBOBOXEDIT) != 0;
+  int depth = static_cast<int>(d.itemID);
+  FileIcon icon = depth == 0 ? FileIcon::Drive
+                  : d.itemID + 1 == lookIn_.size() ? FileIcon::OpenFolder
+                                                   : FileIcon::Folder;
+  int x = d.rcItem.left + 2 + (field ? 0 : depth * kLookInIndent);
+  DrawPictureAndName(d, x, icon, ItemString(d.hwndItem, d.itemID, true), !(d.itemState & ODS_DISABLED));
+}
+
+void FileDialog::DrawParentButton(const DRAWITEMSTRUCT& d) {
+  RECT r = d.rcItem;
+  bool pushed = (d.itemState & ODS_SELECTED) != 0;
+  bool enabled = !(d.itemState & ODS_DISABLED);
+  DrawFrameControl(d.hDC, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+  int x = (r.left + r.right - kFileIconSize) / 2 + (pushed ? 1 : 0);
+  int y = (r.top + r.bottom - kFileIconSize) / 2 + (pushed ? 1 : 0);
+  if (enabled) {
+    DrawFileIcon(d.hDC, x, y, FileIcon::ParentFolder);
+  } else {
+    // Disabled, the picture is embossed like any disabled control's.
+    HDC mem = CreateCompatibleDC(d.hDC);
+    HBITMAP bits = CreateCompatibleBitmap(d.hDC, kFileIconSize, kFileIconSize);
+    HGDIOBJ old = SelectObject(mem, bits);
+    PatBlt(mem, 0, 0, kFileIconSize, kFileIconSize, WHITENESS);
+    DrawFileIcon(mem, 0, 0, FileIcon::ParentFolder);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DrawStateA(d.hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(bits), 0, x, y, kFileIconSize, kFileIconSize,
+               DST_BITMAP | DSS_DISABLED);
+    DeleteObject(bits);
+  }
+  if (d.itemState & ODS_FOCUS) {
+    InflateRect(&r, -3, -3);
+    DrawFocusRect(d.hDC, &r);
+  }
 }
 
 BOOL FileDialog::Run() {

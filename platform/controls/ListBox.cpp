@@ -64,6 +64,7 @@ int FontHeight(HWND hwnd, HFONT font, int* charWidth, int* baseUnitX) {
 
 ListBox::ListBox(HWND hwnd, const CREATESTRUCTA& cs)
     : hwnd_(hwnd),
+      combo_((cs.style & LBS_COMBOBOX) ? static_cast<HWND>(cs.lpCreateParams) : nullptr),
       style_(static_cast<DWORD>(cs.style)),
       hasStrings_(!(cs.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (cs.style & LBS_HASSTRINGS)),
       vscroll_((cs.style & WS_VSCROLL) != 0),
@@ -96,7 +97,7 @@ LRESULT CALLBACK ListBox::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
   return lb->Handle(msg, wParam, lParam);
 }
 
-HWND ListBox::Parent() const { return GetParent(hwnd_); }
+HWND ListBox::Parent() const { return combo_ ? combo_ : GetParent(hwnd_); }
 
 void ListBox::Notify(int code) {
   if ((code == LBN_SELCHANGE || code == LBN_DBLCLK || code == LBN_SELCANCEL) && !(style_ & LBS_NOTIFY)) return;
@@ -206,29 +207,63 @@ SIZE ListBox::ClientSize() const {
   return SIZE{c.right, c.bottom};
 }
 
-int ListBox::PageSize() const { return std::max(1, static_cast<int>(ClientSize().cy) / itemHeight_); }
+int ListBox::Rows() const { return std::max(1, static_cast<int>(ClientSize().cy) / itemHeight_); }
 
-int ListBox::MaxTop() const { return std::max(0, Count() - PageSize()); }
+int ListBox::WholeColumns() const { return std::max(1, static_cast<int>(ClientSize().cx) / ColumnWidth()); }
+
+int ListBox::PageSize() const { return MultiColumn() ? Rows() * WholeColumns() : Rows(); }
+
+int ListBox::MaxTop() const {
+  if (!MultiColumn()) return std::max(0, Count() - PageSize());
+  int lastColumn = std::max(0, Count() - 1) / Rows();
+  return std::max(0, lastColumn - WholeColumns() + 1) * Rows();
+}
 
 RECT ListBox::ItemRect(int index) const {
   SIZE cs = ClientSize();
+  if (MultiColumn()) {
+    int rows = Rows(), w = ColumnWidth();
+    int column = index / rows - top_ / rows;
+    int top = index % rows * itemHeight_;
+    return RECT{column * w, top, column * w + w, top + itemHeight_};
+  }
   int width = hscroll_ ? std::max<int>(cs.cx, hExtent_) : cs.cx;
   int top = (index - top_) * itemHeight_;
   return RECT{-hPos_, top, width - hPos_, top + itemHeight_};
 }
 
-int ListBox::ItemAtY(int y) const {
+int ListBox::ItemAt(POINT p, bool* onItem) const {
+  if (onItem) *onItem = false;
   if (Count() == 0) return -1;
-  int lastVisible = std::min(Count() - 1, top_ + std::max(0, static_cast<int>(ClientSize().cy) - 1) / itemHeight_);
-  return std::clamp(top_ + FloorDiv(y, itemHeight_), top_, std::max(top_, lastVisible));
+  SIZE cs = ClientSize();
+  if (MultiColumn()) {
+    int rows = Rows(), w = ColumnWidth();
+    int shown = std::max(1, (static_cast<int>(cs.cx) + w - 1) / w);
+    int column = std::clamp(FloorDiv(p.x, w), 0, shown - 1);
+    int row = std::clamp(FloorDiv(p.y, itemHeight_), 0, rows - 1);
+    int index = top_ + column * rows + row;
+    if (onItem)
+      *onItem = index < Count() && p.x >= 0 && p.y >= 0 && p.x < cs.cx && p.y < rows * itemHeight_;
+    return std::min(index, Count() - 1);
+  }
+  if (onItem) *onItem = p.y >= 0 && p.y < (Count() - top_) * itemHeight_;
+  int lastVisible = std::min(Count() - 1, top_ + std::max(0, static_cast<int>(cs.cy) - 1) / itemHeight_);
+  return std::clamp(top_ + FloorDiv(p.y, itemHeight_), top_, std::max(top_, lastVisible));
 }
 
 void ListBox::SetTop(int top) {
+  // A list in columns starts its view at a column.
+  if (MultiColumn()) top -= top % Rows();
   top = std::clamp(top, 0, MaxTop());
   if (top == top_) return;
   top_ = top;
   Invalidate();
-  if (vscroll_ && redraw_) SetScrollPos(hwnd_, SB_VERT, top_, TRUE);
+  if (!redraw_) return;
+  if (MultiColumn()) {
+    if (hscroll_) SetScrollPos(hwnd_, SB_HORZ, top_ / Rows(), TRUE);
+  } else if (vscroll_) {
+    SetScrollPos(hwnd_, SB_VERT, top_, TRUE);
+  }
 }
 
 void ListBox::SetHorizontalPos(int pos) {
@@ -241,6 +276,12 @@ void ListBox::SetHorizontalPos(int pos) {
 
 void ListBox::EnsureVisible(int index) {
   if (!Valid(index)) return;
+  if (MultiColumn()) {
+    int rows = Rows(), column = index / rows, first = top_ / rows, whole = WholeColumns();
+    if (column < first) SetTop(column * rows);
+    else if (column >= first + whole) SetTop((column - whole + 1) * rows);
+    return;
+  }
   if (index < top_) SetTop(index);
   else if (index >= top_ + PageSize()) SetTop(index - PageSize() + 1);
 }
@@ -271,12 +312,20 @@ void ListBox::UpdateScrollBars() {
     SIZE before = ClientSize();
     top_ = std::min(top_, MaxTop());
     UINT noScroll = (style_ & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0;
-    if (vscroll_) {
+    if (MultiColumn()) {
+      // Columns scroll sideways; there is nothing to scroll up or down.
+      if (hscroll_) {
+        int rows = Rows();
+        SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS | noScroll, 0, std::max(0, Count() - 1) / rows,
+                      static_cast<UINT>(WholeColumns()), top_ / rows, 0};
+        SetScrollInfo(hwnd_, SB_HORZ, &si, TRUE);
+      }
+    } else if (vscroll_) {
       SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS | noScroll, 0, std::max(0, Count() - 1),
                     static_cast<UINT>(PageSize()), top_, 0};
       SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
     }
-    if (hscroll_ && IsWindow(self)) {
+    if (hscroll_ && !MultiColumn() && IsWindow(self)) {
       hPos_ = std::clamp(hPos_, 0, std::max(0, hExtent_ - static_cast<int>(ClientSize().cx)));
       SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS | noScroll, 0, std::max(0, hExtent_ - 1),
                     static_cast<UINT>(ClientSize().cx), hPos_, 0};
@@ -361,6 +410,15 @@ int ListBox::KeyTarget(UINT vk) const {
   int n = Count(), page = PageSize(), c = caret_;
   int step = std::max(1, page - 1);
   int t;
+  if (MultiColumn()) {
+    // Left and right go a column across, the page keys a view across.
+    int rows = Rows();
+    int across = vk == VK_LEFT ? -rows : vk == VK_RIGHT ? rows : vk == VK_PRIOR ? -page : vk == VK_NEXT ? page : 0;
+    if (across) {
+      if (!Multi() && curSel_ < 0) across = 0;
+      return std::clamp(c + across, 0, n - 1);
+    }
+  }
   switch (vk) {
     case VK_UP:
     case VK_LEFT:
@@ -406,6 +464,10 @@ void ListBox::InvalidateItem(int index) {
 
 void ListBox::InvalidateFrom(int index) {
   if (!redraw_) return;
+  if (MultiColumn()) {
+    Invalidate();
+    return;
+  }
   SIZE cs = ClientSize();
   int top = std::max(0, (index - top_) * itemHeight_);
   if (top >= cs.cy) return;
@@ -480,6 +542,22 @@ void ListBox::Paint(HDC dc, const RECT& area) {
   if (!brush) brush = GetSysColorBrush(COLOR_WINDOW);
   COLORREF text = GetTextColor(dc);
   int oldMode = SetBkMode(dc, TRANSPARENT);
+  if (MultiColumn()) {
+    PaintColumns(dc, area, brush, text);
+  } else {
+    PaintRows(dc, area, brush, text);
+  }
+  if (!IsWindow(self)) return;
+  if (focused_ && Count() == 0 && !OwnerDraw()) {
+    RECT r = ItemRect(0);
+    DrawFocusRect(dc, &r);
+  }
+  SetBkMode(dc, oldMode);
+  SelectObject(dc, oldFont);
+}
+
+void ListBox::PaintRows(HDC dc, const RECT& area, HBRUSH brush, COLORREF text) {
+  HWND self = hwnd_;
   SIZE cs = ClientSize();
   int itemsBottom = std::min<int>(cs.cy, (Count() - top_) * itemHeight_);
   if (Count() > 0 && area.top < itemsBottom) {
@@ -490,12 +568,17 @@ void ListBox::Paint(HDC dc, const RECT& area) {
   }
   RECT rest{area.left, std::max<int>(area.top, itemsBottom), area.right, area.bottom};
   if (rest.top < rest.bottom) FillRect(dc, &rest, brush);
-  if (focused_ && Count() == 0 && !OwnerDraw()) {
-    RECT r = ItemRect(0);
-    DrawFocusRect(dc, &r);
+}
+
+void ListBox::PaintColumns(HDC dc, const RECT& area, HBRUSH brush, COLORREF text) {
+  HWND self = hwnd_;
+  FillRect(dc, &area, brush);
+  int rows = Rows();
+  int last = std::min(Count() - 1, top_ + (WholeColumns() + 1) * rows - 1);
+  for (int i = top_; i <= last && IsWindow(self); ++i) {
+    RECT r = ItemRect(i), hit;
+    if (IntersectRect(&hit, &r, &area)) DrawItem(dc, i, brush, text);
   }
-  SetBkMode(dc, oldMode);
-  SelectObject(dc, oldFont);
 }
 
 // ---- Input ----
@@ -548,11 +631,16 @@ void ListBox::OnChar(BYTE ch) {
 
 void ListBox::OnButtonDown(POINT pt, WPARAM keys, bool doubleClick) {
   HWND self = hwnd_;
-  if (!focused_) {
-    SetFocus(self);
+  // A combo box's list leaves the focus with its combo box.
+  HWND focus = GetFocus();
+  HWND takes = combo_ ? combo_ : self;
+  if (focus != takes && !IsChild(takes, focus)) {
+    SetFocus(takes);
     if (!IsWindow(self)) return;
   }
-  int index = pt.y >= 0 && pt.y < (Count() - top_) * itemHeight_ ? ItemAtY(pt.y) : -1;
+  bool onItem = false;
+  int index = ItemAt(pt, &onItem);
+  if (!onItem) index = -1;
   SetCapture(self);
   tracking_ = true;
   trackChanged_ = false;
@@ -579,14 +667,23 @@ void ListBox::OnButtonDown(POINT pt, WPARAM keys, bool doubleClick) {
   if (doubleClick && index >= 0) Notify(LBN_DBLCLK);
 }
 
-void ListBox::TrackTo(int y) {
+void ListBox::TrackTo(POINT p) {
   if (Count() == 0 || (style_ & LBS_MULTIPLESEL)) return;
   SIZE cs = ClientSize();
-  bool outside = y < 0 || y >= cs.cy;
+  bool outside;
   int index;
-  if (y < 0) index = top_ - 1;
-  else if (y >= cs.cy) index = top_ + PageSize();
-  else index = ItemAtY(y);
+  if (MultiColumn()) {
+    // Past the left or right side the next column scrolls in.
+    outside = p.x < 0 || p.x >= cs.cx;
+    index = ItemAt(p, nullptr);
+    if (p.x < 0) index -= Rows();
+    else if (p.x >= cs.cx) index += Rows();
+  } else {
+    outside = p.y < 0 || p.y >= cs.cy;
+    if (p.y < 0) index = top_ - 1;
+    else if (p.y >= cs.cy) index = top_ + PageSize();
+    else index = ItemAt(p, nullptr);
+  }
   index = std::clamp(index, 0, Count() - 1);
   if (outside) SetTimer(hwnd_, kTrackTimer, kTrackDelay, nullptr);
   else KillTimer(hwnd_, kTrackTimer);
@@ -626,6 +723,20 @@ void ListBox::Scroll(UINT bar, int code, int pos) {
       case SB_THUMBPOSITION: SetTop(pos); break;
       case SB_TOP: SetTop(0); break;
       case SB_BOTTOM: SetTop(MaxTop()); break;
+    }
+    return;
+  }
+  if (MultiColumn()) {
+    int rows = Rows();
+    switch (code) {
+      case SB_LINELEFT: SetTop(top_ - rows); break;
+      case SB_LINERIGHT: SetTop(top_ + rows); break;
+      case SB_PAGELEFT: SetTop(top_ - PageSize()); break;
+      case SB_PAGERIGHT: SetTop(top_ + PageSize()); break;
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: SetTop(pos * rows); break;
+      case SB_LEFT: SetTop(0); break;
+      case SB_RIGHT: SetTop(MaxTop()); break;
     }
     return;
   }
@@ -702,6 +813,7 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE:
       FitIntegralHeight();
+      if (MultiColumn()) top_ -= top_ % Rows();
       top_ = std::min(top_, MaxTop());
       hPos_ = std::clamp(hPos_, 0, std::max(0, hExtent_ - static_cast<int>(ClientSize().cx)));
       UpdateScrollBars();
@@ -738,7 +850,7 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       OnButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, wParam, msg == WM_LBUTTONDBLCLK);
       return 0;
     case WM_MOUSEMOVE:
-      if (tracking_) TrackTo(GET_Y_LPARAM(lParam));
+      if (tracking_) TrackTo(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
@@ -750,14 +862,14 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         POINT p;
         GetCursorPos(&p);
         ScreenToClient(hwnd_, &p);
-        TrackTo(p.y);
+        TrackTo(p);
       }
       return 0;
     case WM_MOUSEWHEEL: {
       wheelDelta_ += static_cast<SHORT>(HIWORD(wParam));
       int notches = wheelDelta_ / WHEEL_DELTA;
       wheelDelta_ -= notches * WHEEL_DELTA;
-      if (notches) SetTop(top_ - notches * kWheelLines);
+      if (notches) SetTop(top_ - notches * (MultiColumn() ? Rows() : kWheelLines));
       return 0;
     }
     case WM_VSCROLL:
@@ -893,11 +1005,12 @@ LRESULT ListBox::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case LB_ITEMFROMPOINT: {
-      int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       SIZE cs = ClientSize();
-      int item = ItemAtY(y);
+      bool onItem = false;
+      int item = ItemAt(p, &onItem);
       if (item < 0) return MAKELRESULT(0, 1);
-      bool outside = x < 0 || x >= cs.cx || y < 0 || y >= cs.cy || y >= (Count() - top_) * itemHeight_;
+      bool outside = !onItem || p.x < 0 || p.x >= cs.cx || p.y < 0 || p.y >= cs.cy;
       return MAKELRESULT(item, outside ? 1 : 0);
     }
     case LB_SETTOPINDEX:
@@ -955,10 +1068,15 @@ LRESULT ListBox::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       Invalidate();
       return TRUE;
     }
+    case LB_SETCOLUMNWIDTH:
+      columnWidth_ = std::max(1, index);
+      top_ = std::min(top_ - top_ % Rows(), MaxTop());
+      UpdateScrollBars();
+      Invalidate();
+      return LB_OKAY;
     case LB_DIR:
     case LB_ADDFILE:
     case LB_SETCOUNT:
-    case LB_SETCOLUMNWIDTH:
     case LB_SETLOCALE:
     case LB_GETLOCALE:
       return LB_ERR;
@@ -975,6 +1093,9 @@ namespace {
   wc.lpfnWndProc = ListBox::Proc;
   wc.cbWndExtra = sizeof(ListBox*);
   wc.lpszClassName = "LISTBOX";
+  if (!user::RegisterSystemClass(wc)) return false;
+  wc.style |= CS_SAVEBITS;
+  wc.lpszClassName = "ComboLBox";
   return user::RegisterSystemClass(wc) != 0;
 }();
 

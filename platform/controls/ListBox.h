@@ -1,5 +1,6 @@
 // The list box control ("LISTBOX"): a column of CP932 strings (or owner-drawn items)
-// with single, multiple or extended selection, scroll bars, keyboard and mouse.
+// with single, multiple or extended selection, scroll bars, keyboard and mouse; also
+// the list of a combo box ("ComboLBox").
 #pragma once
 
 #include <deque>
@@ -39,12 +40,19 @@ class ListBox {
   int Find(int start, const char* text, bool exact) const;
   int SortedPosition(const char* text) const;
 
-  // Geometry
+  // Geometry. A list in columns (LBS_MULTICOLUMN) fills each column top to bottom and
+  // scrolls sideways by columns; top_ is then the first item of a column.
+  bool MultiColumn() const { return (style_ & LBS_MULTICOLUMN) != 0; }
+  int ColumnWidth() const { return columnWidth_ > 0 ? columnWidth_ : 16 * charWidth_; }
   SIZE ClientSize() const;
+  int Rows() const;          // items a column holds whole
+  int WholeColumns() const;  // columns that fit whole
   int PageSize() const;  // items that fit whole
   int MaxTop() const;
   RECT ItemRect(int index) const;
-  int ItemAtY(int y) const;  // nearest visible item, -1 when there is none
+  // The nearest visible item, -1 when there is none; `onItem` tells whether the point
+  // lies on it.
+  int ItemAt(POINT p, bool* onItem) const;
   void SetTop(int top);
   void SetHorizontalPos(int pos);
   void EnsureVisible(int index);
@@ -66,6 +74,8 @@ class ListBox {
   void InvalidateItem(int index);
   void InvalidateFrom(int index);
   void Paint(HDC dc, const RECT& area);
+  void PaintRows(HDC dc, const RECT& area, HBRUSH brush, COLORREF text);
+  void PaintColumns(HDC dc, const RECT& area, HBRUSH brush, COLORREF text);
   void DrawItem(HDC dc, int index, HBRUSH background, COLORREF text);
   void DrawItemText(HDC dc, const RECT& r, const std::string& s);
   int NextTabStop(int x) const;
@@ -74,7 +84,7 @@ class ListBox {
   void OnKeyDown(UINT vk);
   void OnChar(BYTE ch);
   void OnButtonDown(POINT pt, WPARAM keys, bool doubleClick);
-  void TrackTo(int y);
+  void TrackTo(POINT p);
   void EndTracking(bool notify);
   void Scroll(UINT bar, int code, int pos);
 
@@ -82,6 +92,7 @@ class ListBox {
   HWND Parent() const;
 
   HWND hwnd_;
+  HWND combo_ = nullptr;  // the combo box whose list this is: it hears what the parent would
   DWORD style_;
   bool hasStrings_;
   bool vscroll_;
@@ -97,6 +108,7 @@ class ListBox {
   int itemHeight_ = 16;
   int charWidth_ = 8;   // average character width of the font
   int baseUnitX_ = 8;   // horizontal dialog base unit of the font
+  int columnWidth_ = 0;  // set by LB_SETCOLUMNWIDTH
   int hPos_ = 0;
   int hExtent_ = 0;
   HFONT font_ = nullptr;

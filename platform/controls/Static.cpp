@@ -1,6 +1,7 @@
 #include "controls/Static.h"
 
 #include "controls/ControlDispatch.h"
+#include "controls/DisabledText.h"
 
 #include <cstdlib>
 #include <string>
@@ -129,10 +130,10 @@ void Static::PaintText(HDC dc, const RECT& rc) {
     case SS_PATHELLIPSIS: format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_PATH_ELLIPSIS; break;
     case SS_WORDELLIPSIS: format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_WORD_ELLIPSIS; break;
   }
-  if (!IsWindowEnabled(hwnd_)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   std::string text = TextOf(hwnd_);
   RECT r = rc;
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+  if (!IsWindowEnabled(hwnd_)) DrawDisabledText(dc, text.c_str(), static_cast<int>(text.size()), r, format);
+  else DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
 }
 
 void Static::PaintImage(HDC dc, const RECT& rc) {

@@ -88,10 +88,13 @@ void StatusBar::Reposition() {
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+// A maximized parent cannot be sized: its bar shows no grip and the parts reach the end.
 RECT StatusBar::GripRect() const {
   RECT c;
   GetClientRect(hwnd_, &c);
   if (!(GetWindowLongPtrA(hwnd_, GWL_STYLE) & SBARS_SIZEGRIP)) return RECT{0, 0, 0, 0};
+  HWND parent = GetParent(hwnd_);
+  if (parent && IsZoomed(parent)) return RECT{0, 0, 0, 0};
   int w = GetSystemMetrics(SM_CXVSCROLL);
   int h = std::min<int>(c.bottom, GetSystemMetrics(SM_CYHSCROLL));
   return RECT{c.right - w, c.bottom - h, c.right, c.bottom};

@@ -68,6 +68,15 @@ typedef struct tagOFNA {
 #define OFN_DONTADDTORECENT 0x02000000
 #define OFN_FORCESHOWHIDDEN 0x10000000
 
+// Messages to an open or save dialog: each answers the size its text needs with the
+// terminator (what it copied when the buffer holds it), or a negative number.
+#define CDM_FIRST (WM_USER + 100)
+#define CDM_GETSPEC (CDM_FIRST + 0x0000)        // the file name as typed
+#define CDM_GETFILEPATH (CDM_FIRST + 0x0001)    // the full path of the typed name
+#define CDM_GETFOLDERPATH (CDM_FIRST + 0x0002)  // the folder shown
+#define CDM_SETCONTROLTEXT (CDM_FIRST + 0x0004)
+#define CDM_HIDECONTROL (CDM_FIRST + 0x0005)
+
 BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn);
 BOOL GetSaveFileNameA(LPOPENFILENAMEA ofn);
 // The file name part of a path: 0 when it was copied, the size it needs with its

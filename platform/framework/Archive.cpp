@@ -386,27 +386,46 @@ CArchive& operator<<(CArchive& ar, const CString& string) {
 }
 
 CArchive& operator>>(CArchive& ar, CString& string) {
+  std::u16string wide;
+  ar.ReadStringRecord(string, wide);
+  return ar;
+}
+
+BOOL CArchive::ReadStringRecord(CString& string, std::u16string& wide) {
   BOOL bWide = FALSE;
-  DWORD nLength = ar.ReadStringLength(TRUE, &bWide);
+  DWORD nLength = ReadStringLength(TRUE, &bWide);
   CString bytes;
-  ar.ReadBytesInto(bytes, bWide ? 2ULL * nLength : nLength);
+  ReadBytesInto(bytes, bWide ? 2ULL * nLength : nLength);
   if (!bWide) {
+    wide.clear();
     string = std::move(bytes);
-    return ar;
+    return FALSE;
   }
-  std::vector<WCHAR> text;
-  Remember([&] { text.resize(nLength); });
-  if (nLength > 0) std::memcpy(text.data(), static_cast<LPCTSTR>(bytes), 2ULL * nLength);
+  Remember([&] { wide.resize(nLength); });
+  if (nLength > 0) std::memcpy(wide.data(), static_cast<LPCTSTR>(bytes), 2ULL * nLength);
+  LPCWSTR pUnits = reinterpret_cast<LPCWSTR>(wide.data());
   int nSrc = static_cast<int>(nLength);
-  int nAnsi = WideCharToMultiByte(CP_ACP, 0, text.data(), nSrc, nullptr, 0, nullptr, nullptr);
+  int nAnsi = WideCharToMultiByte(CP_ACP, 0, pUnits, nSrc, nullptr, 0, nullptr, nullptr);
   CString converted;
   if (nAnsi > 0) {
-    int nDone = WideCharToMultiByte(CP_ACP, 0, text.data(), nSrc, converted.GetBuffer(nAnsi), nAnsi,
-                                    nullptr, nullptr);
+    int nDone = WideCharToMultiByte(CP_ACP, 0, pUnits, nSrc, converted.GetBuffer(nAnsi), nAnsi, nullptr, nullptr);
     converted.ReleaseBuffer(nDone > 0 ? nDone : 0);
   }
   string = std::move(converted);
-  return ar;
+  return TRUE;
+}
+
+void CArchive::WriteWideStringRecord(const std::u16string& text) {
+  *this << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFE);
+  WriteStringLength(static_cast<DWORD>(text.size()));
+  // The units are little-endian in memory already, as in the file.
+  const char* p = reinterpret_cast<const char*>(text.data());
+  for (size_t nLeft = 2 * text.size(); nLeft > 0;) {
+    UINT nChunk = nLeft > 0x40000000 ? 0x40000000u : static_cast<UINT>(nLeft);
+    Write(p, nChunk);
+    p += nChunk;
+    nLeft -= nChunk;
+  }
 }
 
 // ---- Text lines ----

@@ -8,6 +8,8 @@
 // data, or the index of an object already in the archive.
 #pragma once
 
+#include <string>
+
 #include "base/wintypes.h"
 #include "framework/Object.h"
 #include "framework/String.h"
@@ -63,6 +65,14 @@ class CArchive {
 
   DWORD ReadCount();
   void WriteCount(DWORD dwCount);
+
+  // One string record, as operator>> reads it; a wide record's UTF-16 text also comes
+  // back as it stands in the file (wide is emptied for a narrow record). Answers
+  // whether the record was wide.
+  BOOL ReadStringRecord(CString& string, std::u16string& wide);
+  // A string record of UTF-16 text: 0xFF, the wide-text mark 0xFFFE, a length prefix
+  // of the usual form counting 16-bit units, then the units.
+  void WriteWideStringRecord(const std::u16string& text);
 
   CArchive& operator<<(BYTE by);
   CArchive& operator<<(WORD w);

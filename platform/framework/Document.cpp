@@ -183,6 +183,10 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
     ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     e->Delete();
     return FALSE;
+  } catch (...) {
+    // Whatever else ends the save takes the temporary file with it.
+    if (pFile != nullptr) ReleaseFile(pFile, TRUE);
+    throw;
   }
   SetModifiedFlag(FALSE);
   return TRUE;

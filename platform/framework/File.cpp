@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/FileSystem.h"
 #include "base/mbstring.h"
 #include "base/winbase.h"
 #include "framework/FileException.h"
@@ -106,11 +107,16 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
   }
   if (nOpenFlags & modeCreate) flags |= (nOpenFlags & modeNoTruncate) ? O_CREAT : O_CREAT | O_TRUNC;
 
+  if ((nOpenFlags & 3) != modeRead) base::IgnoreFileSizeSignal();
+
   m_strFileName = lpszFileName != nullptr ? FullPath(lpszFileName) : CString();
   std::string path = NativePath(lpszFileName);
-  int fd = open(path.c_str(), flags, 0666);
+  // Opening a pipe or a device does not wait for its other end; what is read or
+  // written afterwards waits as usual.
+  int fd = open(path.c_str(), flags | O_NONBLOCK, 0666);
   int nError = fd < 0 ? errno : 0;
   if (fd >= 0) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // The file system opens directories for reading; as files they are out of bounds.
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {

@@ -46,8 +46,8 @@ int CFileException::OsErrorToException(LONG lOsError) {
       return lockViolation;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
       return diskFull;
+    // EFBIG among them: a file past its size limit is no full disk.
     default:
       return generic;
   }

@@ -34,10 +34,24 @@ CString AfxGetFileName(LPCTSTR lpszPathName) {
 CString AfxGetFileTitle(LPCTSTR lpszPathName) { return AfxGetFileName(lpszPathName); }
 
 CString AfxFullPath(LPCTSTR lpszFileIn) {
-  char szPath[MAX_PATH];
-  DWORD dwLen = ::GetFullPathNameA(lpszFileIn, MAX_PATH, szPath, nullptr);
-  if (dwLen == 0 || dwLen >= MAX_PATH) return CString(lpszFileIn);
-  return CString(szPath);
+  // A longer path comes back as the size it needs.
+  CString strPath;
+  for (DWORD dwSize = MAX_PATH;;) {
+    DWORD dwLen = ::GetFullPathNameA(lpszFileIn, dwSize, strPath.GetBuffer(static_cast<int>(dwSize)), nullptr);
+    strPath.ReleaseBuffer(dwLen < dwSize ? static_cast<int>(dwLen) : 0);
+    if (dwLen == 0) return CString(lpszFileIn);
+    if (dwLen < dwSize) return strPath;
+    dwSize = dwLen;
+  }
+}
+
+void AfxGetModuleFileName(HINSTANCE hInst, CString& strFileName) {
+  // A path that does not fit comes back cut, as long as the buffer.
+  for (DWORD dwSize = MAX_PATH;; dwSize *= 2) {
+    DWORD dwLen = ::GetModuleFileNameA(hInst, strFileName.GetBuffer(static_cast<int>(dwSize)), dwSize);
+    strFileName.ReleaseBuffer(dwLen < dwSize ? static_cast<int>(dwLen) : 0);
+    if (dwLen < dwSize) return;
+  }
 }
 
 BOOL AfxComparePath(LPCTSTR lpszPath1, LPCTSTR lpszPath2) {

@@ -6,6 +6,8 @@
 
 // The fully qualified form of the path.
 CString AfxFullPath(LPCTSTR lpszFileIn);
+// The whole path of the module's file, however long; empty for an unknown module.
+void AfxGetModuleFileName(HINSTANCE hInst, CString& strFileName);
 // TRUE when both name the same file: their full forms are equal, either separator
 // matching the other.
 BOOL AfxComparePath(LPCTSTR lpszPath1, LPCTSTR lpszPath2);

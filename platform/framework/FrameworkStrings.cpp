@@ -23,8 +23,10 @@ const FrameworkText kTexts[] = {
     {AFX_IDP_FAILED_INVALID_PATH,
      "%1\nこのファイルが見つかりません。\nパスとファイル名が正しいか確認してください。"},
     {AFX_IDP_FAILED_DISK_FULL, "ディスクがいっぱいです。"},
-    {AFX_IDP_FAILED_ACCESS_READ, "%1 を読み込めません。他のプログラムが使用中です。"},
-    {AFX_IDP_FAILED_ACCESS_WRITE, "%1 に書き込めません。読み取り専用か、他のプログラムが使用中です。"},
+    // The file system locks no file against other programs: a refused access is a
+    // matter of permissions.
+    {AFX_IDP_FAILED_ACCESS_READ, "%1 へのアクセスが拒否されました。"},
+    {AFX_IDP_FAILED_ACCESS_WRITE, "%1 に書き込めません。読み取り専用か、アクセスが拒否されました。"},
     {AFX_IDP_FAILED_MEMORY_ALLOC, "メモリが不足しています。"},
     {AFX_IDP_INTERNAL_FAILURE, "内部エラーが発生しました。"},
     {AFX_IDP_COMMAND_FAILURE, "コマンドを実行できませんでした。"},

@@ -1,52 +1,77 @@
 #include "framework/MirrorFile.h"
 
-#include "base/winbase.h"
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "base/FileSystem.h"
 #include "framework/FileException.h"
 
-CMirrorFile::~CMirrorFile() {
-  if (!m_strMirrorName.IsEmpty()) Abort();
+namespace {
+
+void Fail(CFileException* pError, int nCause, LONG lOsError, LPCTSTR lpszFileName) {
+  if (pError == nullptr) return;
+  pError->m_cause = nCause;
+  pError->m_lOsError = lOsError;
+  pError->m_strFileName = lpszFileName;
 }
 
-CString CMirrorFile::MirrorNameOf(LPCTSTR lpszFileName) { return CString(lpszFileName) + ".tmp"; }
+}  // namespace
+
+CMirrorFile::~CMirrorFile() {
+  if (m_replacement.IsOpen()) Abort();
+}
 
 BOOL CMirrorFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
-  m_strMirrorName.Empty();
-  m_strTargetName.Empty();
-  if (!(nOpenFlags & modeCreate)) return CFile::Open(lpszFileName, nOpenFlags, pError);
-  CString strMirror = MirrorNameOf(lpszFileName);
-  if (!CFile::Open(strMirror, nOpenFlags, pError)) {
-    if (pError != nullptr) pError->m_strFileName = lpszFileName;
+  if (m_hFile != hFileNull) Abort();
+  std::string path = base::NativePath(lpszFileName);
+  if (!(nOpenFlags & modeCreate)) {
+    // Looked at before it is opened: opening a device can itself do something.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+      Fail(pError, CFileException::generic, EINVAL, lpszFileName);
+      return FALSE;
+    }
+    if (!CFile::Open(lpszFileName, nOpenFlags, pError)) return FALSE;
+    // Swapped for something else in between.
+    if (fstat(static_cast<int>(m_hFile), &st) != 0 || !S_ISREG(st.st_mode)) {
+      CFile::Abort();
+      Fail(pError, CFileException::generic, EINVAL, lpszFileName);
+      return FALSE;
+    }
+    return TRUE;
+  }
+  if (int nError = m_replacement.Create(path)) {
+    // The file itself may be missing; a missing name here is its folder.
+    Fail(pError, nError == ENOENT ? CFileException::badPath : CFileException::OsErrorToException(nError),
+         nError, lpszFileName);
     return FALSE;
   }
-  m_strMirrorName = strMirror;
-  m_strTargetName = lpszFileName;
+  m_hFile = static_cast<UINT>(m_replacement.Descriptor());
+  m_bCloseOnDelete = TRUE;
   SetFilePath(lpszFileName);
   return TRUE;
 }
 
 void CMirrorFile::Close() {
-  CFile::Close();
-  if (m_strMirrorName.IsEmpty()) return;
-  if (!::MoveFileExA(m_strMirrorName, m_strTargetName, MOVEFILE_REPLACE_EXISTING)) {
-    int nCause = CFileException::generic;
-    switch (::GetLastError()) {
-      case ERROR_ACCESS_DENIED:
-        nCause = CFileException::accessDenied;
-        break;
-      case ERROR_PATH_NOT_FOUND:
-        nCause = CFileException::badPath;
-        break;
-    }
-    // Abort, which the caller runs next, removes the temporary file.
-    AfxThrowFileException(nCause, -1, m_strTargetName);
+  if (!m_replacement.IsOpen()) {
+    CFile::Close();
+    return;
   }
-  m_strMirrorName.Empty();
+  CString strName = m_strFileName;
+  m_hFile = hFileNull;
+  m_bCloseOnDelete = FALSE;
+  m_strFileName.Empty();
+  CFileException::ThrowOsError(m_replacement.Commit(), strName);
 }
 
 void CMirrorFile::Abort() {
-  CFile::Abort();
-  if (!m_strMirrorName.IsEmpty()) {
-    ::DeleteFileA(m_strMirrorName);
-    m_strMirrorName.Empty();
+  if (!m_replacement.IsOpen()) {
+    CFile::Abort();
+    return;
   }
+  m_hFile = hFileNull;
+  m_bCloseOnDelete = FALSE;
+  m_strFileName.Empty();
+  m_replacement.Discard();
 }

@@ -1,8 +1,10 @@
-// A file opened for writing through a copy: the data go to a temporary file beside the
-// target, which replaces the target only when Close succeeds. Abort, or a failed
-// Close, removes the temporary file and leaves the target as it was.
+// A document's file. Opened for writing it is a copy: the data go to a temporary file
+// beside the target (base::ReplacementFile), which takes the target's place only when
+// Close succeeds. Abort, or a failed Close, removes the temporary file and leaves the
+// target as it was. Opened for reading it must be a regular file.
 #pragma once
 
+#include "base/ReplacementFile.h"
 #include "framework/File.h"
 
 class CMirrorFile : public CFile {
@@ -10,16 +12,13 @@ class CMirrorFile : public CFile {
   CMirrorFile() = default;
   ~CMirrorFile() override;
 
-  // Without modeCreate the file itself is opened.
+  // Without modeCreate the file itself is opened; a pipe, a device or a folder is
+  // refused.
   BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
   // Throws CFileException when the target cannot be replaced.
   void Close() override;
   void Abort() override;
 
-  // The temporary file written for lpszFileName: its name with ".tmp" added.
-  static CString MirrorNameOf(LPCTSTR lpszFileName);
-
  protected:
-  CString m_strMirrorName;
-  CString m_strTargetName;
+  base::ReplacementFile m_replacement;
 };

@@ -1,5 +1,7 @@
 #include "framework/RecentFileList.h"
 
+#include <cstring>
+
 #include "base/winbase.h"
 #include "framework/CmdUI.h"
 #include "framework/FilePaths.h"
@@ -17,6 +19,9 @@ CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszE
 
 void CRecentFileList::Add(LPCTSTR lpszPathName) {
   if (m_nSize == 0 || lpszPathName == nullptr || *lpszPathName == '\0') return;
+  // The settings file keeps one name a line: a line break would split it, and what
+  // follows it would be read as settings of their own.
+  if (std::strpbrk(lpszPathName, "\r\n") != nullptr) return;
   CString strPath = AfxFullPath(lpszPathName);
   int nMRU = 0;
   while (nMRU < m_nSize - 1 && !AfxComparePath(m_arrNames[static_cast<size_t>(nMRU)], strPath))

@@ -22,7 +22,8 @@ class CRecentFileList {
   int GetSize() const { return m_nSize; }
   CString& operator[](int nIndex) { return m_arrNames[static_cast<size_t>(nIndex)]; }
 
-  // Puts the file first; an entry for the same file moves up, the oldest drops out.
+  // Puts the file first; an entry for the same file moves up, the oldest drops out. A
+  // name holding a line break is not listed.
   virtual void Add(LPCTSTR lpszPathName);
   virtual void Remove(int nIndex);
   // The menu text of entry nIndex: the name alone when the file lies in the current

@@ -229,6 +229,16 @@ void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
   }
 }
 
+void CStatusBar::CalcInsideRect(CRect& rect, BOOL bHorz) const {
+  CControlBar::CalcInsideRect(rect, bHorz);
+  // The control draws its grip over whatever lies there, so the panes end before it,
+  // a part's spacing away. A maximized frame shows no grip.
+  if (!(GetStyle() & SBARS_SIZEGRIP) || ::IsZoomed(::GetParent(m_hWnd))) return;
+  int borders[3] = {0, 0, 0};
+  ::SendMessageA(m_hWnd, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+  rect.right -= ::GetSystemMetrics(SM_CXVSCROLL) + borders[2];
+}
+
 CSize CStatusBar::CalcFixedLayout(BOOL, BOOL bHorz) {
   TEXTMETRIC tm{};
   {

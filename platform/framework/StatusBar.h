@@ -44,6 +44,9 @@ class CStatusBar : public CControlBar {
   // The bar's window as the control it is.
   CStatusBarCtrl& GetStatusBarCtrl() const;
 
+  // Inside the bar's borders, less the size grip's room at the right end when the
+  // grip shows.
+  void CalcInsideRect(CRect& rect, BOOL bHorz) const override;
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
   // Lays the panes out in the bar's width (bUpdateRects) and gives the control the

@@ -314,9 +314,8 @@ BOOL AfxWinInit(int argc, char** argv, int nCmdShow) {
   pApp->m_lpCmdLine = DuplicateString(strCmdLine);
 
   // The program's names come from its file: "Quillet" of ".../Quillet".
-  char szModule[MAX_PATH];
-  DWORD dwLen = ::GetModuleFileNameA(nullptr, szModule, MAX_PATH);
-  CString strModule(szModule, dwLen < MAX_PATH ? static_cast<int>(dwLen) : 0);
+  CString strModule;
+  AfxGetModuleFileName(nullptr, strModule);
   CString strExeName = AfxGetFileName(strModule);
   int nDot = strExeName.ReverseFind('.');
   if (nDot > 0) strExeName = strExeName.Left(nDot);

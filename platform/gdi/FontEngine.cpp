@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <mutex>
 
 #include "backend/Backend.h"
@@ -79,9 +80,18 @@ int FontEngineGeneration() {
   return s.generation;
 }
 
+bool IsSystemFace(const LOGFONTA& lf) {
+  return strnlen(lf.lfFaceName, LF_FACESIZE) == 6 && strncasecmp(lf.lfFaceName, "System", 6) == 0;
+}
+
+LONG RealisedHeight(const LOGFONTA& lf) {
+  if (lf.lfHeight != 0) return lf.lfHeight;
+  return IsSystemFace(lf) ? kSystemFontCell : -12;
+}
+
 int RequestedHeight(const LOGFONTA& lf) {
-  if (lf.lfHeight == 0) return 12;
-  return lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+  LONG h = RealisedHeight(lf);
+  return static_cast<int>(h < 0 ? -h : h);
 }
 
 std::unique_ptr<FontEngine> CreateBuiltinEngine() { return std::make_unique<BuiltinEngine>(); }

@@ -90,7 +90,16 @@ std::unique_ptr<FontEngine> CreateBuiltinEngine();
 // Null when FreeType or fontconfig cannot start.
 std::unique_ptr<FontEngine> CreateFreeTypeEngine();
 
-// The character height a LOGFONT asks for: 0 means the default of 12 pixels.
+// The System font has one size: a cell this many pixels high (the stock SYSTEM_FONT).
+constexpr LONG kSystemFontCell = 16;
+
+// Whether a LOGFONT names the System font.
+bool IsSystemFace(const LOGFONTA& lf);
+// The height a LOGFONT is realised at, with the LOGFONT's sign (positive for a cell,
+// negative for a character height). 0 asks for the face's default: the System font's
+// one cell, or a character height of 12 pixels for any other face.
+LONG RealisedHeight(const LOGFONTA& lf);
+// The size of RealisedHeight in pixels.
 int RequestedHeight(const LOGFONTA& lf);
 
 }  // namespace gdi

@@ -28,6 +28,9 @@ const Alias kAliases[] = {
     {{"MS PGothic", "ＭＳ Ｐゴシック", "MS UI Gothic"}, {"IPAPGothic", "Noto Sans CJK JP"}},
     {{"MS Gothic", "ＭＳ ゴシック", nullptr}, {"IPAGothic", "Noto Sans Mono CJK JP"}},
 };
+// The System font draws both scripts from one face of fixed cells, as the Japanese
+// System font did; the built-in glyphs stand in when no Japanese face is installed.
+const char* const kSystemCandidates[] = {"IPAGothic", "Noto Sans Mono CJK JP"};
 const char kGeneric[] = "sans-serif:lang=ja";
 
 bool SameName(const std::string& a, const char* b) {
@@ -66,6 +69,12 @@ FcPattern* PatternFor(const std::string& query, bool parse, const LOGFONTA& lf, 
   return p;
 }
 
+bool HoldsJapanese(FcPattern* font) {
+  FcLangSet* langs = nullptr;
+  return FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch &&
+         FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+}
+
 bool HasFamily(FcPattern* font, const char* family) {
   FcChar8* value;
   for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &value) == FcResultMatch; ++i)
@@ -81,13 +90,16 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, const LOGFO
   std::string face = FaceOfLogFont(lf);
   name_ = face.empty() ? "System" : face;
   ppem_ = RequestedHeight(lf);
+  const bool system = IsSystemFace(lf);
 
   std::vector<std::pair<std::string, bool>> queries;
+  if (system)
+    for (const char* c : kSystemCandidates) queries.emplace_back(c, false);
   for (const Alias& a : kAliases)
     for (const char* n : a.names)
       if (SameName(face, n))
         for (const char* c : a.candidates) queries.emplace_back(c, false);
-  if (queries.empty() && !face.empty() && !SameName(face, "System")) queries.emplace_back(Utf8FromCp932(face), false);
+  if (queries.empty()) queries.emplace_back(Utf8FromCp932(face), false);
 
   // Patterns live no longer than a call: fontconfig's internal offsets hide what they
   // own from leak checkers.
@@ -113,6 +125,11 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, const LOGFO
     FcResult result;
     chosen = p ? FcFontMatch(nullptr, p, &result) : nullptr;
     if (p) FcPatternDestroy(p);
+    // A face without kanji would leave them to fallbacks of other sizes and weights.
+    if (chosen && system && !HoldsJapanese(chosen)) {
+      FcPatternDestroy(chosen);
+      chosen = nullptr;
+    }
   }
   if (!chosen) return;
   FcChar8* file = nullptr;
@@ -127,12 +144,12 @@ FreeTypeFace::FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, const LOGFO
   primary_.bold = primary_.face->style_flags & FT_STYLE_FLAG_BOLD;
   primary_.italic = primary_.face->style_flags & FT_STYLE_FLAG_ITALIC;
 
-  if (lf.lfHeight > 0) {
+  if (LONG height = RealisedHeight(lf); height > 0) {
     // A positive height is the cell height: ascent and descent together.
     TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(primary_.face, FT_SFNT_OS2));
     long cell = os2 && os2->usWinAscent + os2->usWinDescent > 0 ? os2->usWinAscent + os2->usWinDescent
                                                                  : primary_.face->ascender - primary_.face->descender;
-    if (cell > 0) ppem_ = std::max(1, Scale(lf.lfHeight, primary_.face->units_per_EM, static_cast<int>(cell)));
+    if (cell > 0) ppem_ = std::max(1, Scale(height, primary_.face->units_per_EM, static_cast<int>(cell)));
   }
   Size(primary_);
   Metric();
@@ -163,7 +180,9 @@ void FreeTypeFace::Metric() {
   m.underline = logFont_.lfUnderline != 0;
   m.strikeOut = logFont_.lfStrikeOut != 0;
   m.lineThickness = std::max(1, Scale(f->underline_thickness, ppem_, upem));
-  m.underlinePos = std::max(0, Scale(-f->underline_position, ppem_, upem) - m.lineThickness / 2);
+  // Kept inside the descent: text drawn in a rectangle one line high still shows it.
+  m.underlinePos = std::clamp(Scale(-f->underline_position, ppem_, upem) - m.lineThickness / 2, 0,
+                              std::max(0, m.descent - m.lineThickness));
   m.strikeOutPos = os2 && os2->yStrikeoutPosition ? Scale(os2->yStrikeoutPosition, ppem_, upem) : m.ascent / 3;
   int ave = os2 ? Scale(os2->xAvgCharWidth, ppem_, upem) : 0;
   m.aveCharWidth = ave > 0 ? ave : Advance('x');

@@ -45,8 +45,11 @@ bool ReadDirectory(const uint8_t* data, size_t size, bool file, std::vector<Entr
     en.hotspot = POINT{Word(e + 4), Word(e + 6)};
     if (type == 2) {
       if (file) en.bitCount = 0;
-      // A cursor group gives the height of both halves.
-      if (!file) en.height /= 2;
+      // A cursor group gives the size as WORDs, the height of both halves.
+      if (!file) {
+        en.width = Word(e);
+        en.height = Word(e + 2) / 2;
+      }
     }
     out.push_back(en);
   }

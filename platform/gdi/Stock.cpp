@@ -64,9 +64,10 @@ Stock& TheStock() {
     s->objects[ANSI_FIXED_FONT] = StockFont(-12, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Courier");
     s->objects[ANSI_VAR_FONT] =
         StockFont(-12, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
-    s->objects[SYSTEM_FONT] = StockFont(16, FW_NORMAL, SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, "System");
+    s->objects[SYSTEM_FONT] =
+        StockFont(kSystemFontCell, FW_NORMAL, SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, "System");
     s->objects[DEVICE_DEFAULT_FONT] =
-        StockFont(16, FW_NORMAL, SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, "System");
+        StockFont(kSystemFontCell, FW_NORMAL, SHIFTJIS_CHARSET, VARIABLE_PITCH | FF_SWISS, "System");
     s->objects[SYSTEM_FIXED_FONT] =
         StockFont(16, FW_NORMAL, SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, "ＭＳ ゴシック");
     s->objects[DEFAULT_GUI_FONT] =

@@ -2,6 +2,7 @@
 // coming in, and what a native window and a cursor are asked to be.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,10 @@
 
 namespace backend {
 
+// The longest text a backend takes from another program: lengths in the window system
+// above are ints.
+constexpr size_t kMaxClipboardText = INT_MAX;
+
 enum class EventType {
   MouseMove,
   ButtonDown,
@@ -17,7 +22,7 @@ enum class EventType {
   Wheel,
   KeyDown,
   KeyUp,
-  Text,          // typed characters, after the input method
+  Text,          // characters typed without a key of their own (seam/KeyEvents.h)
   FocusIn,       // the native window got the keyboard focus
   FocusOut,
   Expose,        // part of a native window must be painted again
@@ -41,8 +46,12 @@ struct Event {
   UINT scan = 0;        // scan code of a US keyboard
   bool extended = false;
   bool repeat = false;  // an auto-repeated key press
-  std::string text;     // Text: the characters in UTF-8; ClipboardChanged: the new text
+  std::string text;     // UTF-8. KeyDown: what the press typed (printable characters only);
+                        // Text: characters no key typed; ClipboardChanged: the new text
   bool hasText = false;  // ClipboardChanged: whether the new owner offered text
+  // ClipboardChanged without text: the size in bytes of a text offered that was longer
+  // than kMaxClipboardText and so not read; 0 otherwise.
+  size_t tooLarge = 0;
   RECT rect{};          // Expose: window coordinates; Configured: screen rectangle
   DWORD time = 0;       // backend clock, milliseconds
   std::function<void()> run;

@@ -12,5 +12,7 @@ namespace shell {
 // doubled quote is a literal one. The program name (the first word) ends at the
 // closing quote or white space and takes no escapes.
 std::vector<std::string> SplitCommandLine(const char* cmdLine);
+// One argument written so that SplitCommandLine reads it back unchanged.
+std::string QuoteArgument(const std::string& arg);
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "base/FileSystem.h"
@@ -48,6 +49,17 @@ bool IsSafeTarget(const char* s) {
   return true;
 }
 
+// A link opens a page, a message or a file transfer, never something the opener
+// would run or show from this machine ("file:", "javascript:", a desktop entry...).
+bool IsOpenableScheme(const char* url) {
+  static const char* const kSchemes[] = {"http:", "https:", "mailto:", "ftp:"};
+  const char* colon = strchr(url, ':');
+  std::string scheme(url, colon + 1);
+  for (const char* known : kSchemes)
+    if (lstrcmpiA(scheme.c_str(), known) == 0) return true;
+  return false;
+}
+
 std::string OpenCommand() {
   const char* cmd = getenv("PLATFORM_OPEN_COMMAND");
   return cmd && *cmd ? cmd : "xdg-open";
@@ -79,6 +91,7 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR dire
   std::string dir = directory && *directory ? base::NativePath(directory) : std::string();
   std::string target;
   if (IsUrl(file)) {
+    if (!IsOpenableScheme(file)) return Fail(SE_ERR_ACCESSDENIED, ERROR_ACCESS_DENIED);
     target = mbcs::Utf8FromAnsi(file);
   } else {
     target = base::NativePath(file);

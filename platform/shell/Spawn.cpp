@@ -91,10 +91,12 @@ void Send(int fd, char kind, char where, int value) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  // A signal this process ignores (a broken pipe) would stay ignored in the program.
+  // A signal this process ignores (a broken pipe, a file past the size limit) would
+  // stay ignored in the program.
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigaction(SIGPIPE, &dfl, nullptr);
+  sigaction(SIGXFSZ, &dfl, nullptr);
   if (devNull >= 0) dup2(devNull, STDIN_FILENO);
   // The program must not keep this process's connections and files open.
   close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);

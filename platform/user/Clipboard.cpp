@@ -41,6 +41,8 @@ struct State {
   bool outsideStale = true;
   bool outsideHasText = false;
   std::string outsideUtf8;
+  // The size of a text the other program offered that was too long to be read.
+  size_t outsideTooLarge = 0;
   // The outside text was held exactly by its CF_TEXT block, which then stands for it:
   // the UTF-8 form was let go so that a large text is not kept twice.
   bool outsideInAnsi = false;
@@ -49,7 +51,6 @@ struct State {
   int noticeDepth = 0;
   std::vector<Entry> entries;
   UINT rendering = 0;    // the format the owner is asked to render
-  std::string exported;  // the UTF-8 text last handed to the backend
   DWORD sequence = 1;
   std::map<UINT, std::string> names;
   // Blocks lent to readers, with how many loans each has; a lent block the clipboard
@@ -170,7 +171,7 @@ void RefreshOutside(State& s) {
   if (!s.outside || !s.outsideStale) return;
   FreeEntries(s);
   std::string utf8;
-  s.outsideHasText = backend::Current().GetClipboardText(utf8);
+  s.outsideHasText = backend::Current().GetClipboardText(utf8, &s.outsideTooLarge);
   s.outsideInAnsi = false;
   if (s.outsideHasText)
     s.outsideUtf8.swap(utf8);
@@ -278,22 +279,25 @@ HANDLE Data(std::unique_lock<std::recursive_mutex>& lock, UINT format) {
   return h;
 }
 
-// The text of the clipboard as the backend takes it, when this process set any.
+// The text of the clipboard as the backend takes it, when this process set any. A
+// Unicode text set beside the ANSI one is the fuller of the two: the ANSI form may have
+// lost characters of it.
 bool LocalTextUtf8(std::unique_lock<std::recursive_mutex>& lock, std::string& utf8) {
   State& s = g_state;
+  Entry* wide = Find(s, CF_UNICODETEXT);
+  if (wide && !wide->synthesized) {
+    HANDLE h = Data(lock, CF_UNICODETEXT);
+    if (h) {
+      utf8 = Utf8FromWide(WideOf(h));
+      return true;
+    }
+  }
   Entry* ansi = Find(s, CF_TEXT);
   if (!ansi || ansi->synthesized) ansi = Find(s, CF_OEMTEXT);
   if (ansi && !ansi->synthesized) {
     HANDLE h = Data(lock, ansi->format);
     if (!h) return false;
     utf8 = mbcs::Utf8FromAnsi(AnsiOf(h));
-    return true;
-  }
-  Entry* wide = Find(s, CF_UNICODETEXT);
-  if (wide && !wide->synthesized) {
-    HANDLE h = Data(lock, CF_UNICODETEXT);
-    if (!h) return false;
-    utf8 = Utf8FromWide(WideOf(h));
     return true;
   }
   return false;
@@ -304,13 +308,14 @@ void OutsideChanged(backend::Event& ev) {
   {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     State& s = g_state;
-    // Our own text coming back from the system clipboard changes nothing.
-    if (!s.outside && ev.hasText && ev.text == s.exported) return;
+    // Even when it is our own text that another program copied: that program owns
+    // the clipboard now.
     if (!s.outside) oldOwner = s.owner;
     FreeEntries(s);
     s.outside = true;
     s.outsideStale = false;
     s.outsideHasText = ev.hasText;
+    s.outsideTooLarge = ev.tooLarge;
     s.outsideInAnsi = false;
     // The event is handed over once: its text is taken, not copied.
     std::string& text = ev.text;
@@ -320,7 +325,6 @@ void OutsideChanged(backend::Event& ev) {
       s.outsideUtf8.clear();
     std::string().swap(text);
     s.owner = nullptr;
-    s.exported.clear();
     ++s.noticeDepth;
   }
   if (IsWindow(oldOwner)) Send(oldOwner, WM_DESTROYCLIPBOARD, 0, 0);
@@ -401,10 +405,8 @@ BOOL CloseClipboard() {
     changed = s.changed;
     s.changed = false;
     std::string utf8;
-    if (changed && !s.outside && LocalTextUtf8(lock, utf8)) {
-      s.exported = utf8;
+    if (changed && !s.outside && LocalTextUtf8(lock, utf8))
       backend::Current().SetClipboardText(utf8);
-    }
   }
   if (changed) NotifyClipboardChanged();
   return TRUE;
@@ -533,6 +535,14 @@ int GetClipboardFormatNameA(UINT format, LPSTR name, int max) {
   }
   lstrcpynA(name, it->second.c_str(), max);
   return lstrlenA(name);
+}
+
+SIZE_T GetClipboardTextTooLarge() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  State& s = g_state;
+  if (!s.outside) return 0;
+  RefreshOutside(s);
+  return s.outsideHasText ? 0 : s.outsideTooLarge;
 }
 
 DWORD GetClipboardSequenceNumber() {

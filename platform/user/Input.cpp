@@ -164,12 +164,8 @@ static void KeyEvent(const backend::Event& ev) {
   else msg = up ? WM_KEYUP : WM_KEYDOWN;
   // Without a focus window, keys go to the active window as system keys.
   if (!g_focus && (msg == WM_KEYDOWN || msg == WM_KEYUP)) msg = up ? WM_SYSKEYUP : WM_SYSKEYDOWN;
-  LPARAM extra = 0;
-  if (!up) {
-    std::string chars;
-    if (!ev.text.empty()) chars = mbcs::AnsiFromUtf8(ev.text);
-    if (!chars.empty()) extra = RememberKeyChars(chars);
-  }
+  // What the layout typed with the press, nothing included, for TranslateMessage.
+  LPARAM extra = up ? 0 : RememberKeyChars(mbcs::AnsiFromUtf8(ev.text));
   MSG m{target, msg, vk, KeyParam(ev, up, alt && msg != WM_KEYDOWN && msg != WM_KEYUP && !(vk == VK_MENU && up), wasDown && !up), ev.time, backend::Current().CursorPos()};
   QueueInput(m, extra);
 }
@@ -205,8 +201,10 @@ static void MouseEvent(const backend::Event& ev) {
   bool down = ev.type == backend::EventType::ButtonDown;
   bool up = ev.type == backend::EventType::ButtonUp;
   if (down || up) UpdateKeyState(ButtonVk(ev.button), down);
+  // A move to where the pointer already is tells nothing; a press or release elsewhere
+  // moved it too, so the next move from there is news.
   if (ev.type == backend::EventType::MouseMove && pt.x == g_lastMouse.x && pt.y == g_lastMouse.y) return;
-  if (ev.type == backend::EventType::MouseMove) g_lastMouse = pt;
+  if (ev.type != backend::EventType::Wheel) g_lastMouse = pt;
 
   if (ev.type == backend::EventType::Wheel) {
     HWND target = g_focus ? g_focus : ActiveWindow();

@@ -21,59 +21,81 @@ class SavedDC {
   int state_;
 };
 
-// Draws a monochrome image (black where inked) in `ink` over `paper`.
-void BlitMono(HDC dc, int x, int y, int cx, int cy, HDC src, COLORREF ink, COLORREF paper) {
-  COLORREF oldText = SetTextColor(dc, ink);
-  COLORREF oldBk = SetBkColor(dc, paper);
+// How an item's marks and text are inked: in `ink` over `paper`, or embossed (a
+// highlight copy one pixel down and right under the gray one).
+struct Ink {
+  COLORREF ink;
+  COLORREF paper;
+  bool embossed;
+};
+
+// The gray of a disabled item: COLOR_GRAYTEXT unless it would vanish into the paper.
+COLORREF DisabledGray(COLORREF paper) {
+  COLORREF gray = GetSysColor(COLOR_GRAYTEXT);
+  return gray == paper ? GetSysColor(COLOR_3DSHADOW) : gray;
+}
+
+// A disabled item is embossed unless it is highlighted, where the gray shows on the
+// selection colour; a gray that equals the selection colour is embossed there too.
+Ink ItemInk(bool disabled, bool selected) {
+  COLORREF paper = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU);
+  if (!disabled) return Ink{GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT), paper, false};
+  bool embossed = !selected || GetSysColor(COLOR_GRAYTEXT) == paper;
+  return Ink{DisabledGray(paper), paper, embossed};
+}
+
+// Draws a monochrome image (black where inked) at (x, y).
+void BlitMono(HDC dc, int x, int y, int cx, int cy, HBITMAP image, const Ink& look) {
+  if (look.embossed) {
+    DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(image), 0, x, y, cx, cy, DST_BITMAP | DSS_DISABLED);
+    return;
+  }
+  HDC src = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(src, image);
+  COLORREF oldText = SetTextColor(dc, look.ink);
+  COLORREF oldBk = SetBkColor(dc, look.paper);
   BitBlt(dc, x, y, cx, cy, src, 0, 0, SRCCOPY);
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBk);
+  SelectObject(src, old);
+  DeleteDC(src);
 }
 
 // A frame-control glyph (check mark, bullet, arrow) centred in `area`.
-void DrawGlyph(HDC dc, const RECT& area, UINT kind, COLORREF ink, COLORREF paper) {
+void DrawGlyph(HDC dc, const RECT& area, UINT kind, const Ink& look) {
   int cx = GetSystemMetrics(SM_CXMENUCHECK), cy = GetSystemMetrics(SM_CYMENUCHECK);
   HDC mem = CreateCompatibleDC(dc);
   HBITMAP bits = CreateBitmap(cx, cy, 1, 1, nullptr);
   HGDIOBJ old = SelectObject(mem, bits);
   RECT r{0, 0, cx, cy};
   DrawFrameControl(mem, &r, DFC_MENU, kind);
+  SelectObject(mem, old);
+  DeleteDC(mem);
   int x = area.left + (area.right - area.left - cx) / 2;
   int y = area.top + (area.bottom - area.top - cy) / 2;
-  BlitMono(dc, x, y, cx, cy, mem, ink, paper);
-  SelectObject(mem, old);
+  BlitMono(dc, x, y, cx, cy, bits, look);
   DeleteObject(bits);
-  DeleteDC(mem);
 }
 
-void DrawBitmap(HDC dc, const RECT& area, HBITMAP bitmap, COLORREF ink, COLORREF paper) {
+void DrawBitmap(HDC dc, const RECT& area, HBITMAP bitmap, const Ink& look) {
   SIZE s = BitmapSize(bitmap);
   if (!s.cx || !s.cy) return;
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, bitmap);
   int x = area.left + (area.right - area.left - s.cx) / 2;
   int y = area.top + (area.bottom - area.top - s.cy) / 2;
-  BlitMono(dc, x, y, s.cx, s.cy, mem, ink, paper);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+  BlitMono(dc, x, y, s.cx, s.cy, bitmap, look);
 }
 
-// Text of an item: embossed when disabled and not highlighted, as the classic look does.
-void DrawItemText(HDC dc, const std::string& s, RECT r, UINT format, bool disabled, bool selected,
-                  COLORREF color) {
+void DrawItemText(HDC dc, const std::string& s, RECT r, UINT format, const Ink& look) {
   if (s.empty()) return;
   SetBkMode(dc, TRANSPARENT);
   int n = static_cast<int>(s.size());
-  if (disabled && !selected) {
+  if (look.embossed) {
     RECT lit = r;
     OffsetRect(&lit, 1, 1);
     SetTextColor(dc, GetSysColor(COLOR_3DHILIGHT));
     DrawTextA(dc, s.c_str(), n, &lit, format);
-    SetTextColor(dc, GetSysColor(COLOR_3DSHADOW));
-    DrawTextA(dc, s.c_str(), n, &r, format);
-    return;
   }
-  SetTextColor(dc, color);
+  SetTextColor(dc, look.ink);
   DrawTextA(dc, s.c_str(), n, &r, format);
 }
 
@@ -129,32 +151,24 @@ void PaintPopupItem(HDC dc, HMENU menu, int index, HWND owner, UINT action) {
     return;
   }
   SavedDC saved(dc);
-  COLORREF paper = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU);
-  COLORREF ink = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
-  bool disabled = it.Disabled();
-  if (disabled && selected) {
-    COLORREF gray = GetSysColor(COLOR_GRAYTEXT);
-    ink = gray == paper ? GetSysColor(COLOR_3DSHADOW) : gray;
-  } else if (disabled) {
-    ink = GetSysColor(COLOR_3DSHADOW);
-  }
+  Ink look = ItemInk(it.Disabled(), selected);
   FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
 
   RECT checkArea{r.left, r.top, r.left + m->checkColumn, r.bottom};
   bool checked = (it.state & MFS_CHECKED) != 0;
-  if (checked && it.checkedBitmap) DrawBitmap(dc, checkArea, it.checkedBitmap, ink, paper);
-  else if (checked) DrawGlyph(dc, checkArea, (it.type & MFT_RADIOCHECK) ? DFCS_MENUBULLET : DFCS_MENUCHECK, ink, paper);
-  else if (it.uncheckedBitmap) DrawBitmap(dc, checkArea, it.uncheckedBitmap, ink, paper);
-  else if (it.bitmap) DrawBitmap(dc, checkArea, it.bitmap, ink, paper);
+  if (checked && it.checkedBitmap) DrawBitmap(dc, checkArea, it.checkedBitmap, look);
+  else if (checked) DrawGlyph(dc, checkArea, (it.type & MFT_RADIOCHECK) ? DFCS_MENUBULLET : DFCS_MENUCHECK, look);
+  else if (it.uncheckedBitmap) DrawBitmap(dc, checkArea, it.uncheckedBitmap, look);
+  else if (it.bitmap) DrawBitmap(dc, checkArea, it.bitmap, look);
 
   int arrow = ArrowColumnWidth();
   if (it.submenu) {
     RECT arrowArea{r.right - arrow, r.top, r.right, r.bottom};
-    DrawGlyph(dc, arrowArea, DFCS_MENUARROW, ink, paper);
+    DrawGlyph(dc, arrowArea, DFCS_MENUARROW, look);
   }
   if (it.type & MFT_BITMAP) {
     RECT area{r.left + m->checkColumn, r.top, r.right - arrow, r.bottom};
-    DrawBitmap(dc, area, reinterpret_cast<HBITMAP>(it.typeData), ink, paper);
+    DrawBitmap(dc, area, reinterpret_cast<HBITMAP>(it.typeData), look);
     return;
   }
   std::string label, accel;
@@ -162,9 +176,9 @@ void PaintPopupItem(HDC dc, HMENU menu, int index, HWND owner, UINT action) {
   SelectObject(dc, MenuFont((it.state & MFS_DEFAULT) != 0));
   UINT format = DT_SINGLELINE | DT_VCENTER;
   RECT labelRect{r.left + m->checkColumn, r.top, r.right - arrow, r.bottom};
-  DrawItemText(dc, label, labelRect, format | DT_LEFT, disabled, selected, ink);
+  DrawItemText(dc, label, labelRect, format | DT_LEFT, look);
   RECT accelRect{it.tabX, r.top, r.right - arrow, r.bottom};
-  DrawItemText(dc, accel, accelRect, format | DT_RIGHT, disabled, selected, ink);
+  DrawItemText(dc, accel, accelRect, format | DT_RIGHT, look);
 }
 
 void PaintPopup(HDC dc, HMENU menu, HWND owner) {
@@ -204,7 +218,7 @@ void PaintBar(HDC dc, HMENU menu, const RECT& bar, HWND owner) {
     SavedDC saved(dc);
     // Outside the menu loop, HiliteMenuItem shows a title in the selection colours.
     bool hilited = !tracked && (it.state & MFS_HILITE);
-    COLORREF ink = GetSysColor(hilited ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    Ink look = ItemInk(it.Disabled(), hilited);
     if (hilited) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
     if (tracked) {
       RECT edge = r;
@@ -213,13 +227,13 @@ void PaintBar(HDC dc, HMENU menu, const RECT& bar, HWND owner) {
     RECT text = r;
     if (pushed) OffsetRect(&text, 1, 1);
     if (it.type & MFT_BITMAP) {
-      DrawBitmap(dc, text, reinterpret_cast<HBITMAP>(it.typeData), ink, GetSysColor(COLOR_MENU));
+      DrawBitmap(dc, text, reinterpret_cast<HBITMAP>(it.typeData), look);
       continue;
     }
     std::string label, accel;
     SplitItemText(it.text, &label, &accel);
     SelectObject(dc, MenuFont((it.state & MFS_DEFAULT) != 0));
-    DrawItemText(dc, label, text, DT_SINGLELINE | DT_VCENTER | DT_CENTER, it.Disabled(), false, ink);
+    DrawItemText(dc, label, text, DT_SINGLELINE | DT_VCENTER | DT_CENTER, look);
   }
 }
 

@@ -435,19 +435,27 @@ LRESULT DispatchMessageA(const MSG* msg) {
   return CallWindowProcA(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
+// The characters of a key: those the keyboard layout typed with it when it came from
+// the backend, else what the US layout gives. For a key from the backend the layout's
+// printable characters are the whole answer; what Win32 makes of Ctrl with a key and
+// the control characters of Return, Backspace, Tab and Escape come from the US layout.
 static std::string CharsForKey(const MSG& m, ThreadQueue& q) {
+  const std::string* typed = nullptr;
   if (m.hwnd == q.lastKey.hwnd && m.message == q.lastKey.message && m.wParam == q.lastKey.wParam &&
       m.lParam == q.lastKey.lParam && m.time == q.lastKey.time && q.lastExtra) {
     auto it = q.keyChars.find(q.lastExtra);
-    if (it != q.keyChars.end()) return it->second;
+    if (it != q.keyChars.end()) typed = &it->second;
   }
+  if (typed && !typed->empty()) return *typed;
   BYTE state[256];
   GetKeyboardState(state);
   WORD out = 0;
   UINT scan = (m.lParam >> 16) & 0xFF;
-  if (ToAscii(static_cast<UINT>(m.wParam), scan, state, &out, 0) == 1)
-    return std::string(1, static_cast<char>(out & 0xFF));
-  return std::string();
+  if (ToAscii(static_cast<UINT>(m.wParam), scan, state, &out, 0) != 1) return std::string();
+  unsigned char c = static_cast<unsigned char>(out & 0xFF);
+  bool control = c < 0x20 || c == 0x7F || (state[VK_CONTROL] & 0x80);
+  if (typed && !control) return std::string();
+  return std::string(1, static_cast<char>(c));
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -46,6 +46,10 @@ HWND GetOpenClipboardWindow();
 UINT RegisterClipboardFormatA(LPCSTR name);
 int GetClipboardFormatNameA(UINT format, LPSTR name, int max);
 DWORD GetClipboardSequenceNumber();
+// Not a Win32 call: the size in bytes of a text another program put on the clipboard
+// that is too long to be held here (longer than an int counts), 0 when there is none.
+// The clipboard offers no text then.
+SIZE_T GetClipboardTextTooLarge();
 
 // The viewer chain. SetClipboardViewer puts the window first, sends it WM_DRAWCLIPBOARD
 // and returns the viewer that was first, which the new viewer passes messages on to.

@@ -94,6 +94,37 @@ void Drag(POINT from, POINT to, bool ctrl) {
   script::Pump();
 }
 
+std::u16string Utf16Of(const std::string& utf8) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::u16string out(static_cast<size_t>(n > 0 ? n : 0), u'\0');
+  if (n > 0)
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), reinterpret_cast<LPWSTR>(out.data()),
+                        n);
+  return out;
+}
+
+std::string Utf8Of(const std::u16string& utf16) {
+  LPCWSTR p = reinterpret_cast<LPCWSTR>(utf16.data());
+  int n = WideCharToMultiByte(CP_UTF8, 0, p, static_cast<int>(utf16.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, p, static_cast<int>(utf16.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+CHistoryText UnicodeText(const std::string& utf8) { return CHistoryText::FromUnicode(Utf16Of(utf8)); }
+
+std::string SystemClipboardText() {
+  std::string text;
+  if (!script::Headless().GetClipboardText(text)) return "<none>";
+  return text;
+}
+
+std::string ShortHistoryFile(const std::vector<std::string>& texts) {
+  std::string bytes = std::string("\x14") + "Quillet version 1.00" + static_cast<char>(texts.size()) + '\0';
+  for (const std::string& t : texts) bytes += static_cast<char>(t.size()) + t;
+  return bytes;
+}
+
 std::string MessageBoxPrompt(HWND box) {
   char text[1024] = "";
   GetWindowTextA(GetDlgItem(box, 0xFFFF), text, sizeof text);
@@ -204,6 +235,20 @@ std::vector<std::string> Host::Texts() const {
   return texts;
 }
 
+std::vector<std::string> Host::Wholes() const {
+  std::vector<std::string> texts;
+  const CStringList* list = view_->GetList();
+  for (POSITION pos = list->GetHeadPosition(); pos != nullptr; list->GetNext(pos))
+    texts.push_back(Utf8Of(view_->GetTextAt(pos).ToUnicode()));
+  return texts;
+}
+
+std::vector<bool> Host::Lossy() const {
+  std::vector<bool> lossy;
+  for (int i = 0; i < view_->GetCount(); ++i) lossy.push_back(view_->GetOriginal(i) != nullptr);
+  return lossy;
+}
+
 std::vector<std::string> Host::Shown() const {
   std::vector<std::string> lines;
   HWND list = view_->m_hWnd;
@@ -219,9 +264,21 @@ std::vector<std::string> Host::Shown() const {
 int Host::Selection() const { return static_cast<int>(SendMessageA(view_->m_hWnd, LB_GETCURSEL, 0, 0)); }
 
 void Host::Fill(const std::vector<std::string>& texts) {
+  std::vector<CHistoryText> all;
+  for (const std::string& t : texts) all.emplace_back(CString(t.data(), static_cast<int>(t.size())));
+  Add(all);
+}
+
+void Host::FillUnicode(const std::vector<std::string>& utf8) {
+  std::vector<CHistoryText> all;
+  for (const std::string& t : utf8) all.push_back(UnicodeText(t));
+  Add(all);
+}
+
+void Host::Add(const std::vector<CHistoryText>& texts) {
   BOOL modifyDoc = view_->m_bModifyDoc;
   view_->m_bModifyDoc = FALSE;
-  for (const std::string& t : texts) view_->AddString(CString(t.data(), static_cast<int>(t.size())));
+  for (const CHistoryText& text : texts) view_->AddString(text);
   view_->m_bModifyDoc = modifyDoc;
 }
 

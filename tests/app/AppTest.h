@@ -34,6 +34,8 @@ class TempDir {
 std::vector<std::string> Brief(const std::vector<std::string>& texts);
 
 std::string ReadFile(const std::string& path);
+// The bytes of a history file of fewer than 255 texts, each shorter than 255 bytes.
+std::string ShortHistoryFile(const std::vector<std::string>& texts);
 void WriteFile(const std::string& path, const std::string& bytes);
 
 // The clipboard's CF_TEXT, put there by this process.
@@ -45,6 +47,15 @@ std::string ClipboardText();
 // A press at `from`, moves to `to`, and the release there, in screen coordinates; Ctrl
 // held over the target when asked.
 void Drag(POINT from, POINT to, bool ctrl = false);
+
+// Texts a Unicode program gives, in UTF-8 as the backend speaks it.
+std::u16string Utf16Of(const std::string& utf8);
+std::string Utf8Of(const std::u16string& utf16);
+// A text as it comes from a Unicode program: with its original when the code page
+// cannot hold it.
+CHistoryText UnicodeText(const std::string& utf8);
+// The text the system clipboard holds (UTF-8); "<none>" without one.
+std::string SystemClipboardText();
 
 // The text of the message box's prompt, read while the box is up.
 std::string MessageBoxPrompt(HWND box);
@@ -95,16 +106,24 @@ class Host {
 
   // The full texts of the view's string list, and the lines its list box shows.
   std::vector<std::string> Texts() const;
+  // Each item's whole text in UTF-8: its original, or its bytes converted.
+  std::vector<std::string> Wholes() const;
+  // Which items keep an original.
+  std::vector<bool> Lossy() const;
   std::vector<std::string> Shown() const;
   int Selection() const;
   // Appends texts without marking the document modified, through the list operations.
   void Fill(const std::vector<std::string>& texts);
+  // The same for texts given in UTF-8, as a Unicode program gives them.
+  void FillUnicode(const std::vector<std::string>& utf8);
   // The centre of an item's visible part, in screen coordinates.
   POINT ItemCentre(int index) const;
   // A point of the list box below its last item, in screen coordinates.
   POINT BelowItems() const;
 
  private:
+  void Add(const std::vector<CHistoryText>& texts);
+
   CWinApp& app_;
   CFrameWnd* frame_ = nullptr;
   HWND hwndFrame_ = nullptr;  // tells whether frame_ still lives

@@ -71,8 +71,6 @@ fail() {
   return 1
 }
 
-quillet_window() { xdotool search --onlyvisible --name ' - Quillet$' 2>/dev/null | head -n1 | grep -q .; }
-
 # fresh_history NAME [TEXT...]: a history file holding these texts; prints its path.
 fresh_history() {
   local f="$E2E_TMP/$1.qlt"
@@ -81,15 +79,28 @@ fresh_history() {
   echo "$f"
 }
 
-# start_quillet FILE: runs the program on the history FILE; sets QPID, WID and HISTORY.
-start_quillet() {
+quillet_window() { xdotool search --onlyvisible --name ' - Quillet$' 2>/dev/null | head -n1 | grep -q .; }
+
+# launch_quillet FILE: starts the program on the history FILE and returns at once;
+# sets QPID and HISTORY.
+launch_quillet() {
   HISTORY="$1"
   "$QUILLET" "$HISTORY" >"$E2E_TMP/quillet.log" 2>&1 &
   QPID=$!
   track_case "$QPID"
+}
+
+# shown_quillet: waits for the program's window and gives it the focus; sets WID.
+shown_quillet() {
   wait_until 20 quillet_window || { cat "$E2E_TMP/quillet.log" >&2; return 1; }
   WID=$(xdotool search --onlyvisible --name ' - Quillet$' | head -n1)
   focus_quillet
+}
+
+# start_quillet FILE: runs the program on the history FILE; sets QPID, WID and HISTORY.
+start_quillet() {
+  launch_quillet "$1"
+  shown_quillet
 }
 
 quillet_alive() { kill -0 "$QPID" 2>/dev/null; }

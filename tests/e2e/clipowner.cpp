@@ -7,6 +7,11 @@
 //   clipowner silent       owns the selection and never answers a request
 //   clipowner incr FILE    answers UTF8_STRING with INCR, sends the first chunk and
 //                          then nothing more, as an owner that hangs mid-transfer
+//   clipowner trickle FILE [SIZE]
+//                          answers UTF8_STRING with INCR announcing SIZE bytes (FILE's
+//                          size unless given), then sends one byte a second for as
+//                          long as it is asked, to every reader at once; it stays
+//                          when the selection goes to another owner
 //   clipowner feed PREFIX MAXGAP SEED
 //                          offers "PREFIX 1", and once a reader has taken it, after a
 //                          pause of up to MAXGAP milliseconds, "PREFIX 2", and so on,
@@ -26,12 +31,24 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
-enum class Mode { Serve, Silent, Incr, Feed };
+enum class Mode { Serve, Silent, Incr, Trickle, Feed };
 
 constexpr size_t kChunk = 64 * 1024;
+constexpr long long kTrickleMs = 1000;
+
+// One incremental answer going out: a chunk is due once the reader has deleted the
+// last one, and in trickle mode once a second has passed as well.
+struct Transfer {
+  Window requestor;
+  Atom property;
+  size_t offset = 0;
+  bool deleted = false;
+  long long due = 0;
+};
 
 void Say(const char* what, const char* detail = nullptr) {
   if (detail != nullptr)
@@ -39,6 +56,18 @@ void Say(const char* what, const char* detail = nullptr) {
   else
     std::printf("%s\n", what);
   std::fflush(stdout);
+}
+
+long long NowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+long long WallMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
 
 std::string AtomName(Display* dpy, Atom atom) {
@@ -70,28 +99,8 @@ void Notify(Display* dpy, const XSelectionRequestEvent& req, Atom property) {
   XFlush(dpy);
 }
 
-long long WallMs() {
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-long long MonotonicMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-// Whether an event came before the deadline (monotonic milliseconds).
-bool EventBefore(Display* dpy, long long deadline) {
-  while (XPending(dpy) == 0) {
-    long long left = deadline - MonotonicMs();
-    if (left <= 0) return false;
-    pollfd p{ConnectionNumber(dpy), POLLIN, 0};
-    poll(&p, 1, static_cast<int>(left));
-  }
-  return true;
-}
+// A reader that went away mid-transfer is no reason to stop serving the others.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
@@ -103,10 +112,13 @@ int main(int argc, char** argv) {
     mode = Mode::Silent;
   else if (argc == 3 && std::strcmp(argv[1], "incr") == 0)
     mode = Mode::Incr;
+  else if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "trickle") == 0)
+    mode = Mode::Trickle;
   else if (argc == 5 && std::strcmp(argv[1], "feed") == 0)
     mode = Mode::Feed;
   else {
-    std::fprintf(stderr, "usage: clipowner serve FILE | silent | incr FILE | feed PREFIX MAXGAP SEED\n");
+    std::fprintf(stderr,
+                 "usage: clipowner serve FILE | silent | incr FILE | trickle FILE [SIZE] | feed PREFIX MAXGAP SEED\n");
     return 2;
   }
   std::string text;
@@ -125,11 +137,13 @@ int main(int argc, char** argv) {
     }
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  long announced = mode == Mode::Trickle && argc == 4 ? std::strtol(argv[3], nullptr, 10) : static_cast<long>(text.size());
   Display* dpy = XOpenDisplay(nullptr);
   if (dpy == nullptr) {
     std::fprintf(stderr, "clipowner: no display\n");
     return 1;
   }
+  XSetErrorHandler(IgnoreErrors);
   Window win = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
   XSelectInput(dpy, win, PropertyChangeMask);
   Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False);
@@ -144,21 +158,66 @@ int main(int argc, char** argv) {
   }
   Say("owned");
 
+  const size_t chunk = mode == Mode::Trickle ? 1 : kChunk;
   int chunks = 0;
+  std::vector<Transfer> transfers;
   // Feed mode: when the next text takes the clipboard; 0 while the current one waits.
   long long nextAt = 0;
   for (;;) {
-    if (nextAt != 0 && !EventBefore(dpy, nextAt)) {
+    long long now = NowMs();
+    if (nextAt != 0 && now >= nextAt) {
       nextAt = 0;
       text = std::string(argv[2]) + " " + std::to_string(++fed);
       XSetSelectionOwner(dpy, clipboard, win, ServerTime(dpy, win));
       continue;
+    }
+    for (size_t i = 0; i < transfers.size();) {
+      Transfer& t = transfers[i];
+      // The hanging owner sends one chunk in all; the trickling one keeps going, and
+      // ends with the zero-length chunk once all is sent.
+      if (!t.deleted || now < t.due || (mode == Mode::Incr && t.offset > 0)) {
+        ++i;
+        continue;
+      }
+      size_t n = text.size() - t.offset < chunk ? text.size() - t.offset : chunk;
+      XChangeProperty(dpy, t.requestor, t.property, utf8, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.data() + t.offset),
+                      static_cast<int>(n));
+      XFlush(dpy);
+      t.offset += n;
+      t.deleted = false;
+      std::string count = std::to_string(++chunks);
+      Say("chunk", count.c_str());
+      if (n == 0)
+        transfers.erase(transfers.begin() + static_cast<std::ptrdiff_t>(i));
+      else
+        ++i;
+    }
+    int wait = -1;
+    for (const Transfer& t : transfers)
+      if (t.deleted && mode == Mode::Trickle) {
+        long long left = t.due > now ? t.due - now : 0;
+        if (wait < 0 || left < wait) wait = static_cast<int>(left);
+      }
+    if (nextAt != 0 && (wait < 0 || nextAt - now < wait)) wait = static_cast<int>(nextAt - now);
+    if (XPending(dpy) == 0) {
+      pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+      poll(&fd, 1, wait);
+      if (XPending(dpy) == 0) continue;
     }
     XEvent ev;
     XNextEvent(dpy, &ev);
     if (ev.type == SelectionClear) {
       Say("lost");
       if (mode == Mode::Serve || mode == Mode::Feed) return 0;
+      continue;
+    }
+    if (ev.type == PropertyNotify && ev.xproperty.state == PropertyDelete) {
+      for (Transfer& t : transfers)
+        if (t.requestor == ev.xproperty.window && t.property == ev.xproperty.atom) {
+          t.deleted = true;
+          t.due = NowMs() + (mode == Mode::Trickle && t.offset > 0 ? kTrickleMs : 0);
+        }
       continue;
     }
     if (ev.type != SelectionRequest) continue;
@@ -179,27 +238,15 @@ int main(int argc, char** argv) {
         Notify(dpy, req, property);
         std::string what = std::to_string(fed) + " " + std::to_string(WallMs());
         Say("fed", what.c_str());
-        nextAt = MonotonicMs() + static_cast<long long>(rng() % (static_cast<unsigned>(maxGap) + 1));
+        nextAt = NowMs() + static_cast<long long>(rng() % (static_cast<unsigned>(maxGap) + 1));
         continue;
       }
     } else if (req.target == utf8) {
       // The size goes first; the first chunk follows when the reader deletes it.
       XSelectInput(dpy, req.requestor, PropertyChangeMask);
-      long size = static_cast<long>(text.size());
       XChangeProperty(dpy, req.requestor, property, incr, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(&size), 1);
-      Notify(dpy, req, property);
-      Say("served", target.c_str());
-      XEvent pe;
-      do XWindowEvent(dpy, req.requestor, PropertyChangeMask, &pe);
-      while (pe.xproperty.atom != property || pe.xproperty.state != PropertyDelete);
-      size_t n = text.size() < kChunk ? text.size() : kChunk;
-      XChangeProperty(dpy, req.requestor, property, utf8, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(n));
-      XFlush(dpy);
-      std::string count = std::to_string(++chunks);
-      Say("chunk", count.c_str());
-      continue;
+                      reinterpret_cast<unsigned char*>(&announced), 1);
+      transfers.push_back(Transfer{req.requestor, property});
     } else {
       property = None;
     }

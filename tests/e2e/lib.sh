@@ -90,7 +90,10 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'windo
 start_wm() {
   openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
   track $!
-  wait_until 20 wm_running
+  if ! wait_until 20 wm_running; then
+    cat "$E2E_TMP/wm.log" >&2
+    return 1
+  fi
 }
 
 # screenshot NAME: the whole screen as artifacts/NAME.png.

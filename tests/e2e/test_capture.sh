@@ -47,6 +47,25 @@ run_case "the same text copied again is only selected" repeated_text_selected
 clipboard_reads() { timeout 5 xclip -selection clipboard -o -t UTF8_STRING > "$1" 2>/dev/null; }
 clipboard_is() { clipboard_reads "$E2E_TMP/clip_out" && cmp -s "$1" "$E2E_TMP/clip_out"; }
 
+# Another program copies the very text the program put on the clipboard, while the
+# program still owns it: that is a copy like any other.
+own_text_copied_again() {
+  start_quillet "$(fresh_history own_again "first" "x" "third")"
+  printf 'x' > "$E2E_TMP/x"
+  keys Home Down ctrl+c
+  wait_until 20 clipboard_is "$E2E_TMP/x"
+  expect_history "x" "first" "third"
+  keys Down
+  # xclip counts the requests for the text, and says so when waiting for the next.
+  xclip -selection clipboard -i -verbose < "$E2E_TMP/x" > "$E2E_TMP/xclip_x.log" 2>&1 &
+  track_case $!
+  wait_until 20 grep -q "request number 2" "$E2E_TMP/xclip_x.log"
+  # Copy takes the selected item: the repeated text must be the one selected.
+  keys ctrl+c
+  expect_history "x" "first" "third"
+}
+run_case "our own text copied again by another program is selected" own_text_copied_again
+
 JAPANESE="日本語のテキスト：漢字、ひらがな、カタカナ、ｶﾀｶﾅ（半角）と ASCII 123"
 
 copy_back() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Owners that fail the program while it reads: one that never answers, one that stops
-# in the middle of an incremental transfer, each either killed or left hanging. The
-# program must keep capturing the copies that follow, and keep nothing of a text that
-# did not arrive whole.
+# in the middle of an incremental transfer, each either killed or left hanging, and one
+# that sends a byte a second for ever. The program must keep capturing the copies that
+# follow, keep nothing of a text that did not arrive whole, and show its window at once
+# whoever holds the clipboard when it starts.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/capture_lib.sh"
@@ -51,5 +52,71 @@ run_case "an owner that never answers is killed while the program waits" silent_
 run_case "an owner that never answers stays while another program copies" silent_hanging
 run_case "an owner killed in the middle of an incremental transfer" incr_killed
 run_case "an owner that stops in the middle of an incremental transfer" incr_hanging
+
+TRICKLED="$E2E_TMP/trickled.txt"
+printf 'a text that comes one byte a second' > "$TRICKLED"
+# What the trickling owner announces: at the slowest pace a read may keep, its transfer
+# would take many seconds.
+ANNOUNCED=100000000
+
+# elapsed_below MS START WHAT: the time since START (now_ms) is below MS.
+elapsed_below() {
+  local took=$(( $(now_ms) - $2 ))
+  echo "$3 after $took ms"
+  [ "$took" -lt "$1" ] || fail "$3 took $took ms, $1 ms at most"
+}
+
+trickle_then_copy() {
+  $QLT write "$E2E_TMP/trickle.qlt"
+  start_quillet "$E2E_TMP/trickle.qlt"
+  copy_xclip "before the trickling owner"
+  wait_top "before the trickling owner"
+  start_owner trickle trickle "$TRICKLED" "$ANNOUNCED"
+  wait_until 20 owner_said "$OWNER_LOG" "chunk 2"
+  local start
+  start=$(now_ms)
+  copy_xclip "after the trickling owner"
+  wait_top "after the trickling owner"
+  elapsed_below 3000 "$start" "the copy after the trickling owner was captured"
+  expect_history "after the trickling owner" "before the trickling owner"
+  # Left hanging, not killed: it still sends to whoever asked.
+  ! gone "$OWNER_PID"
+  quillet_alive
+}
+run_case "a copy after an owner that trickles for ever is captured at once" trickle_then_copy
+
+trickle_at_start() {
+  start_owner trickle_start trickle "$TRICKLED" "$ANNOUNCED"
+  $QLT write "$E2E_TMP/trickle_start.qlt" "kept"
+  local start
+  start=$(now_ms)
+  launch_quillet "$E2E_TMP/trickle_start.qlt"
+  wait_until 20 quillet_window
+  elapsed_below 500 "$start" "the window showed"
+  # It did ask for the text.
+  owner_said "$OWNER_LOG" "request UTF8_STRING"
+  shown_quillet
+  copy_xclip "after a start on a trickling owner"
+  wait_top "after a start on a trickling owner"
+  expect_history "after a start on a trickling owner" "kept"
+}
+run_case "a trickling owner at the start does not hold the window back" trickle_at_start
+
+# One byte, then the end a second later: slow, but within the pace a read must keep.
+slow_text_at_start() {
+  printf 'z' > "$E2E_TMP/slow"
+  start_owner slow_start trickle "$E2E_TMP/slow"
+  $QLT write "$E2E_TMP/slow_start.qlt" "kept"
+  local start
+  start=$(now_ms)
+  launch_quillet "$E2E_TMP/slow_start.qlt"
+  wait_until 20 quillet_window
+  elapsed_below 500 "$start" "the window showed"
+  shown_quillet
+  # The text that was on the clipboard at the start comes in late, on top.
+  wait_top "z"
+  expect_history "z" "kept"
+}
+run_case "a text that arrives slowly at the start still goes to the top" slow_text_at_start
 
 cases_summary

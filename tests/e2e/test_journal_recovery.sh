@@ -45,12 +45,15 @@ hundred_back() {
   local f
   f=$(fresh_history hundred)
   start_quillet "$f"
-  local want=() i
+  local want=() i text
   for i in $(seq 1 100); do
-    copy_xclip "copied text $i"
+    # Every tenth one CP932 cannot hold: it comes back whole, as a wide-text record.
+    text="copied text $i"
+    [ $((i % 10)) -ne 0 ] || text="copied text $i 😀 é"
+    copy_xclip "$text"
     # Each must be read before the next copy takes the clipboard; the journal shows it.
     wait_until 20 journal_holds "$i"
-    want=("copied text $i" "${want[@]}")
+    want=("$text" "${want[@]}")
   done
   crash
   [ -e "$E2E_JOURNAL" ] || fail "the killed program left no journal"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a private X server: its status bar shows the message pane and the
 # three information panes, each framed and holding text drawn with a Japanese font, the
-# item pane widest and the count pane narrowest, as their sample texts are.
+# item pane widest and the count pane narrowest, as their sample texts are, and the last
+# one whole beside the size grip.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 quillet="$(realpath "$1")"
@@ -66,6 +67,7 @@ def luma(x, y):
 
 face = rgb(width // 2, height - 6)
 shadow_like = lambda c: max(c) < min(face) - 24 and max(c) - min(c) < 16
+light_like = lambda c: min(c) > max(face) + 24
 
 # The information panes are sunken: their top edges are runs of a shadow colour in one
 # row near the bottom, in the right part of the window.
@@ -93,6 +95,14 @@ widths = [b - a for a, b in runs]
 print("panes at row", top, "from", [a for a, _ in runs], "widths", widths)
 if not (widths[0] > widths[2] > widths[1]):
     print("the panes are not as wide as their sample texts")
+    sys.exit(1)
+
+# The size grip fills its corner: a last pane lying under it loses the lower part of
+# its right edge, a column of the highlight colour below the end of its top edge.
+right = runs[2][1]
+covered = [y for y in range(top, min(height, top + 12)) if right >= width or not light_like(rgb(right, y))]
+if covered:
+    print("the right edge of the last pane is covered from row", covered[0], "on")
     sys.exit(1)
 
 def ink(x0, x1, y0, y1):

@@ -36,11 +36,20 @@ def base(path=b"", from_file=False):
     return record("B", bytes([1 if from_file else 0]) + path)
 
 
+def unicode(text):
+    units = text.encode("utf-16-le", "surrogatepass")
+    return struct.pack("<I", len(units)) + units
+
+
 def insert(index, text, original=None):
     p = struct.pack("<iBI", index, 1 if original is not None else 0, len(text)) + text
     if original is not None:
-        p += struct.pack("<I", len(original)) + original
+        p += unicode(original)
     return record("I", p)
+
+
+def set_original(index, original):
+    return record("O", struct.pack("<i", index) + unicode(original))
 
 
 def delete(index):
@@ -66,7 +75,7 @@ HISTORIES = {
 }
 
 SESSION = (base() + flag("M", 1) + insert(0, b"first") + insert(-1, b"") + insert(1, "日本".encode("cp932"))
-           + insert(0, b"?", "😀".encode()) + delete(2) + flag("S", 1) + flag("S", 0) + record("R", b"")
+           + insert(0, b"?", "😀") + set_original(1, "caf\u00e9") + set_original(0, "\ud800") + delete(2) + flag("S", 1) + flag("S", 0) + record("R", b"")
            + flag("M", 0) + insert(0, b"again") + flag("M", 1))
 
 JOURNALS = {

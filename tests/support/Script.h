@@ -1,6 +1,7 @@
 // Input scripts for the headless backend, and pumping messages the way a program does.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "backend/headless/HeadlessBackend.h"
@@ -17,10 +18,15 @@ void MouseMove(int x, int y);
 void MouseDown(int x, int y, int button = 1);
 void MouseUp(int x, int y, int button = 1);
 void Click(int x, int y, int button = 1);
-// A key as a US keyboard sends it; `text` is what the press types (UTF-8), if anything.
-void KeyDown(UINT vk, const std::string& text = "");
+// A key as the X server sends it from a US keyboard: `text` is what the press types
+// (UTF-8); without it, what the US layout types for the key under the Shift and Caps
+// Lock the script holds (nothing while Ctrl is held).
+void KeyDown(UINT vk, const std::optional<std::string>& text = std::nullopt);
 void KeyUp(UINT vk);
-void Key(UINT vk, const std::string& text = "");
+void Key(UINT vk, const std::optional<std::string>& text = std::nullopt);
+// Text an input method composed, or a symbol no key of the layout names: it comes
+// without a key of its own.
+void ComposedText(const std::string& utf8);
 void Advance(DWORD ms);
 
 // Dispatches everything queued and every scripted event, as a message loop would,

@@ -39,6 +39,29 @@ void HeadlessBackend::ScriptRun(std::function<void()> action) {
   Script(ev);
 }
 
+void HeadlessBackend::ScriptKey(KeyStroke key) {
+  std::vector<Event> events;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    UINT vk = key.vk & 0xFF;
+    key.repeat = key.press && held_[vk];
+    if (key.press && !held_[vk]) toggled_.flip(vk);
+    held_[vk] = key.press;
+  }
+  AppendKeyEvents(key, events);
+  for (const Event& ev : events) Script(ev);
+}
+
+bool HeadlessBackend::ScriptHolds(UINT vk) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return held_[vk & 0xFF];
+}
+
+bool HeadlessBackend::ScriptToggled(UINT vk) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return toggled_[vk & 0xFF];
+}
+
 void HeadlessBackend::ScriptAdvance(DWORD ms) {
   ScriptRun([this, ms] { AdvanceClock(ms); });
 }
@@ -227,8 +250,9 @@ gfx::Surface& HeadlessBackend::DesktopOverlay() { return overlay_; }
 
 void HeadlessBackend::DesktopOverlayChanged(const RECT&) {}
 
-bool HeadlessBackend::GetClipboardText(std::string& utf8) {
+bool HeadlessBackend::GetClipboardText(std::string& utf8, size_t* tooLarge) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (tooLarge) *tooLarge = clipboardTooLarge_;
   if (!clipboardHasText_) return false;
   utf8 = clipboard_;
   return true;
@@ -238,6 +262,7 @@ bool HeadlessBackend::SetClipboardText(const std::string& utf8) {
   std::lock_guard<std::mutex> lock(mutex_);
   clipboard_ = utf8;
   clipboardHasText_ = true;
+  clipboardTooLarge_ = 0;
   return true;
 }
 
@@ -246,6 +271,7 @@ void HeadlessBackend::SetClipboardFromOutside(const std::string& utf8) {
     std::lock_guard<std::mutex> lock(mutex_);
     clipboard_ = utf8;
     clipboardHasText_ = true;
+    clipboardTooLarge_ = 0;
   }
   Event ev;
   ev.type = EventType::ClipboardChanged;
@@ -255,14 +281,18 @@ void HeadlessBackend::SetClipboardFromOutside(const std::string& utf8) {
   Inject(ev);
 }
 
-void HeadlessBackend::ClearClipboardFromOutside() {
+void HeadlessBackend::ClearClipboardFromOutside() { OfferTooLargeTextFromOutside(0); }
+
+void HeadlessBackend::OfferTooLargeTextFromOutside(size_t size) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     clipboard_.clear();
     clipboardHasText_ = false;
+    clipboardTooLarge_ = size;
   }
   Event ev;
   ev.type = EventType::ClipboardChanged;
+  ev.tooLarge = size;
   ev.time = Now();
   Inject(ev);
 }

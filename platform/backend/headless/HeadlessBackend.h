@@ -3,6 +3,7 @@
 // screenshots to PNG.
 #pragma once
 
+#include <bitset>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "seam/KeyEvents.h"
 
 namespace backend {
 
@@ -49,6 +51,13 @@ class HeadlessBackend : public Backend {
   void Script(const Event& ev);
   // Appends an action run on the waiting thread when its turn comes.
   void ScriptRun(std::function<void()> action);
+  // Appends a key press or release as the X11 backend delivers it (seam/KeyEvents.h);
+  // a press of a key the script holds is its auto-repeat.
+  void ScriptKey(KeyStroke key);
+  // The keyboard as the script has pressed it so far: held keys, and the lock keys'
+  // toggles (each press flips one).
+  bool ScriptHolds(UINT vk);
+  bool ScriptToggled(UINT vk);
   // Appends a clock advance that happens when its turn comes.
   void ScriptAdvance(DWORD ms);
   size_t ScriptPending();
@@ -94,13 +103,16 @@ class HeadlessBackend : public Backend {
   void GrabPointer(HWND hwnd) override;
   gfx::Surface& DesktopOverlay() override;
   void DesktopOverlayChanged(const RECT& dirty) override;
-  bool GetClipboardText(std::string& utf8) override;
+  bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) override;
   bool SetClipboardText(const std::string& utf8) override;
 
   // The in-memory clipboard as other programs see it; an outside change is also
   // reported as a ClipboardChanged event.
   void SetClipboardFromOutside(const std::string& utf8);
   void ClearClipboardFromOutside();
+  // Another program offers a text of `size` bytes, longer than kMaxClipboardText: it is
+  // reported and answered without its text, as the x11 backend does.
+  void OfferTooLargeTextFromOutside(size_t size);
 
  private:
   void Raise(HWND hwnd);
@@ -112,6 +124,8 @@ class HeadlessBackend : public Backend {
   DWORD grace_ = 1000;
   SIZE screen_{1024, 768};
   std::deque<Event> script_;
+  std::bitset<256> held_;
+  std::bitset<256> toggled_;
   std::deque<Event> queue_;
   std::map<HWND, NativeWindow> windows_;
   std::vector<HWND> stacking_;
@@ -122,6 +136,7 @@ class HeadlessBackend : public Backend {
   gfx::Surface overlay_;
   bool clipboardHasText_ = false;
   std::string clipboard_;
+  size_t clipboardTooLarge_ = 0;
 };
 
 // The installed backend when it is the headless one, else null.

@@ -844,9 +844,10 @@ void X11Backend::DesktopOverlayChanged(const RECT& dirty) {
 
 // ---- Clipboard ----
 
-bool X11Backend::GetClipboardText(std::string& utf8) {
+bool X11Backend::GetClipboardText(std::string& utf8, size_t* tooLarge) {
+  if (tooLarge) *tooLarge = 0;
   if (Lost()) return false;
-  return clipboard_->GetText(utf8, Now());
+  return clipboard_->GetText(utf8, tooLarge, Now(), queue_);
 }
 
 bool X11Backend::SetClipboardText(const std::string& utf8) {

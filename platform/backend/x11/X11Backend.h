@@ -63,7 +63,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   void GrabPointer(HWND hwnd) override;
   gfx::Surface& DesktopOverlay() override;
   void DesktopOverlayChanged(const RECT& dirty) override;
-  bool GetClipboardText(std::string& utf8) override;
+  bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) override;
   bool SetClipboardText(const std::string& utf8) override;
 
  private:

@@ -50,11 +50,13 @@ X11Clipboard::X11Clipboard(Display* dpy, const X11Atoms& atoms, Window window,
   }
 }
 
-void X11Clipboard::Report(std::deque<Event>& out, bool hasText, std::string text, DWORD now) {
+void X11Clipboard::Report(std::deque<Event>& out, bool hasText, std::string text,
+                          size_t tooLarge, DWORD now) {
   Event ev;
   ev.type = EventType::ClipboardChanged;
   ev.hasText = hasText;
   if (hasText) ev.text = std::move(text);
+  ev.tooLarge = tooLarge;
   ev.time = now;
   out.push_back(std::move(ev));
 }
@@ -63,6 +65,7 @@ void X11Clipboard::Notice(const XFixesSelectionNotifyEvent& n, DWORD now,
                           std::deque<Event>& out) {
   bool gone = n.subtype != XFixesSetSelectionOwnerNotify;
   Window owner = gone ? None : n.owner;
+  noticed_ = true;
   // Our own ownership, and its end, are no news to us; what other owners had before
   // ours would now be reported after it.
   if (owner == window_ || (gone && currentOwner_ == window_)) {
@@ -141,15 +144,29 @@ void X11Clipboard::Fed(DWORD now, std::deque<Event>& out) {
   ReportReady(now, out);
 }
 
+bool X11Clipboard::LaterReadReady() const {
+  return std::any_of(reads_.begin() + 1, reads_.end(), [](const Read& r) {
+    return !r.reader || r.reader->GetState() != X11SelectionReader::State::Pending;
+  });
+}
+
 void X11Clipboard::ReportReady(DWORD now, std::deque<Event>& out) {
   while (!reads_.empty()) {
     Read& r = reads_.front();
-    if (r.reader && r.reader->GetState() == X11SelectionReader::State::Pending) return;
-    // A later notice tells what the clipboard holds now; a failure before it told nothing.
-    if (r.reader && r.reader->GetState() == X11SelectionReader::State::Done)
-      Report(out, true, r.reader->TakeText(), now);
-    else if (!r.superseded)
-      Report(out, false, std::string(), now);
+    if (r.reader && r.reader->GetState() == X11SelectionReader::State::Pending) {
+      // A transfer still going gives way to a later read that is done: however slowly
+      // its owner keeps sending, the copies after it are not held back.
+      if (!r.superseded || !r.reader->InTransfer() || !LaterReadReady()) return;
+      r.reader->Fail();
+    }
+    // A later notice tells what the clipboard holds now; a failure before it told
+    // nothing, unless it was a text refused for its size.
+    size_t tooLarge = r.reader ? r.reader->TooLarge() : 0;
+    bool read = r.reader && r.reader->GetState() == X11SelectionReader::State::Done;
+    if (!r.quiet && read)
+      Report(out, true, r.reader->TakeText(), 0, now);
+    else if (!r.quiet && (!r.superseded || tooLarge))
+      Report(out, false, std::string(), tooLarge, now);
     Read done = std::move(r);
     reads_.pop_front();
     Retire(std::move(done));
@@ -360,30 +377,53 @@ Time X11Clipboard::ServerTime() {
   return ev.xproperty.time;
 }
 
-bool X11Clipboard::GetText(std::string& utf8, DWORD now) {
+void X11Clipboard::WaitForRead(X11SelectionReader& reader, DWORD until) {
+  while (reader.GetState() == X11SelectionReader::State::Pending) {
+    DWORD deadline = reader.Deadline();
+    if (X11Expired(deadline, until)) deadline = until;
+    XEvent ev;
+    if (!WaitFor(ev, IsForReader, reinterpret_cast<XPointer>(&reader), deadline)) {
+      reader.CheckDeadline(X11MonotonicMs());
+      return;
+    }
+    reader.Feed(ev, X11MonotonicMs());
+  }
+}
+
+bool X11Clipboard::GetText(std::string& utf8, size_t* tooLarge, DWORD now,
+                           std::deque<Event>& out) {
+  if (tooLarge) *tooLarge = 0;
   if (owned_) {
     utf8 = *owned_;
     return true;
   }
   if (errors_.lost) return false;
-  Window owner = XGetSelectionOwner(dpy_, atoms_.CLIPBOARD);
-  if (owner == None || owner == window_) return false;
-  Time time = ServerTime();
-  if (!time) return false;
-  Read sync{std::make_unique<X11SelectionReader>(dpy_, atoms_, NewReadWindow(), time), None};
-  X11SelectionReader& reader = *sync.reader;
-  reader.Start(now);
-  while (reader.GetState() == X11SelectionReader::State::Pending) {
-    XEvent ev;
-    if (!WaitFor(ev, IsForReader, reinterpret_cast<XPointer>(&reader), reader.Deadline())) {
-      reader.Fail();
-      break;
-    }
-    reader.Feed(ev, X11MonotonicMs());
+  // The read of the latest notice is reading the contents already.
+  bool joined = !reads_.empty();
+  if (!joined) {
+    Window owner = XGetSelectionOwner(dpy_, atoms_.CLIPBOARD);
+    if (owner == None || owner == window_) return false;
+    Time time = ServerTime();
+    if (!time) return false;
+    StartRead(owner, time, now);
+    reads_.back().quiet = noticed_ || fixesEvent_ < 0;
   }
+  Read& read = reads_.back();
+  if (!read.reader) return false;
+  X11SelectionReader& reader = *read.reader;
+  WaitForRead(reader, now + kWaitMs);
   bool ok = reader.GetState() == X11SelectionReader::State::Done;
-  if (ok) utf8 = reader.TakeText();
-  Retire(std::move(sync));
+  if (tooLarge) *tooLarge = reader.TooLarge();
+  if (!joined && reader.GetState() != X11SelectionReader::State::Pending) {
+    // Told here, so not as a change.
+    if (ok) utf8 = reader.TakeText();
+    Read done = std::move(read);
+    reads_.pop_back();
+    Retire(std::move(done));
+  } else if (ok) {
+    utf8 = reader.Text();
+  }
+  Fed(X11MonotonicMs(), out);
   return ok;
 }
 

@@ -1,5 +1,5 @@
 // The CLIPBOARD selection in both directions: change notices through XFixes, each
-// read at once and asynchronously with a deadline, several at a time, reported in the
+// read at once and asynchronously with deadlines, several at a time, reported in the
 // order of their notices; and the owner's side with INCR for large text.
 #pragma once
 
@@ -36,7 +36,11 @@ class X11Clipboard {
   // `serial`; transfers begun later go to a new window of that number.
   void WindowGone(Window window, unsigned long serial);
 
-  bool GetText(std::string& utf8, DWORD now);
+  // Waits at most kWaitMs for the text, from the read of the latest notice when one is
+  // still going, else from a read of its own. A read that takes longer goes on, and its
+  // text comes as a change when nothing told the clipboard's contents before (no
+  // notice since the start). Changes that are ready meanwhile go to `out`.
+  bool GetText(std::string& utf8, size_t* tooLarge, DWORD now, std::deque<Event>& out);
   bool SetText(const std::string& utf8);
   bool Owning() const { return owned_ != nullptr; }
   // A server timestamp from a zero-length property append; 0 when none came.
@@ -50,6 +54,8 @@ class X11Clipboard {
   // Reads of other owners kept going at once; a notice beyond it gives up the oldest.
   static constexpr size_t kMaxReads = 32;
   static constexpr DWORD kQuarantineMs = 60000;
+  // The longest GetText keeps its caller waiting.
+  static constexpr DWORD kWaitMs = 100;
 
  private:
   struct Transfer {
@@ -66,16 +72,22 @@ class X11Clipboard {
     std::unique_ptr<X11SelectionReader> reader;  // null: the clipboard was emptied
     Window owner = None;                         // watched for its destruction
     bool superseded = false;                     // a later notice came
+    // Asked for by GetText when a notice told the contents already, or when no notices
+    // come: its end is not reported.
+    bool quiet = false;
   };
 
   void Notice(const XFixesSelectionNotifyEvent& n, DWORD now, std::deque<Event>& out);
   void StartRead(Window owner, Time time, DWORD now);
+  void WaitForRead(X11SelectionReader& reader, DWORD until);
   Window NewReadWindow();
   bool Quarantined(Window w) const;
   X11SelectionReader* FindReader(const XEvent& ev);
   void Fed(DWORD now, std::deque<Event>& out);
   void ReportReady(DWORD now, std::deque<Event>& out);
-  void Report(std::deque<Event>& out, bool hasText, std::string text, DWORD now);
+  bool LaterReadReady() const;
+  void Report(std::deque<Event>& out, bool hasText, std::string text, size_t tooLarge,
+              DWORD now);
   void Retire(Read read);
   void Release(Read& read, bool clean);
   void CancelReads();
@@ -102,6 +114,7 @@ class X11Clipboard {
   std::deque<Read> reads_;      // by notice, oldest first; reported from the front
   std::vector<Read> draining_;  // done with, but answers to them are still due
   Window currentOwner_ = None;  // as the latest notice told
+  bool noticed_ = false;  // since the start
   std::unordered_map<Window, int> watched_;  // owners' windows, by reads that use them
   // Windows of reads whose owner never answered, kept until then in case it still does.
   std::deque<std::pair<Window, DWORD>> quarantined_;

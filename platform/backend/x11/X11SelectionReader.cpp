@@ -15,7 +15,7 @@ void Free(std::string& s) { std::string().swap(s); }
 }  // namespace
 
 bool AppendX11Property(Display* dpy, Window window, Atom property, bool remove, Atom* type,
-                       int* format, std::string* bytes) {
+                       int* format, std::string* bytes, size_t limit, size_t* wanted) {
   constexpr long kChunkLongs = 1 << 20;
   long offset = 0;
   for (;;) {
@@ -33,8 +33,13 @@ bool AppendX11Property(Display* dpy, Window window, Atom property, bool remove, 
     }
     // Format 32 items are longs in memory, whatever their width on the wire.
     size_t unit = actualFormat == 32 ? sizeof(long) : actualFormat == 16 ? sizeof(short) : 1;
-    if (offset == 0 && after > 0)
-      bytes->reserve(bytes->size() + (items + after / (actualFormat / 8)) * unit);
+    size_t total = bytes->size() + (items + after / (actualFormat / 8)) * unit;
+    if (total > limit) {
+      XFree(data);
+      if (wanted) *wanted = total;
+      return false;
+    }
+    if (offset == 0 && after > 0) bytes->reserve(total);
     bytes->append(reinterpret_cast<char*>(data), items * unit);
     XFree(data);
     *type = actualType;
@@ -45,9 +50,9 @@ bool AppendX11Property(Display* dpy, Window window, Atom property, bool remove, 
 }
 
 bool ReadX11Property(Display* dpy, Window window, Atom property, bool remove, Atom* type,
-                     int* format, std::string* bytes) {
+                     int* format, std::string* bytes, size_t limit, size_t* wanted) {
   bytes->clear();
-  return AppendX11Property(dpy, window, property, remove, type, format, bytes);
+  return AppendX11Property(dpy, window, property, remove, type, format, bytes, limit, wanted);
 }
 
 std::string Latin1ToUtf8(const std::string& latin1) {
@@ -89,6 +94,7 @@ X11SelectionReader::X11SelectionReader(Display* dpy, const X11Atoms& atoms, Wind
 }
 
 void X11SelectionReader::Start(DWORD now) {
+  start_ = now;
   Convert(targetsSlot_, atoms_.TARGETS, now);
   Convert(textSlot_, atoms_.UTF8_STRING, now);
   XFlush(dpy_);
@@ -107,6 +113,17 @@ bool X11SelectionReader::Settled() const {
   for (const Slot* s : {&targetsSlot_, &textSlot_})
     if (s->phase == Phase::Asked || s->phase == Phase::Incr) return false;
   return true;
+}
+
+bool X11SelectionReader::InTransfer() const {
+  return state_ == State::Pending &&
+         (targetsSlot_.phase == Phase::Incr || textSlot_.phase == Phase::Incr);
+}
+
+DWORD X11SelectionReader::Deadline() const {
+  size_t size = std::max(announced_, received_);
+  DWORD whole = start_ + kMinReadMs + static_cast<DWORD>(size / kMinPace);
+  return X11Expired(deadline_, whole) ? whole : deadline_;
 }
 
 bool X11SelectionReader::Answers(const Slot& s, const XSelectionEvent& e) const {
@@ -144,27 +161,39 @@ void X11SelectionReader::Answered(Slot& s, const XSelectionEvent& e, DWORD now) 
   deadline_ = now + kTimeoutMs;
   Atom type = None;
   int format = 0;
+  size_t wanted = 0;
   s.data.clear();
-  // The target list stays until the window goes: deleting it could cue the owner's
-  // INCR transfer of the text on the same window.
-  bool remove = &s == &textSlot_;
-  if (e.property == None ||
-      !AppendX11Property(dpy_, window_, s.property, remove, &type, &format, &s.data)) {
+  if (e.property == None || !AppendX11Property(dpy_, window_, s.property, false, &type, &format,
+                                               &s.data, kMaxClipboardText, &wanted)) {
+    if (wanted) {
+      Refuse(s, wanted);
+      return;
+    }
     s.phase = Phase::Refused;
     Evaluate(now);
     return;
   }
   if (type == atoms_.INCR) {
-    // Deleting the property tells the owner to send the first chunk.
-    if (!remove) XDeleteProperty(dpy_, window_, s.property);
     long hint = s.data.size() >= sizeof(long) ? *reinterpret_cast<const long*>(s.data.data()) : 0;
     Free(s.data);
-    if (state_ == State::Pending && hint > 0)
-      s.data.reserve(std::min(static_cast<size_t>(hint), kMaxReserve));
+    // A count of bytes in 32 bits, however Xlib widened them.
+    size_t size = static_cast<uint32_t>(hint);
+    // Left undeleted, the property asks the owner for no chunk at all.
+    if (size > kMaxClipboardText) {
+      Refuse(s, size);
+      return;
+    }
+    // Deleting the property tells the owner to send the first chunk.
+    XDeleteProperty(dpy_, window_, s.property);
+    announced_ += size;
+    if (state_ == State::Pending && size > 0) s.data.reserve(std::min(size, kMaxReserve));
     s.type = None;
     s.phase = Phase::Incr;
     return;
   }
+  // The target list stays until the window goes: deleting it could cue the owner's
+  // INCR transfer of the text on the same window.
+  if (&s == &textSlot_) XDeleteProperty(dpy_, window_, s.property);
   s.type = type;
   s.format = format;
   s.phase = Phase::Done;
@@ -173,11 +202,25 @@ void X11SelectionReader::Answered(Slot& s, const XSelectionEvent& e, DWORD now) 
 }
 
 void X11SelectionReader::Chunk(Slot& s, DWORD now) {
+  if (state_ != State::Pending) {
+    Drop(s, now);
+    return;
+  }
   size_t before = s.data.size();
   Atom type = None;
   int format = 0;
-  if (!AppendX11Property(dpy_, window_, s.property, true, &type, &format, &s.data)) return;
+  size_t wanted = 0;
+  if (!AppendX11Property(dpy_, window_, s.property, true, &type, &format, &s.data,
+                         kMaxClipboardText, &wanted)) {
+    if (!wanted) return;
+    // The rest goes by unread, so that the owner can finish.
+    if (&s == &textSlot_) tooLarge_ = wanted;
+    Fail();
+    Drop(s, now);
+    return;
+  }
   deadline_ = now + kTimeoutMs;
+  received_ += s.data.size() - before;
   if (s.data.size() == before) {
     // The zero-length chunk ends the transfer.
     if (s.type == None) {
@@ -190,7 +233,35 @@ void X11SelectionReader::Chunk(Slot& s, DWORD now) {
   }
   s.type = type;
   s.format = format;
-  if (state_ != State::Pending) s.data.clear();
+}
+
+// A read given up only lets its owner finish: each chunk is deleted without being read,
+// and the zero-length one ends the transfer.
+void X11SelectionReader::Drop(Slot& s, DWORD now) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(dpy_, window_, s.property, 0, 0, True, AnyPropertyType, &type, &format,
+                         &items, &after, &data) != Success)
+    return;
+  if (data) XFree(data);
+  if (type == None) return;
+  deadline_ = now + kTimeoutMs;
+  // An empty property was deleted by that request.
+  if (after == 0) {
+    s.phase = Phase::Done;
+    return;
+  }
+  received_ += after;
+  XDeleteProperty(dpy_, window_, s.property);
+}
+
+// A text longer than the window system's strings take is never read.
+void X11SelectionReader::Refuse(Slot& s, size_t size) {
+  s.phase = Phase::Refused;
+  if (&s == &textSlot_ && state_ == State::Pending) tooLarge_ = size;
+  Fail();
 }
 
 void X11SelectionReader::Evaluate(DWORD now) {
@@ -273,7 +344,7 @@ void X11SelectionReader::Fail() {
 }
 
 void X11SelectionReader::CheckDeadline(DWORD now) {
-  if (state_ == State::Pending && X11Expired(now, deadline_)) Fail();
+  if (state_ == State::Pending && X11Expired(now, Deadline())) Fail();
 }
 
 void X11SelectionReader::Superseded(unsigned long serial) {

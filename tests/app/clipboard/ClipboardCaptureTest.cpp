@@ -23,6 +23,8 @@ class ClipboardCapture : public ::testing::Test {
   void SetUp() override {
     testwin::Reset();
     script::Headless().ClearScript();
+    // Left over from a case before, a text the view copies would already be there.
+    apptest::EmptyTheClipboard();
     testwin::SetHandler([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
       if (msg == WM_DRAWCLIPBOARD) {
         // What the history held when this viewer heard of the change.
@@ -128,6 +130,66 @@ TEST_F(ClipboardCapture, ATextAlreadyInTheHistoryIsOnlySelected) {
   EXPECT_EQ(host_->Texts(), (Texts{"ｎｅｗ", "NEW", "new", "zero", "one", "two", "three", "four", "five"}));
 }
 
+// Texts CP932 cannot hold come in with their originals: their bytes alone would make
+// different texts one, and a text that really is those bytes another one again.
+TEST_F(ClipboardCapture, TextsTheCodePageCannotHoldAreToldApartByTheirOriginals) {
+  const std::string cafe = script::Utf8(u8"café"), euro = script::Utf8(u8"€5 ½"),
+                    grin = script::Utf8(u8"😀 smile"), hangul = script::Utf8(u8"안녕하세요"),
+                    party = script::Utf8(u8"🎉 smile");
+  Start();
+  for (const std::string& text : {cafe, euro, grin, hangul, party}) CopyOutside(text);
+  EXPECT_EQ(host_->Wholes(), (Texts{party, hangul, grin, euro, cafe}));
+  EXPECT_EQ(host_->Texts(), (Texts{"? smile", "?????", "? smile", "?5 ?", "caf?"}));
+  EXPECT_EQ(host_->Shown(), host_->Texts());
+  EXPECT_EQ(host_->Lossy(), (std::vector<bool>{true, true, true, true, true}));
+  EXPECT_EQ(host_->Message(), "7 ﾊﾞｲﾄのﾃｷｽﾄを 1 番目に挿入しました");
+
+  // The same text again is only selected.
+  host_->ClearMessage();
+  CopyOutside(grin);
+  EXPECT_EQ(host_->Selection(), 2);
+  EXPECT_EQ(host_->Texts().size(), 5u);
+  EXPECT_EQ(host_->Message(), "");
+  // Bytes that are the whole text are a text of their own, and the lossy one is still
+  // found beside them.
+  CopyOutside("caf?");
+  EXPECT_EQ(host_->Wholes().front(), "caf?");
+  EXPECT_EQ(host_->Lossy().front(), false);
+  CopyOutside(cafe);
+  EXPECT_EQ(host_->Selection(), 5);
+  EXPECT_EQ(host_->Texts().size(), 6u);
+}
+
+// Copy puts the original back on the system clipboard, and the text that comes back is
+// the one the history holds.
+TEST_F(ClipboardCapture, CopyGivesTheOriginalBack) {
+  const std::string grin = script::Utf8(u8"😀 smile"), party = script::Utf8(u8"🎉 smile");
+  Start();
+  CopyOutside(grin);
+  CopyOutside(party);
+  CopyOutside("plain");
+  SendMessageA(ViewWindow(), LB_SETCURSEL, 2, 0);
+  host_->Command(ID_EDIT_COPY);
+  script::Pump();
+  EXPECT_EQ(apptest::SystemClipboardText(), grin);
+  EXPECT_EQ(apptest::ClipboardText(), "? smile");
+  EXPECT_EQ(host_->Wholes(), (Texts{grin, "plain", party}));
+  // Copy of the top item finds the clipboard holding it already.
+  DWORD sequence = GetClipboardSequenceNumber();
+  host_->Command(ID_EDIT_COPY);
+  EXPECT_EQ(GetClipboardSequenceNumber(), sequence);
+  // The other text of the same bytes still differs from the clipboard's.
+  SendMessageA(ViewWindow(), LB_SETCURSEL, 2, 0);
+  host_->Command(ID_EDIT_COPY);
+  script::Pump();
+  EXPECT_EQ(apptest::SystemClipboardText(), party);
+  EXPECT_EQ(host_->Wholes(), (Texts{party, grin, "plain"}));
+  // The program's own copies were not taken in again.
+  CopyOutside(grin);
+  EXPECT_EQ(host_->Texts().size(), 3u);
+  EXPECT_EQ(host_->Selection(), 1);
+}
+
 TEST_F(ClipboardCapture, AnEmptyClipboardOrOneWithoutTextIsIgnored) {
   Start();
   host_->Fill({"a"});
@@ -160,6 +222,48 @@ TEST_F(ClipboardCapture, TheViewsOwnCopyIsNotCapturedAndTheNextChangeIs) {
 
   CopyOutside("d");
   EXPECT_EQ(host_->Texts(), (Texts{"d", "c", "a", "b"}));
+}
+
+TEST_F(ClipboardCapture, AnotherProgramCopyingTheViewsOwnTextIsARepeatedCopy) {
+  Start();
+  host_->Fill({"a", "b", "c"});
+  SendMessageA(ViewWindow(), LB_SETCURSEL, 2, 0);
+  host_->Command(ID_EDIT_COPY);
+  script::Pump();
+  ASSERT_EQ(apptest::ClipboardText(), "c");
+  SendMessageA(ViewWindow(), LB_SETCURSEL, 2, 0);
+  host_->ClearMessage();
+  // The view still owns the clipboard when the other program copies the same text.
+  CopyOutside("c");
+  EXPECT_EQ(host_->Selection(), 0);
+  EXPECT_EQ(host_->Texts(), (Texts{"c", "a", "b"}));
+  EXPECT_EQ(host_->Message(), "");
+  EXPECT_EQ(view_->m_history.GetCount(), 1);  // the move alone
+}
+
+TEST_F(ClipboardCapture, ATextTooLongForAStringIsRefusedWithItsSize) {
+  const struct {
+    size_t size;
+    const char* message;
+  } cases[] = {
+      {size_t{1} << 31, "2048.00Mﾊﾞｲﾄのﾃｷｽﾄは大きすぎるので取り込めませんでした"},
+      {(size_t{3} << 30) + (size_t{1} << 19), "3072.50Mﾊﾞｲﾄのﾃｷｽﾄは大きすぎるので取り込めませんでした"},
+  };
+  Start();
+  host_->Fill({"a"});
+  host_->Doc()->SetModifiedFlag(FALSE);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    host_->ClearMessage();
+    script::Headless().OfferTooLargeTextFromOutside(c.size);
+    script::Pump();
+    EXPECT_EQ(host_->Message(), c.message);
+    EXPECT_EQ(host_->Texts(), (Texts{"a"}));
+    EXPECT_EQ(view_->m_history.GetCount(), 0);
+    EXPECT_FALSE(Modified());
+  }
+  CopyOutside("b");
+  EXPECT_EQ(host_->Texts(), (Texts{"b", "a"}));
 }
 
 TEST_F(ClipboardCapture, ACopyWhileStoppedSkipsTheFirstOutsideChangeAfterResuming) {

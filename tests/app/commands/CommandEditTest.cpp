@@ -2,6 +2,7 @@
 // its selection, its status message, its data size, and its undo and redo.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -262,6 +263,46 @@ TEST_F(CommandEdit, DataSizesCountTheFullTexts) {
     EXPECT_FALSE(c.cmd->IsDone());
     EXPECT_EQ(Brief(host_->Texts()), Brief({big, "ab"}));
   }
+}
+
+// Every command keeps the originals of the texts it takes out or puts back, so that
+// undo and redo give back the very texts, and the unique check still tells them apart.
+TEST_F(CommandEdit, UndoAndRedoCarryTheOriginals) {
+  const std::string grin = script::Utf8(u8"😀 smile"), party = script::Utf8(u8"🎉 smile"),
+                    cafe = script::Utf8(u8"café"), hangul = script::Utf8(u8"안녕하세요");
+  host_->FillUnicode({grin, "b", party, cafe});
+  const Texts start = {grin, "b", party, cafe};
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    Texts after;
+  };
+  const Case cases[] = {
+      {"delete", [&] { view_->DeleteItem(2); }, {grin, "b", cafe}},
+      {"move", [&] { view_->MoveItem(0, 2); }, {party, grin, "b", cafe}},
+      {"move to the end", [&] { view_->MoveItem(-1, 0); }, {"b", party, cafe, grin}},
+      {"sort", [&] { view_->SortItems(TRUE); }, {party, grin, "b", cafe}},
+      {"delete all", [&] { view_->DeleteAll(); }, {}},
+      {"insert", [&] { view_->InsertText(1, apptest::UnicodeText(hangul)); }, {grin, hangul, "b", party, cafe}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.run();
+    EXPECT_EQ(host_->Wholes(), c.after);
+    History().Undo(1);
+    EXPECT_EQ(host_->Wholes(), start);
+    History().Redo(1);
+    EXPECT_EQ(host_->Wholes(), c.after);
+    History().Undo(1);
+    EXPECT_EQ(host_->Wholes(), start);
+    EXPECT_EQ(host_->Texts(), (Texts{"? smile", "b", "? smile", "caf?"}));
+    // Each text is found as itself, and its twin in bytes is not it.
+    EXPECT_EQ(view_->FindExactText(apptest::UnicodeText(party)), 2);
+    EXPECT_EQ(view_->FindExactText("? smile"), -1);
+  }
+  // A text the list holds is found by its original, and only selected.
+  EXPECT_EQ(view_->InsertText(0, apptest::UnicodeText(cafe)), 3);
+  EXPECT_EQ(host_->Wholes(), start);
 }
 
 TEST_F(CommandEdit, CommandsNeverMakeCommandsOfTheirOwn) {

@@ -154,6 +154,59 @@ TEST_F(HistoryFile, WideTextRecordsAreReadInTheAnsiCodePage) {
   std::string wide = "\xFF" + Le16(0xFFFE) + "\x03" + Le16(0x3042) + Le16(0x3044) + Le16('A');
   ASSERT_TRUE(Open(kHeader + Le16(2) + wide + "\x02" "ok"));
   EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"あいA", "ok"}));
+  // The code page holds that text: it has no original, and is written as its bytes.
+  EXPECT_EQ(host_->Lossy(), (std::vector<bool>{false, false}));
+  EXPECT_EQ(Save({}), kHeader + Le16(2) + "\x05" "あいA" + "\x02" "ok");
+}
+
+std::string Utf16Le(const std::u16string& text) {
+  std::string bytes;
+  for (char16_t unit : text) bytes += Le16(unit);
+  return bytes;
+}
+
+// A text whose bytes lose part of it is stored as the wide-text record of its original,
+// which every reader of the format takes, and comes back whole; the others keep the
+// records they always had.
+TEST_F(HistoryFile, TextsWithOriginalsAreSavedAsWideRecordsAndOpenWhole) {
+  const std::vector<std::string> texts = {script::Utf8(u8"café"), script::Utf8(u8"€5 ½"),
+                                          script::Utf8(u8"😀 smile"), script::Utf8(u8"안녕하세요"),
+                                          script::Utf8(u8"🎉 smile"), "plain", "caf?"};
+  host_->FillUnicode(texts);
+  std::string file = Save({});
+  auto wide = [](const std::u16string& text) {
+    return "\xFF" + Le16(0xFFFE) + static_cast<char>(text.size()) + Utf16Le(text);
+  };
+  EXPECT_EQ(file, kHeader + Le16(7) + wide(u"caf\u00E9") + wide(u"\u20AC5 \u00BD") + wide(u"\U0001F600 smile") +
+                      wide(u"\uC548\uB155\uD558\uC138\uC694") + wide(u"\U0001F389 smile") + "\x05" "plain" +
+                      "\x04" "caf?");
+
+  host_->View()->ResetContent();
+  Doc()->SetModifiedFlag(FALSE);
+  ASSERT_TRUE(Open(file));
+  EXPECT_EQ(host_->Wholes(), texts);
+  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"caf?", "?5 ?", "? smile", "?????", "? smile", "plain", "caf?"}));
+  EXPECT_EQ(host_->Lossy(), (std::vector<bool>{true, true, true, true, true, false, false}));
+  EXPECT_FALSE(Doc()->IsModified());
+  // The texts read are told apart by their originals like any others.
+  EXPECT_EQ(View()->FindExactText(apptest::UnicodeText(texts[4])), 4);
+  EXPECT_EQ(View()->FindExactText("caf?"), 6);
+  EXPECT_EQ(Save({}), file);
+
+  // A file broken off inside a text leaves no original of the texts before it behind,
+  // also not on the places in the list that new texts take next.
+  EXPECT_FALSE(OpenAnsweringTheFailure(kHeader + Le16(3) + wide(u"caf\u00E9") + wide(u"\u20AC5") + "\xFF" +
+                                       Le16(0xFFFE) + "\x05" + Le16('a')));
+  EXPECT_TRUE(host_->Texts().empty());
+  host_->Fill({"caf?", "?5"});
+  EXPECT_EQ(host_->Lossy(), (std::vector<bool>{false, false}));
+  EXPECT_EQ(View()->FindExactText("?5"), 1);
+
+  // Units that are no text, a lone surrogate, are kept as they were too.
+  std::string odd = kHeader + Le16(1) + wide(std::u16string(u"a\xD800z"));
+  ASSERT_TRUE(Open(odd));
+  EXPECT_EQ(host_->Texts(), (std::vector<std::string>{"a?z"}));
+  EXPECT_EQ(Save({}), odd);
 }
 
 TEST_F(HistoryFile, AnEmptyFileOpensAsAnEmptyHistory) {

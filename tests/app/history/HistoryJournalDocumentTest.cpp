@@ -48,13 +48,9 @@ Texts Play(Texts list, const std::vector<journal::Change>& changes) {
   return list;
 }
 
-// History files of a few short texts, written and read.
-std::string HistoryFile(const Texts& texts) {
-  std::string bytes = std::string("\x14") + "Quillet version 1.00" + static_cast<char>(texts.size()) + '\0';
-  for (const std::string& t : texts) bytes += static_cast<char>(t.size()) + t;
-  return bytes;
-}
+using apptest::ShortHistoryFile;
 
+// The texts of a history file of a few short texts.
 Texts HistoryTexts(const std::string& bytes) {
   Texts texts;
   size_t pos = 21;
@@ -163,6 +159,21 @@ TEST_F(JournalledHistory, EveryChangeOfTheListPlaysBack) {
   EXPECT_FALSE(Doc()->IsModified());
 }
 
+TEST_F(JournalledHistory, ATextCp932CannotHoldGoesWithItsOriginal) {
+  const std::string grin = script::Utf8(u8"grin \U0001F600");
+  CopyOutside(grin);
+  CopyOutside("? party");
+  ASSERT_TRUE(view_->SetOriginal(0, apptest::Utf16Of(script::Utf8(u8"\U0001F389 party"))));
+  journal::Contents c = Journal();
+  ASSERT_EQ(c.changes.size(), 3u);
+  EXPECT_EQ(c.changes[0].text, "grin ?");
+  EXPECT_EQ(c.changes[0].original, apptest::Utf16Of(grin));
+  EXPECT_EQ(c.changes[1].original, std::nullopt);
+  EXPECT_EQ(c.changes[2].type, Type::Original);
+  EXPECT_EQ(c.changes[2].nIndex, 0);
+  EXPECT_EQ(c.changes[2].original, apptest::Utf16Of(script::Utf8(u8"\U0001F389 party")));
+}
+
 TEST_F(JournalledHistory, SaveOpenAndNewStartTheJournalOver) {
   CopyOutside("one");
   CopyOutside("two");
@@ -179,7 +190,7 @@ TEST_F(JournalledHistory, SaveOpenAndNewStartTheJournalOver) {
   EXPECT_TRUE(Journal().bModified);
 
   // Open: the file's texts are the base, the clipboard's text a change after it.
-  apptest::WriteFile(dir_.File("other.qlt"), HistoryFile({"x", "y"}));
+  apptest::WriteFile(dir_.File("other.qlt"), ShortHistoryFile({"x", "y"}));
   ASSERT_TRUE(Doc()->OnOpenDocument(dir_.File("other.qlt").c_str()));
   c = Journal();
   EXPECT_EQ(c.path, dir_.File("other.qlt"));
@@ -203,7 +214,7 @@ TEST_F(JournalledHistory, SaveOpenAndNewStartTheJournalOver) {
 TEST_F(JournalledHistory, TextsThatARefusedDeleteAllKeptAreNoFilesTexts) {
   CopyOutside("kept");
   view_->m_history.SetLimit(1);
-  apptest::WriteFile(dir_.File("file.qlt"), HistoryFile({"x"}));
+  apptest::WriteFile(dir_.File("file.qlt"), ShortHistoryFile({"x"}));
   // Cancel at the delete-all's question: the old text stays before the file's.
   script::Headless().ScriptRun([] { script::Key(VK_ESCAPE); });
   ASSERT_TRUE(Doc()->OnOpenDocument(dir_.File("file.qlt").c_str()));

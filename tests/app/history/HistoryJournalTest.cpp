@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "AppTest.h"
-#include "framework/StringList.h"
 #include "history/HistoryJournal.h"
 
 namespace {
@@ -32,7 +31,7 @@ class HistoryJournal : public ::testing::Test {
   // closing leaves it.
   void LeaveModified(const std::vector<const char*>& texts) {
     auto j = OpenJournal();
-    j->Begin("/some/file.qlt", nullptr);
+    j->Begin("/some/file.qlt", TRUE);
     j->OnModified(TRUE);
     for (const char* t : texts) j->OnInsert(0, t);
   }
@@ -44,10 +43,13 @@ TEST_F(HistoryJournal, RecordsAreInTheFileOnceFlushed) {
   auto j = OpenJournal();
   EXPECT_EQ(j->GetFilePath(), File());
   EXPECT_EQ(CHistoryJournal::GetOpen(), j.get());
-  j->Begin("", nullptr);
+  j->Begin("", TRUE);
   j->OnModified(TRUE);
   j->OnInsert(0, "a");
   j->OnInsert(-1, CString("b\0c", 3));
+  // A text CP932 cannot hold goes with its original.
+  j->OnInsert(1, CHistoryText::FromUnicode(u"\U0001F600 smile"));
+  j->OnSetOriginal(2, u"\u00E9t\u00E9");
   j->OnDelete(1);
   j->OnSort(TRUE);
   j->OnReset();
@@ -60,6 +62,8 @@ TEST_F(HistoryJournal, RecordsAreInTheFileOnceFlushed) {
   EXPECT_FALSE(c.bFromFile);
   EXPECT_EQ(c.changes, (std::vector<Change>{{Type::Insert, 0, false, "a", std::nullopt},
                                             {Type::Insert, -1, false, std::string("b\0c", 3), std::nullopt},
+                                            {Type::Insert, 1, false, "? smile", u"\U0001F600 smile"},
+                                            {Type::Original, 2, false, "", u"\u00E9t\u00E9"},
                                             {Type::Delete, 1, false, "", std::nullopt},
                                             {Type::Sort, 0, true, "", std::nullopt},
                                             {Type::Reset, 0, false, "", std::nullopt}}));
@@ -72,10 +76,10 @@ TEST_F(HistoryJournal, RecordsAreInTheFileOnceFlushed) {
 
 TEST_F(HistoryJournal, ANewBaseEmptiesTheJournal) {
   auto j = OpenJournal();
-  j->Begin("", nullptr);
+  j->Begin("", TRUE);
   j->OnModified(TRUE);
   j->OnInsert(0, "before the save");
-  j->Begin("/home/u/saved.qlt", nullptr);
+  j->Begin("/home/u/saved.qlt", TRUE);
   j->Flush();
   journal::Contents c = Read();
   EXPECT_EQ(c.path, "/home/u/saved.qlt");
@@ -83,25 +87,20 @@ TEST_F(HistoryJournal, ANewBaseEmptiesTheJournal) {
   EXPECT_TRUE(c.changes.empty());
   EXPECT_FALSE(c.bModified);
 
-  // A list that is not the file's starts empty, its texts following.
-  CStringList kept;
-  kept.AddTail("kept 1");
-  kept.AddTail("kept 2");
-  j->Begin("/home/u/opened.qlt", &kept);
-  j->OnInsert(0, "after");
+  // A list that is not the file's starts empty.
+  j->Begin("/home/u/opened.qlt", FALSE);
+  j->OnInsert(-1, "kept");
   j->Flush();
   c = Read();
   EXPECT_EQ(c.path, "/home/u/opened.qlt");
   EXPECT_FALSE(c.bFromFile);
-  EXPECT_EQ(c.changes, (std::vector<Change>{{Type::Insert, -1, false, "kept 1", std::nullopt},
-                                            {Type::Insert, -1, false, "kept 2", std::nullopt},
-                                            {Type::Insert, 0, false, "after", std::nullopt}}));
+  EXPECT_EQ(c.changes, (std::vector<Change>{{Type::Insert, -1, false, "kept", std::nullopt}}));
 }
 
 TEST_F(HistoryJournal, NothingIsTakenBeforeTheFirstBaseNorWhilePaused) {
   auto j = OpenJournal();
   j->OnInsert(0, "before any base");
-  j->Begin("", nullptr);
+  j->Begin("", TRUE);
   j->Pause();
   j->OnInsert(0, "while paused");
   j->OnModified(TRUE);
@@ -116,14 +115,14 @@ TEST_F(HistoryJournal, NothingIsTakenBeforeTheFirstBaseNorWhilePaused) {
 
 TEST_F(HistoryJournal, OneProcessAtATimeHoldsTheFolder) {
   auto first = OpenJournal();
-  first->Begin("", nullptr);
+  first->Begin("", TRUE);
   first->OnModified(TRUE);
   first->OnInsert(0, "of the first");
   CHistoryJournal second;
   EXPECT_FALSE(second.Open(dir_.Path().c_str()));
   EXPECT_FALSE(second.IsOpen());
   // One that is not open takes nothing and touches no file.
-  second.Begin("", nullptr);
+  second.Begin("", TRUE);
   second.OnInsert(0, "of the second");
   second.Flush();
   first->Flush();
@@ -142,7 +141,7 @@ TEST_F(HistoryJournal, AModifiedHistoryIsHeldUntilContinued) {
   EXPECT_EQ(j->GetLeftover()->path, "/some/file.qlt");
   EXPECT_EQ(j->GetLeftover()->changes.size(), 2u);
   // The start's own New must not lose it.
-  j->Begin("", nullptr);
+  j->Begin("", TRUE);
   j->OnInsert(0, "while held");
   j->Flush();
   EXPECT_EQ(Read().changes.size(), 2u);
@@ -161,7 +160,7 @@ TEST_F(HistoryJournal, AModifiedHistoryIsHeldUntilContinued) {
 TEST_F(HistoryJournal, AHistoryLeftUnmodifiedIsNotHeld) {
   {
     auto j = OpenJournal();
-    j->Begin("", nullptr);
+    j->Begin("", TRUE);
     j->OnModified(TRUE);
     j->OnInsert(0, "undone");
     j->OnDelete(0);
@@ -169,7 +168,7 @@ TEST_F(HistoryJournal, AHistoryLeftUnmodifiedIsNotHeld) {
   }
   auto j = OpenJournal();
   EXPECT_EQ(j->GetLeftover(), nullptr);
-  j->Begin("", nullptr);
+  j->Begin("", TRUE);
   j->Flush();
   EXPECT_TRUE(Read().changes.empty());
 }
@@ -198,7 +197,7 @@ TEST_F(HistoryJournal, ADamagedTailIsCutAtTheLastGoodRecord) {
 
 TEST_F(HistoryJournal, ANormalEndRemovesTheFileButNotAHistoryStillHeld) {
   auto j = OpenJournal();
-  j->Begin("", nullptr);
+  j->Begin("", TRUE);
   j->OnModified(TRUE);
   j->Close(TRUE);
   EXPECT_FALSE(j->IsOpen());

@@ -39,7 +39,9 @@ Session TypicalSession() {
       {Type::Insert, 3, false, "\x93\xfa\x96\x7b\x8c\xea", std::nullopt},  // 日本語 in CP932
       {Type::Insert, 1, false, zeros, std::nullopt},
       {Type::Insert, 0, false, big, std::nullopt},
-      {Type::Insert, 2, false, "?", std::string_view("\xf0\x9f\x98\x80")},  // an original CP932 cannot hold
+      {Type::Insert, 2, false, "?", std::u16string_view(u"\U0001F600")},  // an original CP932 cannot hold
+      {Type::Original, 1, false, {}, std::u16string_view(u"caf\u00E9")},
+      {Type::Original, 0, false, {}, std::u16string_view()},
       {Type::Delete, 4, false, {}, std::nullopt},
       {Type::Sort, 0, true, {}, std::nullopt},
       {Type::Sort, 0, false, {}, std::nullopt},
@@ -51,7 +53,7 @@ Session TypicalSession() {
   for (const RecordView& r : s.records) {
     if (r.type == Type::Modified) continue;
     Change c{r.type, r.nIndex, r.type == Type::Sort && r.bFlag, std::string(r.text), std::nullopt};
-    if (r.original) c.original = std::string(*r.original);
+    if (r.original) c.original = std::u16string(*r.original);
     s.changes.push_back(c);
   }
   return s;
@@ -97,9 +99,9 @@ TEST(JournalFormat, TheChecksumIsTheCommonCrc32) {
 TEST(JournalFormat, TheLayoutOfARecordStaysAsWritten) {
   // Journals left by an earlier run must still read: the layout is fixed.
   std::string bytes;
-  journal::Append(bytes, RecordView{Type::Insert, -1, false, "ab", std::nullopt});
-  std::string payload("\xff\xff\xff\xff\x00\x02\x00\x00\x00" "ab", 11);
-  std::string want = std::string("I\x0b\x00\x00\x00", 5) + payload;
+  journal::Append(bytes, RecordView{Type::Insert, -1, false, "a?", std::u16string_view(u"a\u00E9")});
+  std::string payload("\xff\xff\xff\xff\x01\x02\x00\x00\x00" "a?" "\x04\x00\x00\x00" "a\x00\xe9\x00", 19);
+  std::string want = std::string("I\x13\x00\x00\x00", 5) + payload;
   uint32_t crc = journal::Checksum(want);
   for (int i = 0; i < 4; ++i) want.push_back(static_cast<char>(crc >> (8 * i)));
   EXPECT_EQ(bytes, want);
@@ -170,6 +172,8 @@ TEST(JournalFormat, ARecordThatDoesNotParseEndsTheJournal) {
       {"an insert with an unknown flag", 'I', std::string("\x00\x00\x00\x00\x02\x00\x00\x00\x00", 9)},
       {"an insert whose original is missing", 'I', std::string("\x00\x00\x00\x00\x01\x00\x00\x00\x00", 9)},
       {"an insert with bytes after its text", 'I', std::string("\x00\x00\x00\x00\x00\x00\x00\x00\x00z", 10)},
+      {"an original of an odd number of bytes", 'O', std::string("\x00\x00\x00\x00\x03\x00\x00\x00" "abc", 11)},
+      {"an original without its text", 'O', std::string("\x00\x00\x00\x00", 4)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -41,15 +41,29 @@ class OtherProgram {
   // Offers the text as CF_TEXT, or in a format of its own only.
   void Offer(const std::string& text, bool asText = true) {
     source_ = std::make_unique<COleDataSource>();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-    GlobalUnlock(block);
-    source_->CacheGlobalData(asText ? CLIPFORMAT(CF_TEXT) : CLIPFORMAT(RegisterClipboardFormatA("Other")), block);
+    source_->CacheGlobalData(asText ? CLIPFORMAT(CF_TEXT) : CLIPFORMAT(RegisterClipboardFormatA("Other")),
+                             Block(text.c_str(), text.size() + 1));
+  }
+  // Offers a text as a Unicode program does: as CF_UNICODETEXT, and as the CF_TEXT
+  // made from it.
+  void OfferUnicode(const std::string& utf8) {
+    CHistoryText text = apptest::UnicodeText(utf8);
+    std::u16string unicode = apptest::Utf16Of(utf8);
+    source_ = std::make_unique<COleDataSource>();
+    source_->CacheGlobalData(CF_TEXT, Block(static_cast<LPCTSTR>(text.GetAnsi()), text.GetLength() + 1));
+    source_->CacheGlobalData(CF_UNICODETEXT, Block(unicode.c_str(), (unicode.size() + 1) * sizeof(char16_t)));
   }
   POINT Inside() const { return POINT{650, 50}; }
   DROPEFFECT Effect() const { return effect_; }
 
  private:
+  static HGLOBAL Block(const void* p, size_t size) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(block), p, size);
+    GlobalUnlock(block);
+    return block;
+  }
+
   HWND hwnd_ = nullptr;
   std::unique_ptr<COleDataSource> source_;
   DROPEFFECT effect_ = 12345;
@@ -73,13 +87,15 @@ class DropSink : public COleDropTarget {
   DROPEFFECT OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_MOVE; }
   DROPEFFECT OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_MOVE; }
   BOOL OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, CPoint) override {
-    CString text;
+    CHistoryText text;
     GetTextFromData(data, text);
-    dropped = std::string(text, static_cast<size_t>(text.GetLength()));
+    dropped = std::string(text.GetAnsi(), static_cast<size_t>(text.GetLength()));
+    droppedWhole = apptest::Utf8Of(text.ToUnicode());
     return TRUE;
   }
   POINT Inside() const { return POINT{650, 350}; }
   std::string dropped = "<nothing>";
+  std::string droppedWhole = "<nothing>";  // in UTF-8, with its original
 
  private:
   HWND hwnd_;
@@ -227,6 +243,36 @@ TEST_F(DragListViewDrag, ATextFromAnotherProgramIsInsertedWhereItIsDropped) {
   EXPECT_EQ(host_->Texts().size(), 7u);
   EXPECT_EQ(host_->Texts().back(), "");
   EXPECT_EQ(host_->Selection(), 6);
+}
+
+// A text with an original crosses a drag whole both ways: a Unicode window's text is
+// dropped in with its original, and the item dragged out offers it again.
+TEST_F(DragListViewDrag, TextsWithOriginalsAreDroppedInAndDraggedOutWhole) {
+  const std::string grin = script::Utf8(u8"😀 smile"), party = script::Utf8(u8"🎉 smile");
+  Reset({"i0", "i1"});
+  OtherProgram other;
+  other.OfferUnicode(grin);
+  Drag(other.Inside(), host_->ItemCentre(1));
+  // A text of the same bytes is a text of its own; the same one is only selected.
+  other.OfferUnicode(party);
+  Drag(other.Inside(), host_->ItemCentre(0));
+  other.OfferUnicode(grin);
+  Drag(other.Inside(), host_->BelowItems());
+  EXPECT_EQ(host_->Wholes(), (Texts{party, "i0", grin, "i1"}));
+  EXPECT_EQ(host_->Texts(), (Texts{"? smile", "i0", "? smile", "i1"}));
+  EXPECT_EQ(host_->Selection(), 2);
+
+  // Copied inside the list with Ctrl, it keeps its original too.
+  Drag(host_->ItemCentre(2), host_->BelowItems(), true);
+  EXPECT_EQ(host_->Wholes(), (Texts{party, "i0", grin, "i1", grin}));
+
+  DropSink sink;
+  ASSERT_TRUE(sink.Register());
+  Drag(host_->ItemCentre(2), sink.Inside());
+  EXPECT_EQ(sink.dropped, "? smile");
+  EXPECT_EQ(sink.droppedWhole, grin);
+  Drag(host_->ItemCentre(1), sink.Inside());
+  EXPECT_EQ(sink.droppedWhole, "i0");
 }
 
 TEST_F(DragListViewDrag, DataWithoutTextCannotBeDropped) {

@@ -225,6 +225,39 @@ TEST_F(DragListViewList, LoadingFillsTheListBoxFromTheList) {
   EXPECT_EQ(view_->FindExactText("r"), -1);
 }
 
+// An item's original is read and set as a text restored from elsewhere needs it: only
+// an original whose bytes the item has is taken, and the unique check follows it.
+TEST_F(DragListViewList, AnItemsOriginalIsSetOnlyOverItsOwnBytes) {
+  const std::string grin = script::Utf8(u8"😀 smile"), party = script::Utf8(u8"🎉 smile");
+  host_->Fill({"? smile", "plain"});
+  host_->Doc()->SetModifiedFlag(FALSE);
+  EXPECT_EQ(view_->GetOriginal(0), nullptr);
+  EXPECT_EQ(view_->GetOriginal(5), nullptr);
+
+  EXPECT_FALSE(view_->SetOriginal(1, apptest::Utf16Of(grin)));
+  EXPECT_FALSE(view_->SetOriginal(2, apptest::Utf16Of(grin)));
+  EXPECT_FALSE(Modified());
+  ASSERT_TRUE(view_->SetOriginal(0, apptest::Utf16Of(grin)));
+  ASSERT_NE(view_->GetOriginal(0), nullptr);
+  EXPECT_EQ(*view_->GetOriginal(0), apptest::Utf16Of(grin));
+  EXPECT_TRUE(Modified());
+  EXPECT_EQ(host_->Wholes(), (Texts{grin, "plain"}));
+  EXPECT_EQ(view_->FindExactText(apptest::UnicodeText(grin)), 0);
+  EXPECT_EQ(view_->FindExactText("? smile"), -1);
+  EXPECT_EQ(view_->FindExactText(apptest::UnicodeText(party)), -1);
+
+  // Another original of the same bytes replaces it; one the bytes hold exactly leaves
+  // the item its bytes alone.
+  ASSERT_TRUE(view_->SetOriginal(0, apptest::Utf16Of(party)));
+  EXPECT_EQ(view_->FindExactText(apptest::UnicodeText(party)), 0);
+  EXPECT_EQ(view_->FindExactText(apptest::UnicodeText(grin)), -1);
+  ASSERT_TRUE(view_->SetOriginal(0, u"? smile"));
+  EXPECT_EQ(view_->GetOriginal(0), nullptr);
+  EXPECT_EQ(view_->FindExactText("? smile"), 0);
+  EXPECT_EQ(host_->Texts(), (Texts{"? smile", "plain"}));
+  EXPECT_EQ(host_->Shown(), host_->Texts());
+}
+
 TEST_F(DragListViewList, TextsCrossTheClipboardWholeAndInTheAnsiCodePage) {
   std::string text = std::string(5000, 'x') + "テキスト";
   COleDataSource* source = CreateTextSource(Cs(text));
@@ -233,14 +266,14 @@ TEST_F(DragListViewList, TextsCrossTheClipboardWholeAndInTheAnsiCodePage) {
   EXPECT_EQ(Brief({apptest::ClipboardText()}), Brief({text}));
   COleDataObject data;
   data.AttachClipboard();
-  CString read = "before";
+  CHistoryText read = "before";
   EXPECT_TRUE(GetTextFromData(&data, read));
-  EXPECT_EQ(Brief({std::string(read)}), Brief({text}));
+  EXPECT_EQ(Brief({std::string(read.GetAnsi())}), Brief({text}));
 
   apptest::EmptyTheClipboard();
   read = "before";
   EXPECT_FALSE(GetTextFromData(&data, read));
-  EXPECT_EQ(std::string(read), "before");
+  EXPECT_EQ(std::string(read.GetAnsi()), "before");
   EXPECT_FALSE(GetTextFromData(nullptr, read));
 }
 
@@ -252,10 +285,10 @@ TEST_F(DragListViewList, ATextBlockWithoutItsZeroByteIsReadNoFurther) {
   source.CacheGlobalData(CF_TEXT, block);
   COleDataObject data;
   data.Attach(source.GetDataObject(), FALSE);
-  CString read;
+  CHistoryText read;
   EXPECT_TRUE(GetTextFromData(&data, read));
   EXPECT_EQ(read.GetLength(), 3);
-  EXPECT_EQ(std::string(read), "abc");
+  EXPECT_EQ(std::string(read.GetAnsi()), "abc");
 }
 
 }  // namespace

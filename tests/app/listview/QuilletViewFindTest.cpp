@@ -113,6 +113,33 @@ TEST_F(QuilletViewFind, DoubleByteCharactersAreComparedWhole) {
   }
 }
 
+// The characters an item's bytes lost are found by nothing, not even by the '?' that
+// stands for them; the rest of the item is found as in any other.
+TEST_F(QuilletViewFind, ALostCharacterMatchesNothing) {
+  view_->ResetContent();
+  host_->FillUnicode({script::Utf8(u8"Café ok?"), "caf?", script::Utf8(u8"😀 smile"), script::Utf8(u8"¥100")});
+  struct Case {
+    const char* text;
+    DWORD flags;
+    int found;
+  } cases[] = {
+      {"caf", FR_DOWN, 0},
+      {"caf", FR_DOWN | FR_MATCHCASE, 1},
+      {"caf?", FR_DOWN, 1},
+      {"?", FR_DOWN, 0},
+      {"? ", FR_DOWN, -1},
+      {" smile", FR_DOWN, 2},
+      {"\\", FR_DOWN, -1},
+      {"100", FR_DOWN, 3},
+      {"caf?", FR_DOWN | FR_WHOLEWORD, 1},
+      {"? smile", FR_DOWN | FR_WHOLEWORD, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(view_->FindText(c.text, -1, c.flags), c.found);
+  }
+}
+
 void AltKey(UINT vk) {
   script::KeyDown(VK_MENU);
   script::Key(vk);

@@ -128,7 +128,7 @@ TEST(AppDialogs, AboutBoxLinksCarryTheirTargetsAndIcon) {
   for (WORD id : {1000, 1005}) {
     const DialogTemplate::Item* link = Find(t, id);
     ASSERT_NE(link, nullptr) << id;
-    EXPECT_EQ(link->text.text.rfind("http://", 0), 0u) << id << ": " << link->text.text;
+    EXPECT_EQ(link->text.text.rfind("https://", 0), 0u) << id << ": " << link->text.text;
     EXPECT_TRUE(link->style & SS_NOTIFY) << id;
   }
   const DialogTemplate::Item* mail = Find(t, 1004);

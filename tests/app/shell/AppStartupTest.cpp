@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AppTest.h"
+#include "base/Module.h"
 #include "controls/listboxapi.h"
 #include "framework/DocTemplate.h"
 #include "framework/RecentFileList.h"
@@ -109,6 +111,16 @@ TEST_F(AppStartup, TheJournalLiesBesideTheSettings) {
   EXPECT_TRUE(app_.m_journal.IsOpen());
   EXPECT_EQ(app_.m_journal.GetFilePath(), journal);
   app_.m_journal.Close(TRUE);
+}
+
+TEST_F(AppStartup, AnExecutableInAFolderDeeperThanMaxPathKeepsItsSettingsBesideIt) {
+  std::string deep = elsewhere_.Path();
+  for (int i = 0; i < 40; ++i) deep += "/folder" + std::to_string(i);
+  ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH));
+  std::filesystem::create_directories(deep);
+  app_.m_hInstance = base::RegisterBuiltinModule((deep + "/Quillet").c_str(), {});
+  ASSERT_TRUE(app_.InitInstance());
+  EXPECT_EQ(std::string(app_.m_pszProfileName), deep + "/Quillet.ini");
 }
 
 TEST_F(AppStartup, TheRecentFileListHoldsFourFiles) {

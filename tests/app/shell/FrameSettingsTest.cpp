@@ -48,8 +48,8 @@ Applied AppliedBy(CMainFrame* frame) {
   auto* view = static_cast<CQuilletView*>(frame->GetActiveView());
   a.undoLimit = view->m_history.m_nLimit;
   a.screens = static_cast<int>(view->SendMessage(LB_GETHORIZONTALEXTENT)) / GetSystemMetrics(SM_CXSCREEN);
-  a.fullDrag = frame->m_bFullDrag;
-  a.snap = frame->m_sizeSnap;
+  a.fullDrag = frame->m_fullDragger.m_bValid;
+  a.snap = frame->m_fullDragger.m_sizeSnap;
   a.fontSize = frame->m_nFontSize;
   LOGFONT lf{};
   if (frame->m_font.GetObject(sizeof lf, &lf)) a.face = lf.lfFaceName;
@@ -177,6 +177,7 @@ TEST_F(FrameSettingsBesideTheExecutable, TheSettingsGoBackToTheFileTheyCameFrom)
   EXPECT_EQ(app_->m_pMainWnd, nullptr);
   EXPECT_EQ(apptest::ReadFile(ini_),
             "[General]\nAutoSave=1\nAutoSavePerSec=9\nUndoBufSize=16\nHScrollSize=3\n"
+            "AppWindow=0,0\nAppWindowSize=768,576\nMaximizeApp=0\nMinimizeApp=0\nHideApp=0\nTopMostApp=0\n"
             "[View]\nFullDrag=0\nSnap=0\nSnapSize=8\n[Format]\nFontFace=system\nFontSize=0\n");
   EXPECT_NE(access(elsewhere_.File("Quillet.ini").c_str(), F_OK), 0);
 }

@@ -21,11 +21,7 @@ using frametest::Inside;
 
 const char kRecovered[] = "未保存の履歴を復元しました";
 
-std::string HistoryFile(const Texts& texts) {
-  std::string bytes = std::string("\x14") + "Quillet version 1.00" + static_cast<char>(texts.size()) + '\0';
-  for (const std::string& t : texts) bytes += static_cast<char>(t.size()) + t;
-  return bytes;
-}
+using apptest::ShortHistoryFile;
 
 class HistoryRecovery : public frametest::FrameTest {
  protected:
@@ -96,9 +92,26 @@ TEST_F(HistoryRecovery, AnUntitledHistoryComesBack) {
   EXPECT_EQ(Pane(0), kRecovered);
 }
 
+TEST_F(HistoryRecovery, TextsCp932CannotHoldComeBackWhole) {
+  const std::string grin = script::Utf8(u8"grin \U0001F600");
+  const std::string party = script::Utf8(u8"\U0001F389 party");
+  StartOn();
+  CopyOutside(grin);
+  CopyOutside("? party");
+  ASSERT_TRUE(View()->SetOriginal(0, apptest::Utf16Of(party)));
+  Crash();
+  apptest::EmptyTheClipboard();
+  StartOn();
+  EXPECT_EQ(History(), (Texts{"? party", "grin ?"}));
+  ASSERT_NE(View()->GetOriginal(0), nullptr);
+  EXPECT_EQ(apptest::Utf8Of(*View()->GetOriginal(0)), party);
+  ASSERT_NE(View()->GetOriginal(1), nullptr);
+  EXPECT_EQ(apptest::Utf8Of(*View()->GetOriginal(1)), grin);
+}
+
 TEST_F(HistoryRecovery, AHistoryOnAFileComesBackOnThatFile) {
   std::string file = dir_.File("mine.qlt");
-  apptest::WriteFile(file, HistoryFile({"x", "y", "z"}));
+  apptest::WriteFile(file, ShortHistoryFile({"x", "y", "z"}));
   StartOn(file);
   CopyOutside("new");
   Select(2);
@@ -116,7 +129,7 @@ TEST_F(HistoryRecovery, AHistoryOnAFileComesBackOnThatFile) {
 
   // Saved, there is nothing left to bring back.
   ASSERT_TRUE(Doc()->DoFileSave());
-  EXPECT_EQ(apptest::ReadFile(file), HistoryFile({"on the clipboard", "z", "x", "new"}));
+  EXPECT_EQ(apptest::ReadFile(file), ShortHistoryFile({"on the clipboard", "z", "x", "new"}));
   Crash();
   StartOn(file);
   EXPECT_EQ(History(), (Texts{"on the clipboard", "z", "x", "new"}));
@@ -147,7 +160,7 @@ TEST_F(HistoryRecovery, AFileNamedOnTheCommandLineOpensAfterTheHistoryComesBack)
   Crash();
   apptest::EmptyTheClipboard();
   std::string other = dir_.File("other.qlt");
-  apptest::WriteFile(other, HistoryFile({"other"}));
+  apptest::WriteFile(other, ShortHistoryFile({"other"}));
   // The open asks about the history it replaces; No lets it go.
   std::string prompt;
   Inside([&](HWND box) {
@@ -167,7 +180,7 @@ TEST_F(HistoryRecovery, AFileNamedOnTheCommandLineOpensAfterTheHistoryComesBack)
 
 TEST_F(HistoryRecovery, WhenTheFileIsGoneTheChangesComeBackUntitled) {
   std::string file = dir_.File("gone.qlt");
-  apptest::WriteFile(file, HistoryFile({"in the file"}));
+  apptest::WriteFile(file, ShortHistoryFile({"in the file"}));
   StartOn(file);
   CopyOutside("added");
   Crash();

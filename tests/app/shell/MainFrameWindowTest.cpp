@@ -145,3 +145,40 @@ TEST_F(MainFrameWindow, TheFontCommandSetsTheListFontAndClosingWritesItInWholePo
 }
 
 }  // namespace
+
+namespace {
+
+class MainFramePlacement : public frametest::FrameTest {};
+
+TEST_F(MainFramePlacement, TheFirstActivationOpensTheFrameAsItWasClosed) {
+  struct Case {
+    const char* ini;
+    bool zoomed, iconic;
+    RECT normal;
+  } cases[] = {
+      {"[General]\nAppWindow=200,150\nAppWindowSize=640,480\n", false, false, {200, 150, 840, 630}},
+      {"[General]\nAppWindow=20,30\nAppWindowSize=640,480\nMaximizeApp=1\n", true, false, {20, 30, 660, 510}},
+      {"[General]\nAppWindow=20,30\nAppWindowSize=640,480\nMinimizeApp=1\n", false, true, {20, 30, 660, 510}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini);
+    Start(c.ini);
+    EXPECT_EQ(Frame()->IsZoomed() != FALSE, c.zoomed);
+    EXPECT_EQ(Frame()->IsIconic() != FALSE, c.iconic);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    Frame()->GetWindowPlacement(&wp);
+    EXPECT_EQ(CRect(wp.rcNormalPosition), CRect(c.normal));
+    // Closed again, it writes what it opened with.
+    Frame()->SendMessage(WM_CLOSE);
+    script::Pump();
+    std::string ini = Ini();
+    EXPECT_NE(ini.find("AppWindowSize=640,480\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find(c.zoomed ? "MaximizeApp=1\n" : "MaximizeApp=0\n"), std::string::npos) << ini;
+    Quit();
+    g_bFirstActivation = TRUE;
+    app_ = std::make_unique<frametest::TestApp>(IniPath());
+  }
+}
+
+}  // namespace

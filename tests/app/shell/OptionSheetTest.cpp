@@ -221,8 +221,8 @@ TEST_F(OptionSheet, ApplyAndOkWriteAndApplyBothPages) {
     timer = Frame()->m_nAutoSaveTimer;
     limit = View()->m_history.m_nLimit;
     extent = static_cast<int>(View()->SendMessage(LB_GETHORIZONTALEXTENT));
-    fullDrag = Frame()->m_bFullDrag;
-    snap = Frame()->m_sizeSnap;
+    fullDrag = Frame()->m_fullDragger.m_bValid;
+    snap = Frame()->m_fullDragger.m_sizeSnap;
     ini = Ini();
     ClickOn(Control(sheet, IDC_SNAP));
     script::Key(VK_RETURN);
@@ -238,7 +238,7 @@ TEST_F(OptionSheet, ApplyAndOkWriteAndApplyBothPages) {
             "[General]\nAutoSave=1\nAutoSavePerSec=5\nUndoBufSize=8\nHScrollSize=3\n"
             "[View]\nFullDrag=0\nSnap=1\nSnapSize=9\n");
   // OK: snapping off, so no snap distance; the distance itself is kept.
-  EXPECT_EQ(Frame()->m_sizeSnap, CSize(0, 0));
+  EXPECT_EQ(Frame()->m_fullDragger.m_sizeSnap, CSize(0, 0));
   EXPECT_NE(Ini().find("[View]\nFullDrag=0\nSnap=0\nSnapSize=9\n"), std::string::npos) << Ini();
   EXPECT_EQ(Frame()->m_nAutoSaveTimer, 1u);
 }
@@ -285,12 +285,12 @@ TEST_F(OptionSheet, CancelAfterApplyKeepsWhatWasApplied) {
 TEST_F(OptionSheet, OkWithoutVisitingTheViewPageStillWritesAndAppliesItsValues) {
   Start("[View]\nFullDrag=0\n");
   // Changed behind the options' back: OK gives them the values read once more.
-  Frame()->m_bFullDrag = TRUE;
-  Frame()->m_sizeSnap = CSize(1, 2);
+  Frame()->m_fullDragger.m_bValid = TRUE;
+  Frame()->m_fullDragger.m_sizeSnap = CSize(1, 2);
   Steps({[](HWND) { script::Key(VK_RETURN); }});
   Open();
-  EXPECT_FALSE(Frame()->m_bFullDrag);
-  EXPECT_EQ(Frame()->m_sizeSnap, CSize(15, 15));
+  EXPECT_FALSE(Frame()->m_fullDragger.m_bValid);
+  EXPECT_EQ(Frame()->m_fullDragger.m_sizeSnap, CSize(15, 15));
   EXPECT_NE(Ini().find("[View]\nFullDrag=0\nSnap=1\nSnapSize=15\n"), std::string::npos) << Ini();
   EXPECT_NE(Ini().find("[General]\nAutoSave=0\nAutoSavePerSec=3\nUndoBufSize=64\nHScrollSize=2\n"), std::string::npos)
       << Ini();

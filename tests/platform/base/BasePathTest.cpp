@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <vector>
 
 #include "base/mbstring.h"
 
@@ -34,6 +36,32 @@ TEST(BasePath, SplitpathTakesBothSeparatorsAndKeepsDoubleByteCharacters) {
   char fname[_MAX_FNAME];
   _splitpath("x/y/z.c", nullptr, nullptr, fname, nullptr);
   EXPECT_STREQ(fname, "z");
+}
+
+TEST(BasePath, SplitpathWithSizesTakesPartsOfAnyLengthOrFailsWhole) {
+  // A directory far beyond the fixed buffers' 256 bytes comes back whole.
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep += "/folder" + std::to_string(i);
+  std::string path = deep + "/Quillet";
+  std::vector<char> drive(path.size() + 1), dir(path.size() + 1), fname(path.size() + 1), ext(path.size() + 1);
+  EXPECT_EQ(_splitpath_s(path.c_str(), drive.data(), drive.size(), dir.data(), dir.size(), fname.data(), fname.size(),
+                         ext.data(), ext.size()),
+            0);
+  EXPECT_STREQ(drive.data(), "");
+  EXPECT_EQ(std::string(dir.data()), deep + "/");
+  EXPECT_STREQ(fname.data(), "Quillet");
+  EXPECT_STREQ(ext.data(), "");
+
+  // Parts not wanted are skipped; a part that does not fit empties every buffer.
+  char shortDir[4] = "xyz", name[16] = "xyz", dot[8] = "xyz";
+  EXPECT_EQ(_splitpath_s("C:\\d\\ソ表.ini", nullptr, 0, nullptr, 0, name, sizeof name, dot, sizeof dot), 0);
+  EXPECT_STREQ(name, "ソ表");
+  EXPECT_STREQ(dot, ".ini");
+  EXPECT_EQ(_splitpath_s("/abcd/f.c", nullptr, 0, shortDir, sizeof shortDir, name, sizeof name, nullptr, 0), ERANGE);
+  EXPECT_STREQ(shortDir, "");
+  EXPECT_STREQ(name, "");
+  EXPECT_EQ(_splitpath_s(nullptr, nullptr, 0, nullptr, 0, name, sizeof name, nullptr, 0), EINVAL);
+  EXPECT_EQ(_splitpath_s("f.c", nullptr, 3, nullptr, 0, name, sizeof name, nullptr, 0), EINVAL);
 }
 
 TEST(BasePath, MakepathAddsOnlyTheMissingPieces) {

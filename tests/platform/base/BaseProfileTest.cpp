@@ -1,54 +1,35 @@
 #include <gtest/gtest.h>
 
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "Child.h"
+#include "Files.h"
 #include "base/FileSystem.h"
 #include "base/winbase.h"
 
 namespace {
 
+using files::Read;
+using files::Write;
+
 class BaseProfile : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/baseiniXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    base::SetWindowsDirectory(dir_.c_str());
-  }
-  void TearDown() override {
-    base::SetWindowsDirectory(nullptr);
-    nftw(dir_.c_str(), [](const char* p, const struct stat*, int, FTW*) { return remove(p); }, 16,
-         FTW_DEPTH | FTW_PHYS);
-  }
+  void SetUp() override { base::SetWindowsDirectory(dir_.c_str()); }
+  void TearDown() override { base::SetWindowsDirectory(nullptr); }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  static void Write(const std::string& path, const std::string& content) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(content.data(), 1, content.size(), f);
-    std::fclose(f);
-  }
-  static std::string Read(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return "<missing>";
-    std::string s;
-    char buf[512];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    std::fclose(f);
-    return s;
-  }
+  std::vector<std::string> Names() const { return folder_.Names(); }
   static std::string Get(LPCSTR section, LPCSTR key, LPCSTR def, const std::string& file,
                          DWORD size = 256) {
     char buf[256];
     DWORD n = GetPrivateProfileStringA(section, key, def, buf, size, file.c_str());
     return std::string(buf, n);
   }
-  std::string dir_;  // ASCII, so the same in CP932 and UTF-8
+  files::TempFolder folder_;
+  const std::string dir_ = folder_.Path();  // ASCII, so the same in CP932 and UTF-8
 };
 
 const char* kSample =
@@ -195,28 +176,89 @@ TEST_F(BaseProfile, FirstWriteMakesTheFileInTheWindowsDirectory) {
   EXPECT_EQ(Read(dir_ + "/" + reinterpret_cast<const char*>(u8"設定ソ表.ini")), "[s]\nk=値\n");
 }
 
+// What a write of the file answers when an unprivileged user makes it: "" for FALSE
+// with the error expected.
+std::string RefusedAs(DWORD error, const std::string& file) {
+  return child::Run(
+      [&]() -> std::string {
+        if (WritePrivateProfileStringA("S", "k", "new", file.c_str())) return "written";
+        if (GetLastError() != error) return "error " + std::to_string(GetLastError());
+        return "";
+      },
+      {.unprivileged = true});
+}
+
 TEST_F(BaseProfile, AFailedReplaceLeavesTheOldFileWhole) {
   std::string file = Path("safe.ini");
   const std::string before = "; keep me\n[S]\nk=old\n";
   Write(file, before);
-  // The temporary file's name is taken by a directory, so the new text has nowhere to go.
-  mkdir((file + ".tmp").c_str(), 0755);
-  SetLastError(0);
-  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "new", file.c_str()));
-  EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  // The file may be written, but its folder takes no temporary file for the new text.
+  chmod(file.c_str(), 0666);
+  chmod(dir_.c_str(), 0555);
+  EXPECT_EQ(RefusedAs(ERROR_ACCESS_DENIED, file), "");
   EXPECT_EQ(Read(file), before);
-  rmdir((file + ".tmp").c_str());
+  chmod(dir_.c_str(), 0700);
   EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "new", file.c_str()));
   EXPECT_EQ(Read(file), "; keep me\n[S]\nk=new\n");
-  EXPECT_EQ(access((file + ".tmp").c_str(), F_OK), -1);  // no temporary left behind
+  EXPECT_EQ(Names(), (std::vector<std::string>{"safe.ini"}));  // no temporary left behind
 }
 
 TEST_F(BaseProfile, ReadOnlyFilesAreNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
   std::string file = Path("ro.ini");
   Write(file, "[S]\nk=old\n");
   chmod(file.c_str(), 0444);
-  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "new", file.c_str()));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  // The folder would let the file be replaced; the file itself says no.
+  chmod(dir_.c_str(), 0777);
+  EXPECT_EQ(RefusedAs(ERROR_ACCESS_DENIED, file), "");
   EXPECT_EQ(Read(file), "[S]\nk=old\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"ro.ini"}));
+}
+
+TEST_F(BaseProfile, ALineBreakInASectionKeyOrValueIsRefusedAndNothingWritten) {
+  std::string file = Path("Quillet.ini");
+  const std::string before = "[Recent File List]\nFile1=/data/a.qlt\n";
+  Write(file, before);
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Recent File List", "File1", "/data/x\n[General]\nAutoSave=1"},
+      {"Recent File List", "File1", "/data/x\r[General]"},
+      {"Recent File List", "File1\r\nAutoSave", "1"},
+      {"General]\n[View", "Snap", "0"},
+      {"Recent File List\n", "File1", nullptr},  // a deletion too
+      {"Recent File List\r", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, c.value, file.c_str())) << c.section;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, c.value, Path("new.ini").c_str()));
+  }
+  EXPECT_EQ(Read(file), before);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Quillet.ini"}));
+}
+
+TEST_F(BaseProfile, TheReplacedFileKeepsItsModeAndALinkBesideItRedirectsNothing) {
+  std::string file = Path("Quillet.ini");
+  Write(file, "[S]\nk=old\n");
+  chmod(file.c_str(), 0600);
+  Write(Path("victim"), "precious");
+  ASSERT_EQ(symlink(Path("victim").c_str(), (file + ".tmp").c_str()), 0);
+  EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "new", file.c_str()));
+  EXPECT_EQ(Read(file), "[S]\nk=new\n");
+  EXPECT_EQ(Read(Path("victim")), "precious");
+  struct stat st;
+  ASSERT_EQ(lstat(file.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  // Written through a link, the file it names changes and the link stays.
+  ASSERT_EQ(symlink("Quillet.ini", Path("linked.ini").c_str()), 0);
+  EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "linked", Path("linked.ini").c_str()));
+  ASSERT_EQ(lstat(Path("linked.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Read(file), "[S]\nk=linked\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Quillet.ini", "Quillet.ini.tmp", "linked.ini", "victim"}));
 }

@@ -13,6 +13,7 @@
 #include "TestWindow.h"
 #include "base/FileSystem.h"
 #include "controls/CommonDialogIds.h"
+#include "controls/comboboxapi.h"
 #include "controls/commdlgapi.h"
 #include "controls/listboxapi.h"
 
@@ -51,15 +52,25 @@ void AltKey(UINT vk) {
   script::KeyUp(VK_MENU);
 }
 
-std::vector<std::string> ListItems(HWND list) {
+// The items of a list box, or of a combo box's list.
+std::vector<std::string> ListItems(HWND list, bool combo = false) {
   std::vector<std::string> out;
-  int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  int n = static_cast<int>(SendMessageA(list, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
   for (int i = 0; i < n; ++i) {
     char text[512] = "";
-    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    SendMessageA(list, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
     out.push_back(text);
   }
   return out;
+}
+
+std::vector<std::string> ComboItems(HWND combo) { return ListItems(combo, true); }
+
+// The folder the dialog shows, as the dialog tells it.
+std::string FolderOf(HWND dialog) {
+  char path[MAX_PATH] = "";
+  SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof path, reinterpret_cast<LPARAM>(path));
+  return path;
 }
 
 // The text of the message box that is up, from its static text control.
@@ -151,10 +162,10 @@ TEST_F(CommonDialogFile, ListsSubfoldersFirstThenTheFilesOfTheChosenType) {
   std::string caption, folderLine, okText;
   Inside([&](HWND d) {
     caption = TextOf(d);
-    folderLine = TextOf(GetDlgItem(d, stc1));
+    folderLine = FolderOf(d);
     okText = TextOf(GetDlgItem(d, IDOK));
     qlt = ListItems(GetDlgItem(d, lst1));
-    EXPECT_EQ(ListItems(GetDlgItem(d, lst2)),
+    EXPECT_EQ(ComboItems(GetDlgItem(d, cmb1)),
               (std::vector<std::string>{"Quillet(*.qlt)", "テキスト(*.txt)", "すべてのファイル(*.*)"}));
     EXPECT_EQ(GetFocus(), GetDlgItem(d, edt1));
     EXPECT_TRUE(GetDlgItem(d, chx1));
@@ -170,9 +181,9 @@ TEST_F(CommonDialogFile, ListsSubfoldersFirstThenTheFilesOfTheChosenType) {
   EXPECT_EQ(caption, "ファイルを開く");
   EXPECT_EQ(okText, "開く(&O)");
   EXPECT_EQ(folderLine, tree_.Root());
-  EXPECT_EQ(qlt, (std::vector<std::string>{"[A_sub]", "[b_sub]", "x.qlt", "Y.QLT", "メモ.qlt"}));
-  EXPECT_EQ(txt, (std::vector<std::string>{"[A_sub]", "[b_sub]", "notes.txt"}));
-  EXPECT_EQ(all, (std::vector<std::string>{"[A_sub]", "[b_sub]", "notes.txt", "x.qlt", "Y.QLT", "メモ.qlt"}));
+  EXPECT_EQ(qlt, (std::vector<std::string>{"A_sub", "b_sub", "x.qlt", "Y.QLT", "メモ.qlt"}));
+  EXPECT_EQ(txt, (std::vector<std::string>{"A_sub", "b_sub", "notes.txt"}));
+  EXPECT_EQ(all, (std::vector<std::string>{"A_sub", "b_sub", "notes.txt", "x.qlt", "Y.QLT", "メモ.qlt"}));
   EXPECT_EQ(file_[0], '\0');
   EXPECT_TRUE(IsWindowEnabled(owner_));
 }
@@ -293,7 +304,7 @@ TEST_F(CommonDialogFile, FoldersOpenByDoubleClickTypedNameOrTheParentButton) {
     script::Click(x, y);
     script::Headless().ScriptRun([&, d] {
       inside = ListItems(GetDlgItem(d, lst1));
-      line = TextOf(GetDlgItem(d, stc1));
+      line = FolderOf(d);
       ClickOn(GetDlgItem(d, psh1));
       script::Headless().ScriptRun([&, d] {
         back = ListItems(GetDlgItem(d, lst1));
@@ -338,13 +349,13 @@ TEST_F(CommonDialogFile, AStartingPathChoosesTheFolderAndAWildcardTheFilter) {
   bool readOnlyBox = true;
   Inside([&](HWND d) {
     name = TextOf(GetDlgItem(d, edt1));
-    line = TextOf(GetDlgItem(d, stc1));
+    line = FolderOf(d);
     readOnlyBox = GetDlgItem(d, chx1) != nullptr;
     SendMessageA(GetDlgItem(d, edt1), EM_SETSEL, 0, -1);
     Type("../*.txt");
     script::Key(VK_RETURN);
     script::Headless().ScriptRun([&, d] {
-      EXPECT_EQ(ListItems(GetDlgItem(d, lst1)), (std::vector<std::string>{"[A_sub]", "[b_sub]", "notes.txt"}));
+      EXPECT_EQ(ListItems(GetDlgItem(d, lst1)), (std::vector<std::string>{"A_sub", "b_sub", "notes.txt"}));
       EXPECT_EQ(TextOf(GetDlgItem(d, edt1)), "*.txt");
       script::Key(VK_ESCAPE);
     });
@@ -433,3 +444,193 @@ TEST_F(CommonDialogFile, JapaneseNamesStayInTheProgramsCodePage) {
 }
 
 }  // namespace
+
+namespace {
+
+COMBOBOXINFO InfoOf(HWND combo) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  GetComboBoxInfo(combo, &info);
+  return info;
+}
+
+// The screen point of an item of a list box, or of a combo box's dropped list.
+POINT ItemPoint(HWND list, int index) {
+  RECT r{};
+  SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(list, &p);
+  return p;
+}
+
+// The pixels of an item of a list box as its window last showed them.
+struct ItemPixels {
+  ItemPixels(HWND list, int index) : top(GetAncestor(list, GA_ROOT)) {
+    SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    GetWindowRect(top, &origin);
+  }
+  int Count(COLORREF c) const {
+    int n = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+      for (int x = rect.left; x < rect.right; ++x) n += At(x, y) == gfx::PixelFromColorref(c);
+    return n;
+  }
+  // How far into the item the first pixel that is not the window colour lies.
+  int Indent() const {
+    for (int x = rect.left; x < rect.right; ++x)
+      for (int y = rect.top; y < rect.bottom; ++y)
+        if (At(x, y) != gfx::PixelFromColorref(GetSysColor(COLOR_WINDOW))) return x - rect.left;
+    return -1;
+  }
+  gfx::Pixel At(int x, int y) const {
+    return script::Headless().Native(top)->pixels.At(x - origin.left, y - origin.top);
+  }
+  HWND top;
+  RECT rect{};
+  RECT origin{};
+};
+
+const COLORREF kFolderYellow = RGB(255, 255, 0);
+
+}  // namespace
+
+TEST_F(CommonDialogFile, TheLookInListHoldsTheFoldersDownToThisOneIndentedAndOpensTheChosenOne) {
+  ofn_.lpstrInitialDir = nullptr;
+  std::snprintf(file_, sizeof file_, "%s/A_sub/", tree_.Root().c_str());
+  std::string rootName = tree_.Root().substr(tree_.Root().rfind('/') + 1);
+  std::vector<std::string> items, after, rootItems;
+  std::vector<int> indents;
+  int shown = -1;
+  std::string chosen, kept, atRoot;
+  bool upAtRoot = true;
+  Inside([&](HWND d) {
+    HWND combo = GetDlgItem(d, cmb2);
+    items = ComboItems(combo);
+    shown = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    AltKey('I');
+    script::Key(VK_F4);
+    script::Headless().ScriptRun([&, d, combo] {
+      HWND list = InfoOf(combo).hwndList;
+      for (int i = 0; i < static_cast<int>(items.size()); ++i) indents.push_back(ItemPixels(list, i).Indent());
+      // Up to the folder above, and Enter opens it.
+      script::Key(VK_UP);
+      script::Key(VK_RETURN);
+      script::Headless().ScriptRun([&, d, combo] {
+        chosen = FolderOf(d);
+        after = ComboItems(combo);
+        // Pointing elsewhere and giving up keeps the folder.
+        script::Key(VK_F4);
+        script::Key(VK_UP);
+        script::Key(VK_ESCAPE);
+        script::Headless().ScriptRun([&, d, combo] {
+          kept = FolderOf(d);
+          // The mouse picks the root.
+          RECT wr;
+          GetWindowRect(combo, &wr);
+          script::Click(wr.left + 20, (wr.top + wr.bottom) / 2);
+          script::Headless().ScriptRun([&, d, combo] {
+            POINT root = ItemPoint(InfoOf(combo).hwndList, 0);
+            script::Click(root.x, root.y);
+            script::Headless().ScriptRun([&, d, combo] {
+              atRoot = FolderOf(d);
+              rootItems = ComboItems(combo);
+              upAtRoot = IsWindowEnabled(GetDlgItem(d, psh1)) != FALSE;
+              script::Key(VK_ESCAPE);
+            });
+          });
+        });
+      });
+    });
+  });
+  ofn_.Flags = OFN_HIDEREADONLY;
+  EXPECT_FALSE(GetOpenFileNameA(&ofn_));
+  EXPECT_EQ(items, (std::vector<std::string>{"/", "tmp", rootName, "A_sub"}));
+  EXPECT_EQ(shown, 3);
+  // Each folder is drawn a step further in than the one above it.
+  ASSERT_EQ(indents.size(), 4u);
+  for (size_t i = 1; i < indents.size(); ++i) EXPECT_GT(indents[i], indents[i - 1]) << i;
+  EXPECT_EQ(chosen, tree_.Root());
+  EXPECT_EQ(after, (std::vector<std::string>{"/", "tmp", rootName}));
+  EXPECT_EQ(kept, tree_.Root());
+  EXPECT_EQ(atRoot, "/");
+  EXPECT_EQ(rootItems, std::vector<std::string>{"/"});
+  EXPECT_FALSE(upAtRoot);  // nothing lies above the root
+}
+
+TEST_F(CommonDialogFile, TheFolderIsShownInColumnsWithPicturesOfFoldersAndFiles) {
+  for (int i = 0; i < 30; ++i) tree_.File("file" + std::to_string(100 + i) + ".qlt");
+  RECT first{}, last{}, client{};
+  int folderYellow = -1, fileYellow = -1, fileWhite = -1;
+  Inside([&](HWND d) {
+    HWND list = GetDlgItem(d, lst1);
+    int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    SendMessageA(list, LB_GETITEMRECT, n - 1, reinterpret_cast<LPARAM>(&last));
+    GetClientRect(list, &client);
+    folderYellow = ItemPixels(list, 0).Count(kFolderYellow);  // A_sub
+    ItemPixels file(list, 2);  // the first file
+    fileYellow = file.Count(kFolderYellow);
+    fileWhite = file.Count(RGB(255, 255, 255));
+    script::Key(VK_ESCAPE);
+  });
+  ofn_.Flags = OFN_HIDEREADONLY;
+  EXPECT_FALSE(GetOpenFileNameA(&ofn_));
+  // The items run down the list and on in further columns.
+  EXPECT_EQ(first.left, 0);
+  EXPECT_GT(last.left, first.left);
+  EXPECT_LE(last.bottom, client.bottom);
+  EXPECT_GT(folderYellow, 20);
+  EXPECT_EQ(fileYellow, 0);
+  EXPECT_GT(fileWhite, 20);
+}
+
+TEST_F(CommonDialogFile, BackspaceGoesUpATypedPathGoesThereAndTheMouseChoosesTheType) {
+  ofn_.lpstrInitialDir = nullptr;
+  std::snprintf(file_, sizeof file_, "%s/A_sub/", tree_.Root().c_str());
+  std::string up, typed, nameAfter;
+  std::vector<std::string> txt;
+  Inside([&](HWND d) {
+    HWND list = GetDlgItem(d, lst1);
+    POINT item = ItemPoint(list, 0);
+    script::Click(item.x, item.y);
+    script::Key(VK_BACK);
+    script::Headless().ScriptRun([&, d] {
+      up = FolderOf(d);
+      SendMessageA(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, edt1)), TRUE);
+      Type(tree_.Path("b_sub"));
+      script::Key(VK_RETURN);
+      script::Headless().ScriptRun([&, d] {
+        typed = FolderOf(d);
+        nameAfter = TextOf(GetDlgItem(d, edt1));
+        SendMessageA(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, edt1)), TRUE);
+        Type("..");
+        script::Key(VK_RETURN);
+        // The type chosen with the mouse from the dropped list.
+        HWND types = GetDlgItem(d, cmb1);
+        RECT wr;
+        GetWindowRect(types, &wr);
+        script::Click(wr.right - 5, (wr.top + wr.bottom) / 2);
+        script::Headless().ScriptRun([&, d, types] {
+          POINT text = ItemPoint(InfoOf(types).hwndList, 1);
+          script::Click(text.x, text.y);
+          script::Headless().ScriptRun([&, d] {
+            txt = ListItems(GetDlgItem(d, lst1));
+            SendMessageA(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, edt1)), TRUE);
+            Type("notes");
+            script::Key(VK_RETURN);
+          });
+        });
+      });
+    });
+  });
+  ofn_.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+  ofn_.lpstrDefExt = "txt";
+  ASSERT_TRUE(GetOpenFileNameA(&ofn_));
+  EXPECT_EQ(up, tree_.Root());
+  EXPECT_EQ(typed, tree_.Path("b_sub"));
+  EXPECT_EQ(nameAfter, "");
+  EXPECT_EQ(txt, (std::vector<std::string>{"A_sub", "b_sub", "notes.txt"}));
+  EXPECT_EQ(std::string(file_), tree_.Path("notes.txt"));
+  EXPECT_EQ(ofn_.nFilterIndex, 2u);
+}

@@ -417,3 +417,52 @@ TEST_F(ListBoxInput, TheParentsBrushPaintsTheBackground) {
   DestroyWindow(lb);
   DeleteObject(green);
 }
+
+TEST_F(ListBoxInput, AListInColumnsFillsThemDownwardsAndMovesAcrossByAColumn) {
+  HWND lb = Make(LBS_NOTIFY | LBS_MULTICOLUMN | WS_HSCROLL, 23);
+  Send(lb, LB_SETCOLUMNWIDTH, 60);
+  script::Pump();
+  RECT c;
+  GetClientRect(lb, &c);
+  int rows = c.bottom / 20;
+  ASSERT_GE(rows, 3);
+  // Items run down a column, then on in the next one.
+  for (int i : {0, rows - 1, rows, 2 * rows + 1}) {
+    RECT r{};
+    Send(lb, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.left, i / rows * 60) << i;
+    EXPECT_EQ(r.top, i % rows * 20) << i;
+    EXPECT_EQ(r.right - r.left, 60) << i;
+  }
+  // A click finds the item by column and row; below a short last column there is none.
+  POINT p{2 * 60 + 10, 1 * 20 + 10};
+  EXPECT_EQ(Send(lb, LB_ITEMFROMPOINT, 0, MAKELPARAM(p.x, p.y)), MAKELRESULT(2 * rows + 1, 0));
+  ClientToScreen(lb, &p);
+  script::Click(p.x, p.y);
+  script::Pump();
+  EXPECT_EQ(Send(lb, LB_GETCURSEL), 2 * rows + 1);
+  struct Step {
+    UINT vk;
+    int sel;
+  } steps[] = {{VK_RIGHT, 3 * rows + 1}, {VK_LEFT, 2 * rows + 1}, {VK_DOWN, 2 * rows + 2}, {VK_END, 22},
+               {VK_HOME, 0}, {VK_LEFT, 0}};
+  for (const Step& s : steps) {
+    script::Key(s.vk);
+    script::Pump();
+    EXPECT_EQ(Send(lb, LB_GETCURSEL), s.sel) << s.vk;
+    // The view starts at a column and shows the selection's column whole.
+    int top = static_cast<int>(Send(lb, LB_GETTOPINDEX));
+    EXPECT_EQ(top % rows, 0) << s.vk;
+    RECT r{};
+    Send(lb, LB_GETITEMRECT, s.sel, reinterpret_cast<LPARAM>(&r));
+    EXPECT_GE(r.left, 0) << s.vk;
+    EXPECT_LE(r.right, c.right) << s.vk;
+  }
+  // The horizontal bar scrolls by columns.
+  Send(lb, WM_HSCROLL, SB_LINERIGHT);
+  EXPECT_EQ(Send(lb, LB_GETTOPINDEX), rows);
+  EXPECT_EQ(GetScrollPos(lb, SB_HORZ), 1);
+  Send(lb, WM_HSCROLL, SB_RIGHT);
+  int lastColumn = 22 / rows;
+  EXPECT_EQ(Send(lb, LB_GETTOPINDEX), (lastColumn - c.right / 60 + 1) * rows);
+}

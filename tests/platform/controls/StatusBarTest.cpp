@@ -163,6 +163,11 @@ TEST_F(StatusBars, PartsAndTheirRectangles) {
   GetClientRect(grip, &c);
   Send(grip, SB_GETRECT, 2, reinterpret_cast<LPARAM>(&r));
   EXPECT_EQ(r.right, c.right - GetSystemMetrics(SM_CXVSCROLL));
+  // A maximized parent cannot be sized: no grip, and the part reaches the end.
+  ShowWindow(parent, SW_MAXIMIZE);
+  GetClientRect(grip, &c);
+  Send(grip, SB_GETRECT, 2, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.right, c.right);
 }
 
 TEST_F(StatusBars, TextsKeepTheirTypes) {

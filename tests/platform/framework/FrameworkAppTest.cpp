@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +113,28 @@ TEST(FrameworkAppRecentFiles, TheListKeepsTheLastFourNewestFirstInTheIniFile) {
   EXPECT_TRUE((*app.m_pRecentFileList)[3].IsEmpty());
 }
 
+TEST(FrameworkAppRecentFiles, ANameHoldingALineBreakReachesNeitherTheListNorTheSettings) {
+  TempDir dir;
+  std::string ini = dir / "Test.ini";
+  CWinApp app("Test");
+  SetProfile(app, ini);
+  app.LoadStdProfileSettings(4);
+  app.AddToRecentFileList("/data/a.qlt");
+  for (const char* name : {"/data/x\n[General]\nAutoSave=1\n.qlt", "/data/y\r[View]\r.qlt"})
+    app.AddToRecentFileList(name);
+  CRecentFileList& list = *app.m_pRecentFileList;
+  EXPECT_STREQ(list[0], "/data/a.qlt");
+  EXPECT_TRUE(list[1].IsEmpty());
+  app.ExitInstance();
+  EXPECT_EQ(IniValue(ini, "Recent File List", "File1"), "/data/a.qlt");
+  EXPECT_EQ(IniValue(ini, "General", "AutoSave"), "<none>");
+  // The profile operations refuse such texts themselves.
+  EXPECT_FALSE(app.WriteProfileString("Recent File List", "File2", "/data/x\n[General]"));
+  EXPECT_FALSE(app.WriteProfileInt("General\n[View]", "Snap", 0));
+  EXPECT_EQ(IniValue(ini, "Recent File List", "File2"), "<none>");
+  EXPECT_EQ(IniValue(ini, "View", "Snap"), "<none>");
+}
+
 TEST(FrameworkAppRecentFiles, DisplayNamesShortenPathsOutsideTheCurrentDirectory) {
   CRecentFileList list(0, "Recent File List", "File%d", 4);
   list[0] = "/home/user/projects/quillet/history.qlt";
@@ -150,6 +174,23 @@ TEST(FrameworkAppPaths, AbbreviationKeepsTheVolumeTheFirstDirectoryAndTheName) {
   EXPECT_STREQ(AfxGetFileName("/dir/ソ"), "ソ");
   EXPECT_TRUE(AfxComparePath("/a/b/c.qlt", "\\a\\b\\c.qlt"));
   EXPECT_FALSE(AfxComparePath("/a/b/c.qlt", "/a/b/C.qlt"));
+}
+
+TEST(FrameworkAppPaths, AModulesFileNameAndAFullPathAreTakenWholeBeyondMaxPath) {
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep += "/folder" + std::to_string(i);
+  ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH));
+  HMODULE hModule = base::RegisterBuiltinModule((deep + "/Quillet").c_str(), {});
+  CString strName;
+  AfxGetModuleFileName(hModule, strName);
+  EXPECT_EQ(std::string(strName), deep + "/Quillet");
+  AfxGetModuleFileName(reinterpret_cast<HMODULE>(0x10), strName);
+  EXPECT_TRUE(strName.IsEmpty());
+
+  char szCwd[4096];
+  ASSERT_NE(getcwd(szCwd, sizeof szCwd), nullptr);
+  std::string relative = "a" + deep + "/file.qlt";
+  EXPECT_EQ(std::string(AfxFullPath(relative.c_str())), std::string(szCwd) + "/" + relative);
 }
 
 TEST(FrameworkAppCommandLine, APathOpensAFileAndNothingMakesANewDocument) {

@@ -211,6 +211,52 @@ TEST(FrameworkArchiveTest, WideTextMarkIsConvertedToTheCodePage) {
   EXPECT_EQ(after, 0x7B);
 }
 
+// The writer's wide record is what the reader takes, and the reader gives its units
+// back as they were beside the converted text.
+TEST(FrameworkArchiveTest, WideStringRecordsKeepTheirUnits) {
+  struct Case {
+    std::u16string text;
+    Bytes prefix;
+    std::string ansi;
+  };
+  const Case cases[] = {
+      {u"", {0xFF, 0xFE, 0xFF, 0x00}, ""},
+      {u"caf\u00E9 \U0001F600", {0xFF, 0xFE, 0xFF, 0x07}, "caf? ?"},
+      {std::u16string(254, u'\u00E9'), {0xFF, 0xFE, 0xFF, 0xFE}, std::string(254, '?')},
+      {std::u16string(255, u'\u00E9'), {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}, std::string(255, '?')},
+      {std::u16string(65534, u'\u00E9'), {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00},
+       std::string(65534, '?')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    Bytes bytes = Store([&](CArchive& ar) { 
+      ar.WriteWideStringRecord(c.text);
+      ar << BYTE(0x7B);
+     });
+    EXPECT_EQ(bytes, Concat(Concat(c.prefix, Utf16(c.text)), {0x7B}));
+
+    CString text("old");
+    std::u16string wide = u"old";
+    BOOL bWide = FALSE;
+    BYTE after = 0;
+    Load(bytes, [&](CArchive& ar) {
+      bWide = ar.ReadStringRecord(text, wide);
+      ar >> after;
+    });
+    EXPECT_TRUE(bWide);
+    EXPECT_EQ(wide, c.text);
+    EXPECT_EQ(std::string(text, static_cast<size_t>(text.GetLength())), c.ansi);
+    EXPECT_EQ(after, 0x7B);
+  }
+
+  // A narrow record answers FALSE and empties the wide text.
+  CString text;
+  std::u16string wide = u"left over";
+  Load({0x02, 'd', 'e'}, [&](CArchive& ar) { EXPECT_FALSE(ar.ReadStringRecord(text, wide)); });
+  EXPECT_STREQ(text, "de");
+  EXPECT_TRUE(wide.empty());
+}
+
 TEST(FrameworkArchiveTest, RecordCutShortFailsWithEndOfFile) {
   const Bytes cases[] = {
       {},

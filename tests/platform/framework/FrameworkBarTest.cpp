@@ -11,6 +11,7 @@
 #include "controls/listboxapi.h"
 #include "controls/statusbarapi.h"
 #include "framework/ClientDC.h"
+#include "framework/ComboBox.h"
 #include "framework/CmdUI.h"
 #include "framework/ControlBar.h"
 #include "framework/DragListBox.h"
@@ -183,6 +184,71 @@ TEST_F(FrameworkBarStatus, ANewWidthLaysThePanesOutAgain) {
   EXPECT_LT(narrow[0], after[0]);
 }
 
+namespace {
+
+// How many pixels of a part of the bar differ from the part drawn alone, with its text
+// and the bar's font, in a rectangle of its size: none when nothing covers the part.
+int PixelsUnlikeThePartAlone(CStatusBar& bar, int nPane, const char* text) {
+  script::Pump();
+  CRect part;
+  bar.GetItemRect(nPane, &part);
+  CClientDC screen(nullptr);
+  CDC alone;
+  alone.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, part.Width(), part.Height());
+  CBitmap* pOldBitmap = alone.SelectObject(&bitmap);
+  HGDIOBJ hOldFont = alone.SelectObject(reinterpret_cast<HGDIOBJ>(bar.SendMessage(WM_GETFONT)));
+  CRect rect(0, 0, part.Width(), part.Height());
+  DrawStatusTextA(alone.m_hDC, &rect, text, 0);
+  CClientDC shown(&bar);
+  int nUnlike = 0;
+  for (int y = 0; y < part.Height(); ++y)
+    for (int x = 0; x < part.Width(); ++x)
+      if (shown.GetPixel(part.left + x, part.top + y) != alone.GetPixel(x, y)) ++nUnlike;
+  alone.SelectObject(hOldFont);
+  alone.SelectObject(pOldBitmap);
+  return nUnlike;
+}
+
+}  // namespace
+
+TEST_F(FrameworkBarStatus, TheLastPaneEndsBeforeTheSizeGripWhichAMaximizedFrameDoesNotShow) {
+  CStatusBar& bar = m_pFrame->bar;
+  ASSERT_TRUE(bar.GetStyle() & SBARS_SIZEGRIP);
+  int borders[3];
+  bar.GetStatusBarCtrl().GetBorders(borders);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  struct Case {
+    const char* name;
+    int nShow;
+    int cxGripRoom;  // what the grip leaves free at the right end
+  } cases[] = {
+      {"normal", SW_SHOWNORMAL, GetSystemMetrics(SM_CXVSCROLL) + borders[2]},
+      {"maximized", SW_SHOWMAXIMIZED, 0},
+      {"restored", SW_RESTORE, GetSystemMetrics(SM_CXVSCROLL) + borders[2]},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_pFrame->ShowWindow(c.nShow);
+    script::Pump();
+    CRect client, last;
+    bar.GetClientRect(&client);
+    bar.GetItemRect(3, &last);
+    EXPECT_EQ(last.right, client.right - c.cxGripRoom);
+    EXPECT_EQ(Parts()[3], last.right);
+    // The stretching message pane gave up the room, the indicators kept their widths.
+    UINT nID, nStyle;
+    int cxWidth;
+    bar.GetPaneInfo(3, nID, nStyle, cxWidth);
+    EXPECT_EQ(last.Width(), cxWidth + 6);
+    EXPECT_EQ(PixelsUnlikeThePartAlone(bar, 3, "監視中"), 0);
+    // The grip's ridges in the corner, or plain face without one.
+    CClientDC dc(&bar);
+    EXPECT_EQ(dc.GetPixel(client.right - 2, client.bottom - 2) != face, c.cxGripRoom > 0);
+  }
+}
+
 // A bar of nothing but its borders.
 class PlainBar : public CControlBar {
  public:
@@ -290,6 +356,71 @@ TEST_F(FrameworkBarLists, TheListBoxWrappersSpeakTheControlsMessages) {
   EXPECT_EQ(list.DeleteString(0), 3);
   list.ResetContent();
   EXPECT_EQ(list.GetCount(), 0);
+}
+
+// Hears its combo box's choices through the message map.
+class ComboParent : public CWnd {
+ public:
+  std::vector<int> chosen;
+  CComboBox* combo = nullptr;
+  void OnChoice() { chosen.push_back(combo->GetCurSel()); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ComboParent, CWnd)
+  ON_CBN_SELCHANGE(9, OnChoice)
+END_MESSAGE_MAP()
+
+TEST_F(FrameworkBarLists, TheComboBoxWrappersSpeakTheControlsMessages) {
+  ComboParent parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "combo", WS_POPUP | WS_VISIBLE, 100, 100, 300, 300,
+                              nullptr, nullptr));
+  CComboBox combo;
+  parent.combo = &combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN, CRect(0, 0, 200, 120), &parent, 9));
+  EXPECT_EQ(combo.AddString("りんご"), 0);
+  EXPECT_EQ(combo.InsertString(0, "最初"), 0);
+  EXPECT_EQ(combo.InsertString(-1, "banana"), 2);
+  EXPECT_EQ(combo.GetCount(), 3);
+  CString strText;
+  combo.GetLBText(1, strText);
+  EXPECT_STREQ(strText, "りんご");
+  EXPECT_EQ(combo.GetLBTextLen(1), 6);
+  combo.GetLBText(7, strText);
+  EXPECT_TRUE(strText.IsEmpty());
+  EXPECT_NE(combo.SetItemData(2, 0xBEEF), CB_ERR);
+  EXPECT_EQ(combo.GetItemData(2), 0xBEEFu);
+  EXPECT_EQ(combo.FindString(-1, "BAN"), 2);
+  EXPECT_EQ(combo.FindStringExact(-1, "BANANA"), 2);
+  EXPECT_EQ(combo.SelectString(-1, "り"), 1);
+  EXPECT_EQ(combo.GetCurSel(), 1);
+  combo.GetWindowText(strText);
+  EXPECT_STREQ(strText, "りんご");
+  EXPECT_TRUE(combo.SetEditSel(0, 2));
+  EXPECT_EQ(combo.GetEditSel(), static_cast<DWORD>(MAKELONG(0, 2)));
+  EXPECT_TRUE(combo.LimitText(4));
+  EXPECT_EQ(combo.SetCurSel(-1), CB_ERR);
+  CRect rectDropped;
+  combo.GetDroppedControlRect(&rectDropped);
+  EXPECT_EQ(rectDropped.Height(), 120);
+  EXPECT_GT(combo.GetItemHeight(-1), 0);
+  combo.SetExtendedUI();
+  EXPECT_TRUE(combo.GetExtendedUI());
+  combo.SetExtendedUI(FALSE);
+  combo.ShowDropDown();
+  EXPECT_TRUE(combo.GetDroppedState());
+  combo.ShowDropDown(FALSE);
+  EXPECT_FALSE(combo.GetDroppedState());
+  // A choice made with the keyboard reaches the parent's handler.
+  combo.SetFocus();
+  script::Key(VK_DOWN);
+  script::Key(VK_DOWN);
+  script::Pump();
+  EXPECT_EQ(parent.chosen, (std::vector<int>{0, 1}));
+  EXPECT_EQ(combo.DeleteString(0), 2);
+  combo.ResetContent();
+  EXPECT_EQ(combo.GetCount(), 0);
+  parent.DestroyWindow();
 }
 
 class WatchedDragList : public CDragListBox {

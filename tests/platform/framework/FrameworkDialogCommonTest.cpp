@@ -11,6 +11,7 @@
 #include "Script.h"
 #include "TestWindow.h"
 #include "controls/CommonDialogIds.h"
+#include "controls/comboboxapi.h"
 #include "controls/listboxapi.h"
 #include "framework/DocManager.h"
 #include "framework/FileDialog.h"
@@ -42,12 +43,13 @@ void Inside(std::function<void(HWND active)> inside) {
   script::Headless().ScriptRun([inside] { inside(GetActiveWindow()); });
 }
 
-std::vector<std::string> ListItems(HWND list) {
+// The items of a list box, or of a combo box's list.
+std::vector<std::string> ListItems(HWND list, bool combo = false) {
   std::vector<std::string> out;
-  int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  int n = static_cast<int>(SendMessageA(list, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
   for (int i = 0; i < n; ++i) {
     char text[256] = "";
-    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    SendMessageA(list, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
     out.push_back(text);
   }
   return out;
@@ -101,7 +103,7 @@ TEST_F(FrameworkDialogCommon, TheFileDialogTakesTheBarFilterAndAnswersWithThePat
   HWND owner = nullptr;
   Inside([&](HWND d) {
     owner = GetWindow(d, GW_OWNER);
-    types = ListItems(GetDlgItem(d, lst2));
+    types = ListItems(GetDlgItem(d, cmb1), true);
     entries = ListItems(GetDlgItem(d, lst1));
     Type("report");
     script::Key(VK_RETURN);

@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "Child.h"
+#include "Files.h"
 #include "Script.h"
 #include "TestWindow.h"
 #include "framework/Archive.h"
@@ -30,21 +37,9 @@ namespace fs = std::filesystem;
 
 const int kYes = 6, kNo = 7, kCancel = 2;  // the message box answers
 
-class TempDir {
- public:
-  TempDir() {
-    char templ[] = "/tmp/fwdoc-XXXXXX";
-    m_path = ::mkdtemp(templ);
-  }
-  ~TempDir() {
-    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(m_path);
-  }
-  std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
- private:
-  std::string m_path;
-};
+using TempDir = files::TempFolder;
+using files::Backdate;
+using files::ModeOf;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -65,10 +60,15 @@ class TextDoc : public CDocument {
   int nDeleteContents = 0;
   int nNewDocument = 0;
   BOOL bFailStore = FALSE;
+  std::function<void()> whileStoring;  // runs after the text went to the archive
 
   void Serialize(CArchive& ar) override {
     if (ar.IsStoring()) {
       ar << m_strText;
+      if (whileStoring) {
+        ar.Flush();
+        whileStoring();
+      }
       if (bFailStore) AfxThrowArchiveException(CArchiveException::generic);
     } else {
       ar >> m_strText;
@@ -139,7 +139,7 @@ TEST_F(FrameworkDoc, ASaveWritesTheFileThroughATemporaryOneAndLeavesNoneBehind) 
   m_pDoc->SetModifiedFlag();
   EXPECT_TRUE(m_pDoc->DoSave(path.c_str()));
   EXPECT_EQ(ReadFile(path), FileOf("abc"));
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"history.qlt"}));
   EXPECT_FALSE(m_pDoc->IsModified());
   EXPECT_STREQ(m_pDoc->GetPathName(), path.c_str());
   EXPECT_STREQ(m_pDoc->GetTitle(), "history.qlt");
@@ -149,15 +149,23 @@ TEST_F(FrameworkDoc, ASaveWritesTheFileThroughATemporaryOneAndLeavesNoneBehind) 
 TEST_F(FrameworkDoc, ASaveThatCannotWriteItsTemporaryFileLeavesTheOldFileAndTheChanges) {
   std::string path = m_dir / "history.qlt";
   WriteFile(path, FileOf("old"));
-  fs::create_directory(path + ".tmp");
+  // The file may be written, but its folder takes no new file.
+  ::chmod(path.c_str(), 0666);
+  ::chmod(m_dir.Path().c_str(), 0555);
   m_pDoc->m_strText = "new text";
   m_pDoc->SetModifiedFlag();
-  EXPECT_FALSE(m_pDoc->DoSave(path.c_str()));
+  EXPECT_EQ(child::Run(
+                [&]() -> std::string {
+                  if (m_pDoc->DoSave(path.c_str())) return "saved";
+                  if (!m_pDoc->IsModified()) return "changes dropped";
+                  if (!m_pDoc->GetPathName().IsEmpty()) return "renamed";
+                  if (m_app.prompts.size() != 1) return "no message";
+                  return "";
+                },
+                {.unprivileged = true}),
+            "");
   EXPECT_EQ(ReadFile(path), FileOf("old"));
-  EXPECT_TRUE(fs::is_directory(path + ".tmp"));
-  EXPECT_TRUE(m_pDoc->IsModified());
-  EXPECT_TRUE(m_pDoc->GetPathName().IsEmpty());
-  ASSERT_EQ(m_app.prompts.size(), 1u);
+  EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"history.qlt"}));
 }
 
 TEST_F(FrameworkDoc, ASaveThatFailsWhileWritingLeavesTheOldFileAndTheChanges) {
@@ -168,9 +176,190 @@ TEST_F(FrameworkDoc, ASaveThatFailsWhileWritingLeavesTheOldFileAndTheChanges) {
   m_pDoc->SetModifiedFlag();
   EXPECT_FALSE(m_pDoc->OnSaveDocument(path.c_str()));
   EXPECT_EQ(ReadFile(path), FileOf("old"));
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"history.qlt"}));
   EXPECT_TRUE(m_pDoc->IsModified());
   EXPECT_EQ(m_app.prompts, (std::vector<std::string>{"ファイルを保存できませんでした。"}));
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string all;
+  for (const std::string& text : texts) all += (all.empty() ? "" : " | ") + text;
+  return all;
+}
+
+TEST_F(FrameworkDoc, ASaveKeepsTheFilesModeAndANewFileIsPrivate) {
+  mode_t oldMask = ::umask(022);
+  const struct {
+    const char* name;
+    mode_t mode;  // 0: no file yet
+  } cases[] = {{"private.qlt", 0600}, {"group.qlt", 0640}, {"open.qlt", 0644}, {"new.qlt", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = m_dir / c.name;
+    if (c.mode != 0) {
+      WriteFile(path, FileOf("old"));
+      ::chmod(path.c_str(), c.mode);
+    }
+    // The temporary file is the user's alone from the start, whatever the file's mode.
+    std::vector<mode_t> temporaryModes;
+    m_pDoc->whileStoring = [&] {
+      for (const std::string& name : m_dir.Names())
+        if (name != c.name && name.find(c.name) != std::string::npos) temporaryModes.push_back(ModeOf(m_dir / name));
+    };
+    m_pDoc->m_strText = "new";
+    EXPECT_TRUE(m_pDoc->OnSaveDocument(path.c_str()));
+    EXPECT_EQ(ReadFile(path), FileOf("new"));
+    EXPECT_EQ(ModeOf(path), c.mode != 0 ? c.mode : 0600);
+    EXPECT_EQ(temporaryModes, std::vector<mode_t>{0600});
+  }
+  ::umask(oldMask);
+}
+
+TEST_F(FrameworkDoc, ASaveKeepsTheFilesOwnerAndGroupWhereTheUserMaySetThem) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another user";
+  std::string path = m_dir / "history.qlt";
+  WriteFile(path, FileOf("old"));
+  ASSERT_EQ(::chown(path.c_str(), 4242, 4343), 0);
+  ::chmod(path.c_str(), 0640);
+  m_pDoc->m_strText = "new";
+  EXPECT_TRUE(m_pDoc->OnSaveDocument(path.c_str()));
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4242u);
+  EXPECT_EQ(st.st_gid, 4343u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  // A user outside the file's group cannot keep it: the group's rights go with it.
+  ::chmod(m_dir.Path().c_str(), 0777);
+  ASSERT_EQ(::chown(path.c_str(), child::UnprivilegedUid(), 0), 0);
+  ::chmod(path.c_str(), 0660);
+  EXPECT_EQ(child::Run([&] { return std::string(m_pDoc->OnSaveDocument(path.c_str()) ? "" : "not saved"); },
+                       {.unprivileged = true}),
+            "");
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, child::UnprivilegedUid());
+  EXPECT_NE(st.st_gid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(FrameworkDoc, ASaveThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
+  fs::create_directory(m_dir / "real");
+  WriteFile(m_dir / "real/a.qlt", FileOf("old"));
+  WriteFile(m_dir / "real/b.qlt", FileOf("old"));
+  const struct {
+    std::string link;
+    std::string target;
+    std::string file;  // that the save writes
+  } cases[] = {
+      {"absolute.qlt", m_dir / "real/a.qlt", "real/a.qlt"},
+      {"relative.qlt", "real/b.qlt", "real/b.qlt"},
+      {"chain.qlt", "relative.qlt", "real/b.qlt"},
+      {"dangling.qlt", "real/new.qlt", "real/new.qlt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    fs::create_symlink(c.target, m_dir / c.link);
+    m_pDoc->m_strText = c.link.c_str();
+    EXPECT_TRUE(m_pDoc->OnSaveDocument((m_dir / c.link).c_str()));
+    EXPECT_TRUE(fs::is_symlink(m_dir / c.link));
+    EXPECT_EQ(fs::read_symlink(m_dir / c.link), c.target);
+    EXPECT_EQ(ReadFile(m_dir / c.file), FileOf(c.link));
+  }
+  EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"absolute.qlt", "chain.qlt", "dangling.qlt", "real",
+                                                      "relative.qlt"}));
+}
+
+TEST_F(FrameworkDoc, ALinkPlantedBesideTheFileDoesNotRedirectTheSave) {
+  std::string victim = m_dir / "victim.txt";
+  WriteFile(victim, "precious");
+  std::string path = m_dir / "history.qlt";
+  WriteFile(path, FileOf("old"));
+  fs::create_symlink(victim, path + ".tmp");
+  m_pDoc->m_strText = "new";
+  EXPECT_TRUE(m_pDoc->OnSaveDocument(path.c_str()));
+  EXPECT_EQ(ReadFile(victim), "precious");
+  EXPECT_FALSE(fs::is_symlink(path));
+  EXPECT_EQ(ReadFile(path), FileOf("new"));
+  EXPECT_TRUE(fs::is_symlink(path + ".tmp"));
+}
+
+TEST_F(FrameworkDoc, ASaveEndedByAnyOtherExceptionLeavesNoTemporaryFile) {
+  std::string path = m_dir / "history.qlt";
+  WriteFile(path, FileOf("old"));
+  m_pDoc->m_strText = "new";
+  m_pDoc->whileStoring = [] { throw std::bad_alloc(); };
+  EXPECT_THROW(m_pDoc->OnSaveDocument(path.c_str()), std::bad_alloc);
+  EXPECT_EQ(ReadFile(path), FileOf("old"));
+  EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"history.qlt"}));
+}
+
+TEST_F(FrameworkDoc, ASaveCutShortByACrashLeavesAFileThatTheNextSaveRemoves) {
+  std::string path = m_dir / "history.qlt";
+  WriteFile(path, FileOf("old"));
+  m_pDoc->m_strText = "new";
+  m_pDoc->whileStoring = [] { ::raise(SIGKILL); };
+  EXPECT_EQ(child::Run([&] { return std::string(m_pDoc->OnSaveDocument(path.c_str()) ? "saved" : "failed"); }),
+            "signal 9");
+  m_pDoc->whileStoring = nullptr;
+  EXPECT_EQ(ReadFile(path), FileOf("old"));
+  std::vector<std::string> names = m_dir.Names();
+  ASSERT_EQ(names.size(), 2u);
+  // Once no save can still be writing it.
+  Backdate(m_dir / (names[0] == "history.qlt" ? names[1] : names[0]), 60);
+  EXPECT_TRUE(m_pDoc->OnSaveDocument(path.c_str()));
+  EXPECT_EQ(ReadFile(path), FileOf("new"));
+  EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"history.qlt"}));
+}
+
+TEST_F(FrameworkDoc, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
+  std::string path = m_dir / "history.qlt";
+  WriteFile(path, FileOf("old"));
+  m_pDoc->m_strText = CString('x', 200);
+  m_pDoc->SetModifiedFlag();
+  EXPECT_EQ(child::Run([&]() -> std::string {
+              ::signal(SIGXFSZ, SIG_DFL);
+              rlimit limit{64, 64};
+              if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
+              if (m_pDoc->OnSaveDocument(path.c_str())) return "saved";
+              if (!m_pDoc->IsModified()) return "changes dropped";
+              return Joined(m_app.prompts) == "ファイルを保存できませんでした。" ? "" : "told: " + Joined(m_app.prompts);
+            }),
+            "");
+  EXPECT_EQ(ReadFile(path), FileOf("old"));
+  EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"history.qlt"}));
+}
+
+TEST_F(FrameworkDoc, OpeningTakesOnlyARegularFileAndSaysWhyNot) {
+  std::string pipe = m_dir / "pipe.qlt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  fs::create_directory(m_dir / "folder.qlt");
+  std::string secret = m_dir / "secret.qlt";
+  WriteFile(secret, FileOf("secret"));
+  ::chmod(secret.c_str(), 0600);
+  ::chmod(m_dir.Path().c_str(), 0755);
+  const struct {
+    std::string path;
+    const char* prompt;
+    bool unprivileged;
+  } cases[] = {
+      {pipe, "ファイルを開けませんでした。", false},
+      {"/dev/null", "ファイルを開けませんでした。", false},
+      {m_dir / "folder.qlt", "folder.qlt へのアクセスが拒否されました。", false},
+      {secret, "secret.qlt へのアクセスが拒否されました。", true},
+  };
+  for (const auto& c : cases) {
+    m_pDoc->m_strText = "kept";
+    // Opening a pipe must not wait for a writer: the deadline ends a child that does.
+    EXPECT_EQ(child::Run(
+                  [&]() -> std::string {
+                    if (m_pDoc->OnOpenDocument(c.path.c_str())) return "opened";
+                    if (m_pDoc->m_strText != "kept") return "contents deleted";
+                    return Joined(m_app.prompts) == c.prompt ? "" : "told: " + Joined(m_app.prompts);
+                  },
+                  {.unprivileged = c.unprivileged, .deadlineSeconds = 5}),
+              "")
+        << c.path;
+  }
 }
 
 TEST_F(FrameworkDoc, OpeningReadsTheFileAndAFailureSaysWhy) {

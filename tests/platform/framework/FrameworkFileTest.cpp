@@ -1,5 +1,6 @@
 // CFile on the file system (errors, names in the code page, seeking, status) and CMemFile.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "Child.h"
 #include "framework/File.h"
 #include "framework/FileException.h"
 #include "framework/MemFile.h"
@@ -173,6 +175,27 @@ TEST_F(FrameworkFileTest, RenameAndRemove) {
   EXPECT_EQ(FileCause([&] { CFile::Remove(Path("c.txt")); }), CFileException::fileNotFound);
   EXPECT_EQ(FileCause([&] { CFile::Rename(Path("none"), Path("d.txt")); }),
             CFileException::fileNotFound);
+}
+
+TEST_F(FrameworkFileTest, OpeningAPipeDoesNotWaitForItsOtherEnd) {
+  CString strPipe = Path("pipe");
+  ASSERT_EQ(mkfifo(NativePath("pipe").c_str(), 0600), 0);
+  // A child that waits in the open is ended by its deadline.
+  EXPECT_EQ(child::Run(
+                [&]() -> std::string {
+                  CFile reader;
+                  if (!reader.Open(strPipe, CFile::modeRead)) return "not opened";
+                  // Once open, the pipe is read as usual: a read waits for the writer.
+                  if (fcntl(static_cast<int>(reader.m_hFile), F_GETFL) & O_NONBLOCK) return "reads would not wait";
+                  CFile writer(strPipe, CFile::modeWrite);
+                  writer.Write("abc", 3);
+                  writer.Close();
+                  char buf[8];
+                  UINT nRead = reader.Read(buf, sizeof buf);
+                  return nRead == 3 ? "" : "read " + std::to_string(nRead);
+                },
+                {.deadlineSeconds = 5}),
+            "");
 }
 
 TEST(FrameworkMemFileTest, GrowsAndSeeks) {

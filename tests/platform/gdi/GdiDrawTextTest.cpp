@@ -142,6 +142,47 @@ TEST_F(GdiDrawText, PrefixesUnderlineAndTakeNoRoom) {
   EXPECT_EQ(ink.top, underline);
 }
 
+TEST_F(GdiDrawText, PrefixCases) {
+  struct Case {
+    const char* text;
+    UINT format;
+    const char* shown;
+    int underlineLeft, underlineRight;  // -1 when nothing is underlined
+  } cases[] = {
+      {"&File", 0, "File", 0, 6},
+      {"Fi&le", 0, "File", 12, 18},
+      {"&&File", 0, "&File", -1, -1},
+      {"A&&&B", 0, "A&B", 12, 18},
+      {"Save &As && Close", 0, "Save As & Close", 30, 36},
+      {"&あb", 0, "あb", 0, 12},
+      {"a&あ", 0, "aあ", 6, 18},
+      {"ファイル(&F)", 0, "ファイル(F)", 54, 60},
+      {"表&x", 0, "表x", 12, 18},  // the trail byte of 表 is a backslash, not a prefix
+      {"&File", DT_NOPREFIX, "&File", -1, -1},
+      {"A&&B", DT_NOPREFIX, "A&&B", -1, -1},
+  };
+  auto columns = [&](int y0, int y1) {
+    RECT ink = Ink(0, y0, 200, y1);
+    return ink.left == INT_MAX ? std::make_pair(-1, -1) : std::make_pair(static_cast<int>(ink.left), static_cast<int>(ink.right));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    UINT format = c.format | DT_SINGLELINE;
+    PatBlt(dc_, 0, 0, 200, 80, WHITENESS);
+    RECT top{0, 0, 200, 20}, bottom{0, 40, 200, 60};
+    // The characters drawn are the shown text's, placed where it places them.
+    DrawTextA(dc_, c.text, -1, &top, format | DT_HIDEPREFIX);
+    DrawTextA(dc_, c.shown, -1, &bottom, DT_SINGLELINE | DT_NOPREFIX);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 200; ++x) ASSERT_EQ(GetPixel(dc_, x, y), GetPixel(dc_, x, y + 40)) << x << "," << y;
+    EXPECT_EQ(Calc(c.text, format).right, Calc(c.shown, DT_SINGLELINE | DT_NOPREFIX).right);
+    // The underline alone, under the marked character.
+    PatBlt(dc_, 0, 0, 200, 80, WHITENESS);
+    DrawTextA(dc_, c.text, -1, &top, format | DT_PREFIXONLY);
+    EXPECT_EQ(columns(0, 20), std::make_pair(c.underlineLeft, c.underlineRight));
+  }
+}
+
 TEST_F(GdiDrawText, WordBreaksAtSpacesAndBetweenDoubleByteCharacters) {
   RECT r = Calc("aaa bbb ccc", DT_WORDBREAK, 45);
   EXPECT_EQ(r.bottom, 24);

@@ -1,10 +1,14 @@
 // The FreeType engine with the IPA Gothic fonts: the face alias table, metrics that
-// agree with drawing, antialiased glyphs, per-character fallback and turned text.
+// agree with drawing, antialiased glyphs, per-character fallback, turned text, and the
+// System face.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "gdi/FontEngine.h"
@@ -13,6 +17,7 @@
 namespace {
 
 const char kIpaP[] = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+const char kIpa[] = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
 class GdiFreeType : public ::testing::Test {
  protected:
@@ -105,6 +110,30 @@ TEST_F(GdiFreeType, DrawingAgreesWithMeasuring) {
   EXPECT_EQ(ink.bottom, 10 + size.cy);
 }
 
+TEST_F(GdiFreeType, AccessKeyUnderlinesLieInsideTheTextCell) {
+  struct Case {
+    const char* face;
+    int height;
+  } cases[] = {{"MS UI Gothic", -12}, {"ＭＳ Ｐゴシック", -12}, {"ＭＳ Ｐゴシック", -13}, {"ＭＳ ゴシック", -16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+    Use(c.height, 0, c.face);
+    // A label's rectangle is often exactly one line high; the underline must show in it.
+    RECT cell{10, 10, 10, 10};
+    DrawTextA(dc_, "&H", -1, &cell, DT_SINGLELINE | DT_CALCRECT);
+    PatBlt(dc_, 0, 0, 200, 200, WHITENESS);
+    RECT r = cell;
+    DrawTextA(dc_, "&H", -1, &r, DT_SINGLELINE);
+    int underlined = 0;
+    for (int y = cell.top; y < cell.bottom; ++y) {
+      int run = 0;
+      for (int x = cell.left; x < cell.right; ++x) run += GetPixel(dc_, x, y) != RGB(255, 255, 255);
+      if (run == cell.right - cell.left) ++underlined;
+    }
+    EXPECT_GE(underlined, 1);
+  }
+}
+
 TEST_F(GdiFreeType, GlyphsAreAntialiased) {
   Use(-24, 0, "ＭＳ Ｐゴシック");
   SetTextColor(dc_, RGB(0, 0, 0));
@@ -158,6 +187,91 @@ TEST_F(GdiFreeType, CharactersMissingFromTheFaceComeFromAnother) {
   ASSERT_LT(ink.left, ink.right);
   EXPECT_GT(ink.right - ink.left, 8);
   EXPECT_LE(ink.right, 10 + kana.cx);
+}
+
+// The face a program gets for "system" at height 0, as a point font of size 0 asks.
+LOGFONTA SystemAtItsDefault() {
+  LOGFONTA lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  std::strcpy(lf.lfFaceName, "system");
+  return lf;
+}
+
+TEST_F(GdiFreeType, TheSystemFaceDrawsBothScriptsFromOneJapaneseFaceAtTheSystemFontsSize) {
+  if (access(kIpa, R_OK) != 0) GTEST_SKIP() << "no IPAGothic (" << kIpa << ")";
+  TEXTMETRIC stock{}, tm{};
+  SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+  GetTextMetricsA(dc_, &stock);
+  LOGFONTA lf = SystemAtItsDefault();
+  HFONT system = CreateFontIndirectA(&lf);
+  fonts_.push_back(system);
+  SelectObject(dc_, system);
+  GetTextMetricsA(dc_, &tm);
+  EXPECT_EQ(tm.tmHeight, stock.tmHeight);
+  EXPECT_EQ(tm.tmAveCharWidth, stock.tmAveCharWidth);
+  EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+
+  // Letters and kanji fill one line's cell, the capitals two thirds of the kanji's
+  // height or more, as in one Japanese face.
+  struct Glyph {
+    const char* text;
+    RECT ink;
+  } glyphs[] = {{"H", {}}, {"日", {}}};
+  for (Glyph& g : glyphs) {
+    PatBlt(dc_, 0, 0, 200, 200, WHITENESS);
+    TextOutA(dc_, 10, 10, g.text, static_cast<int>(std::strlen(g.text)));
+    g.ink = Ink();
+    ASSERT_LT(g.ink.top, g.ink.bottom) << g.text;
+    EXPECT_GE(g.ink.top, 10) << g.text;
+    EXPECT_LE(g.ink.bottom, 10 + tm.tmHeight) << g.text;
+  }
+  const RECT& latin = glyphs[0].ink;
+  const RECT& kanji = glyphs[1].ink;
+  EXPECT_GE(3 * (latin.bottom - latin.top), 2 * (kanji.bottom - kanji.top));
+
+  // Pixel for pixel the line that face draws at the System font's cell height.
+  const char* line = "Hello 日本語 123";
+  const int n = static_cast<int>(std::strlen(line));
+  PatBlt(dc_, 0, 0, 200, 200, WHITENESS);
+  TextOutA(dc_, 0, 0, line, n);
+  Use(stock.tmHeight, 0, "IPAGothic");
+  TextOutA(dc_, 0, 40, line, n);
+  int unlike = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 200; ++x) unlike += GetPixel(dc_, x, y) != GetPixel(dc_, x, y + 40);
+  EXPECT_EQ(unlike, 0);
+}
+
+TEST_F(GdiFreeType, WithoutAJapaneseFaceTheSystemFaceIsTheBuiltInOne) {
+  const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (access(kDejaVu, R_OK) != 0) GTEST_SKIP() << "no DejaVu Sans";
+  // Fontconfig as on a system with one Latin face and nothing else.
+  FcConfig* installed = FcConfigReference(nullptr);
+  FcConfig* latinOnly = FcConfigCreate();
+  ASSERT_TRUE(FcConfigAppFontAddFile(latinOnly, reinterpret_cast<const FcChar8*>(kDejaVu)));
+  ASSERT_TRUE(FcConfigSetCurrent(latinOnly));
+  std::unique_ptr<gdi::FontEngine> engine = gdi::CreateFreeTypeEngine();
+  ASSERT_NE(engine, nullptr);
+  std::shared_ptr<gdi::FontFace> system = engine->Open(SystemAtItsDefault());
+  LOGFONTA lf{};
+  lf.lfHeight = -16;
+  std::strcpy(lf.lfFaceName, "DejaVu Sans");
+  std::shared_ptr<gdi::FontFace> latin = engine->Open(lf);
+  FcConfigSetCurrent(installed);
+  FcConfigDestroy(installed);
+  FcConfigDestroy(latinOnly);
+
+  EXPECT_FALSE(system->Metrics().trueType);
+  EXPECT_EQ(system->Metrics().height, 16);
+  const auto* kanji = reinterpret_cast<const unsigned char*>("日");
+  const gdi::Glyph* glyphs[] = {system->GlyphOf('H'), system->GlyphOf(kanji[0] * 256u + kanji[1])};
+  for (const gdi::Glyph* g : glyphs) {
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->height, 16);
+    EXPECT_GT(std::count(g->coverage.begin(), g->coverage.end(), 255), 0);
+  }
+  // Other faces still come from fontconfig.
+  EXPECT_TRUE(latin->Metrics().trueType);
 }
 
 TEST_F(GdiFreeType, FamiliesIncludeTheAliases) {

@@ -80,6 +80,29 @@ TEST_F(GdiText, MetricsAreFixed) {
   }
 }
 
+TEST_F(GdiText, TheSystemFaceAtHeightZeroHasTheSystemFontsOneSize) {
+  TEXTMETRIC stock{};
+  SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+  GetTextMetricsA(dc_, &stock);
+  EXPECT_EQ(stock.tmHeight, 16);
+  EXPECT_EQ(stock.tmAveCharWidth, 8);
+  struct Case {
+    int height;
+    const char* face;
+    int cell, ave;
+  } cases[] = {{0, "System", 16, 8}, {0, "system", 16, 8}, {-24, "System", 24, 12}, {0, "ＭＳ ゴシック", 12, 6}};
+  for (const Case& c : cases) {
+    HFONT f = CreateFontA(c.height, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, c.face);
+    SelectObject(dc_, f);
+    TEXTMETRIC tm{};
+    GetTextMetricsA(dc_, &tm);
+    EXPECT_EQ(tm.tmHeight, c.cell) << c.face << " " << c.height;
+    EXPECT_EQ(tm.tmAveCharWidth, c.ave) << c.face << " " << c.height;
+    SelectObject(dc_, font_);
+    DeleteObject(f);
+  }
+}
+
 TEST_F(GdiText, ExtentsCountDoubleByteCharactersTwice) {
   EXPECT_EQ(Width("abc"), 18);
   EXPECT_EQ(Width("あい"), 24);

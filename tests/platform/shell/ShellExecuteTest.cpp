@@ -31,6 +31,7 @@ class Recorder {
     script_ = dir_ + "/record-argv";
     std::ofstream(script_) << "#!/bin/sh\n"
                               "printf '%s\\0' \"$0\" \"$@\" > \"$RECORD_FILE.part\"\n"
+                              "grep SigIgn /proc/$$/status > \"$RECORD_FILE.sigign\"\n"
                               "mv \"$RECORD_FILE.part\" \"$RECORD_FILE\"\n"
                               "echo $$ > \"$RECORD_FILE.pid\"\n"
                               "if [ -n \"$RECORD_SLEEP\" ]; then exec sleep \"$RECORD_SLEEP\"; fi\n"
@@ -74,6 +75,13 @@ class Recorder {
     return out;
   }
   void Forget() const { unlink(record_.c_str()); }
+  // The signals the program ignored as it started.
+  unsigned long long IgnoredSignals() const {
+    std::ifstream in(record_ + ".sigign");
+    std::string label, mask;
+    in >> label >> mask;
+    return std::stoull(mask.empty() ? "0" : mask, nullptr, 16);
+  }
 
  private:
   std::string dir_;
@@ -98,6 +106,26 @@ TEST_F(ShellOpen, OpensALinkWithTheTargetAsTheOnlyArgumentAndNoShell) {
   rec_.Forget();
   EXPECT_GT(Code(ShellExecuteA(nullptr, nullptr, "mailto:someone@example.com", nullptr, nullptr, SW_SHOW)), 32u);
   EXPECT_EQ(rec_.Argv(), (std::vector<std::string>{rec_.Script(), "mailto:someone@example.com"}));
+
+  for (const char* link : {"HTTP://example.com/", "ftp://example.com/f"}) {
+    rec_.Forget();
+    EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", link, nullptr, nullptr, SW_SHOW)), 42u) << link;
+    EXPECT_EQ(rec_.Argv(), (std::vector<std::string>{rec_.Script(), link}));
+  }
+}
+
+TEST_F(ShellOpen, TheOpenerDoesNotInheritTheSignalsThisProcessIgnores) {
+  struct sigaction ignore {}, oldPipe {}, oldSize {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &oldPipe);
+  sigaction(SIGXFSZ, &ignore, &oldSize);
+  EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", "https://example.com/", nullptr, nullptr, SW_SHOW)), 42u);
+  sigaction(SIGPIPE, &oldPipe, nullptr);
+  sigaction(SIGXFSZ, &oldSize, nullptr);
+  ASSERT_EQ(rec_.Argv().size(), 2u);
+  unsigned long long ignored = rec_.IgnoredSignals();
+  EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0u);
+  EXPECT_EQ(ignored & (1ULL << (SIGXFSZ - 1)), 0u);
 }
 
 TEST_F(ShellOpen, OpensAFileByItsPathInUtf8WithEitherSeparator) {
@@ -116,7 +144,10 @@ TEST_F(ShellOpen, OpensAFileByItsPathInUtf8WithEitherSeparator) {
 
 TEST_F(ShellOpen, RefusesTargetsAnOpenerCouldMistakeWithoutRunningIt) {
   const char* refused[] = {"-e", "--help", "-https://example.com", "https://example.com/\nx",
-                           "a\tb", "https://example.com/\x7F", "\x1B[2J"};
+                           "a\tb", "https://example.com/\x7F", "\x1B[2J",
+                           // Links that would show or run something of this machine's.
+                           "file:///bin/sh", "FILE:///etc/passwd", "javascript:alert(1)",
+                           "x-terminal-emulator:", "smb://host/share"};
   for (const char* target : refused) {
     SetLastError(0);
     EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", target, nullptr, nullptr, SW_SHOW)),
@@ -192,6 +223,16 @@ TEST(ShellCommandLine, SplitsAsTheRunTimeBuildsArgv) {
       {"   ", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(shell::SplitCommandLine(c.line), c.argv) << c.line;
+}
+
+TEST(ShellCommandLine, QuotedArgumentsReadBackUnchanged) {
+  const char* args[] = {"plain", "", "a b", "tab\there", "say \"hi\"", "end\\", "dir\\ x\\",
+                        "\\\"", "a\\b", "ソ x"};
+  for (const char* a : args) {
+    std::string line = "prog " + shell::QuoteArgument(a) + " next";
+    EXPECT_EQ(shell::SplitCommandLine(line.c_str()), (std::vector<std::string>{"prog", a, "next"})) << line;
+  }
+  EXPECT_EQ(shell::QuoteArgument("plain"), "plain");
 }
 
 TEST(ShellWinExec, RunsTheProgramWithTheSplitArgumentsWithoutWaiting) {

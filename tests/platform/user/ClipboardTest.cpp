@@ -89,6 +89,47 @@ TEST_F(Clipboard, TextSetHereGoesToTheSystemClipboardAsUtf8OnClose) {
   EXPECT_TRUE(CloseClipboard());
 }
 
+HGLOBAL WideBlock(const std::u16string& text) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+  std::memcpy(GlobalLock(h), text.c_str(), (text.size() + 1) * sizeof(char16_t));
+  GlobalUnlock(h);
+  return h;
+}
+
+// A Unicode text set beside the ANSI one may hold what the ANSI one lost: the system
+// clipboard is given that one, whichever was set first, and each reader its own form.
+TEST_F(Clipboard, TheUnicodeTextSetBesideTheAnsiOneGoesToTheSystemClipboard) {
+  for (bool bWideFirst : {false, true}) {
+    SCOPED_TRACE(bWideFirst);
+    ASSERT_TRUE(OpenClipboard(owner_));
+    ASSERT_TRUE(EmptyClipboard());
+    if (bWideFirst) SetClipboardData(CF_UNICODETEXT, WideBlock(u"caf\u00E9 \U0001F600"));
+    SetClipboardData(CF_TEXT, TextBlock("caf? ?"));
+    if (!bWideFirst) SetClipboardData(CF_UNICODETEXT, WideBlock(u"caf\u00E9 \U0001F600"));
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_EQ(SystemText(), U8(u8"caf\u00E9 \U0001F600"));
+    ASSERT_TRUE(OpenClipboard(other_));
+    EXPECT_EQ(AnsiIn(GetClipboardData(CF_TEXT)), "caf? ?");
+    EXPECT_EQ(WideIn(GetClipboardData(CF_UNICODETEXT)), u"caf\u00E9 \U0001F600");
+    EXPECT_TRUE(CloseClipboard());
+  }
+
+  // Promised, the Unicode text is rendered for the system clipboard as well.
+  testwin::SetHandler([&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+    if (hwnd != owner_ || msg != WM_RENDERFORMAT) return false;
+    SetClipboardData(static_cast<UINT>(wParam),
+                     wParam == CF_TEXT ? TextBlock("? smile") : WideBlock(u"\U0001F389 smile"));
+    *result = 0;
+    return true;
+  });
+  ASSERT_TRUE(OpenClipboard(owner_));
+  ASSERT_TRUE(EmptyClipboard());
+  SetClipboardData(CF_TEXT, nullptr);
+  SetClipboardData(CF_UNICODETEXT, nullptr);
+  ASSERT_TRUE(CloseClipboard());
+  EXPECT_EQ(SystemText(), U8(u8"\U0001F389 smile"));
+}
+
 TEST_F(Clipboard, OnlyOneWindowHoldsItOpenAndTheCallsNeedIt) {
   EXPECT_FALSE(CloseClipboard());
   EXPECT_FALSE(EmptyClipboard());
@@ -159,6 +200,44 @@ TEST_F(Clipboard, AnotherProgramsTextIsReadThroughTheBackend) {
   ASSERT_TRUE(OpenClipboard(nullptr));
   EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
   CloseClipboard();
+}
+
+TEST_F(Clipboard, AnotherProgramCopyingOurOwnTextTakesTheClipboardAllTheSame) {
+  Put(owner_, "same");
+  testwin::ClearLog();
+  DWORD sequence = GetClipboardSequenceNumber();
+  script::Headless().SetClipboardFromOutside("same");
+  script::Pump();
+  EXPECT_EQ(testwin::Count(owner_, WM_DESTROYCLIPBOARD), 1);
+  EXPECT_EQ(GetClipboardOwner(), nullptr);
+  EXPECT_GT(GetClipboardSequenceNumber(), sequence);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_EQ(AnsiIn(GetClipboardData(CF_TEXT)), "same");
+  CloseClipboard();
+}
+
+TEST_F(Clipboard, AnOutsideTextTooLongToHoldIsOfferedOnlyAsItsSize) {
+  const size_t size = size_t{3} << 30;
+  script::Headless().OfferTooLargeTextFromOutside(size);
+  script::Pump();
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_EQ(CountClipboardFormats(), 0);
+  EXPECT_EQ(GetClipboardTextTooLarge(), size);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_EQ(GetClipboardData(CF_TEXT), nullptr);
+  CloseClipboard();
+  // Read again from the backend, it is still only a size.
+  EXPECT_EQ(GetClipboardTextTooLarge(), size);
+
+  // What comes after it, from outside or from here, is a text again.
+  script::Headless().SetClipboardFromOutside("next");
+  script::Pump();
+  EXPECT_EQ(GetClipboardTextTooLarge(), 0u);
+  script::Headless().OfferTooLargeTextFromOutside(size);
+  script::Pump();
+  Put(owner_, "ours");
+  EXPECT_EQ(GetClipboardTextTooLarge(), 0u);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
 }
 
 // The ANSI text made from another program's text stands for it only when it holds it

@@ -200,6 +200,46 @@ TEST_F(UserInput, ADoubleByteCharacterArrivesAsTwoCharMessagesLeadFirst) {
   EXPECT_EQ(chars[1].wParam, 0xA0u);
 }
 
+TEST_F(UserInput, EachKeyTypesItsCharactersOnceThroughTranslateMessage) {
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  SetFocus(w);
+  script::Pump();
+  auto with = [](UINT modifier, UINT vk) {
+    script::KeyDown(modifier);
+    script::Key(vk);
+    script::KeyUp(modifier);
+  };
+  using Chars = std::vector<std::pair<UINT, WPARAM>>;
+  struct Case {
+    const char* name;
+    std::function<void()> keys;
+    Chars chars;
+  } cases[] = {
+      {"letters", [] { script::Key('H'); script::Key('I'); }, {{WM_CHAR, 'h'}, {WM_CHAR, 'i'}}},
+      {"Shift", [&] { with(VK_SHIFT, '4'); }, {{WM_CHAR, '$'}}},
+      {"Alt", [&] { with(VK_MENU, 'F'); }, {{WM_SYSCHAR, 'f'}}},
+      {"Return", [] { script::Key(VK_RETURN); }, {{WM_CHAR, '\r'}}},
+      {"Ctrl and a letter", [&] { with(VK_CONTROL, 'A'); }, {{WM_CHAR, 0x01}}},
+      {"Ctrl and a digit", [&] { with(VK_CONTROL, '1'); }, {}},
+      {"Ctrl and Space", [&] { with(VK_CONTROL, VK_SPACE); }, {{WM_CHAR, ' '}}},
+      // The layout's answer stands: a kana key types its kana, and a key the layout
+      // gives nothing types nothing, whatever a US keyboard would have made of it.
+      {"a kana layout", [] { script::Key('A', script::Utf8(u8"ア")); }, {{WM_CHAR, 0x83}, {WM_CHAR, 0x41}}},
+      {"a key the layout types nothing with", [] { script::Key('A', ""); }, {}},
+      {"an input method's text", [] { script::ComposedText(script::Utf8(u8"日本")); },
+       {{WM_CHAR, 0x93}, {WM_CHAR, 0xFA}, {WM_CHAR, 0x96}, {WM_CHAR, 0x7B}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testwin::ClearLog();
+    c.keys();
+    script::Pump();
+    Chars got;
+    for (const Logged& l : Of(w, {WM_CHAR, WM_SYSCHAR})) got.emplace_back(l.msg, l.wParam);
+    EXPECT_EQ(got, c.chars);
+  }
+}
+
 TEST_F(UserInput, FocusAndActivationMessages) {
   HWND a = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
   HWND edit = testwin::Create(WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, a, 1);

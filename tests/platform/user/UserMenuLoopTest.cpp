@@ -592,3 +592,109 @@ TEST_F(UserMenuLoop, ItemsAreDrawnInTheClassicLook) {
   DestroyMenu(look);
   DeleteObject(mark);
 }
+
+namespace {
+
+// How the pixels of an area are inked: counts of the highlight, gray and text colours,
+// and whether every highlight pixel is the copy of a gray one moved down and right.
+struct Inking {
+  int light = 0;
+  int gray = 0;
+  int text = 0;
+  bool lightUnderGray = true;
+};
+
+Inking InkingOf(const gfx::Surface& px, const RECT& r, COLORREF textColor) {
+  auto pixel = [](int index) { return gfx::PixelFromColorref(GetSysColor(index)); };
+  Inking k;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      gfx::Pixel p = px.At(x, y);
+      if (p == pixel(COLOR_3DHILIGHT)) {
+        ++k.light;
+        if (px.At(x - 1, y - 1) != pixel(COLOR_GRAYTEXT)) k.lightUnderGray = false;
+      }
+      k.gray += p == pixel(COLOR_GRAYTEXT);
+      k.text += p == gfx::PixelFromColorref(textColor);
+    }
+  return k;
+}
+
+}  // namespace
+
+TEST_F(UserMenuLoop, DisabledItemsAreEmbossedUnlessHighlighted) {
+  HMENU gray = CreatePopupMenu();
+  AppendMenuA(gray, MF_STRING | MF_GRAYED, 1, "Grayed");
+  AppendMenuA(gray, MF_STRING | MF_GRAYED | MF_CHECKED, 2, "Checked");
+  AppendMenuA(gray, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "More");
+  AppendMenuA(gray, MF_STRING | MF_GRAYED, 3, "Pointed at");
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_STRING, 40, "&Active");
+  AppendMenuA(bar, MF_STRING | MF_GRAYED, 41, "&Grayed");
+  SetMenu(owner, bar);
+  script::Pump();
+  int check = GetSystemMetrics(SM_CXMENUCHECK);
+  POINT pointed{};
+  Then([&] {
+    RECT r;
+    GetMenuItemRect(nullptr, gray, 3, &r);
+    pointed = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    script::MouseMove(pointed.x, pointed.y);
+    Then([&] {
+      HWND popup = PopupWindow();
+      ASSERT_NE(popup, nullptr);
+      const gfx::Surface& px = script::Headless().Native(popup)->pixels;
+      RECT wr;
+      GetWindowRect(popup, &wr);
+      auto item = [&](int i) {
+        RECT ir;
+        GetMenuItemRect(nullptr, gray, static_cast<UINT>(i), &ir);
+        OffsetRect(&ir, -wr.left, -wr.top);
+        return ir;
+      };
+      RECT text = item(0), mark = item(1), arrow = item(2), pointedAt = item(3);
+      mark.right = mark.left + check + 4;
+      arrow.left = arrow.right - check - 4;
+      pointedAt.left += check + 4;
+      struct Case {
+        const char* what;
+        RECT rect;
+        bool embossed;
+      } cases[] = {
+          {"text", text, true}, {"check mark", mark, true}, {"submenu arrow", arrow, true},
+          {"highlighted", pointedAt, false}};
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Inking k = InkingOf(px, c.rect, GetSysColor(c.embossed ? COLOR_MENUTEXT : COLOR_HIGHLIGHTTEXT));
+        EXPECT_GT(k.gray, 3);
+        EXPECT_EQ(k.text, 0);
+        if (c.embossed) {
+          EXPECT_GT(k.light, 3);
+          EXPECT_TRUE(k.lightUnderGray);
+        } else {
+          EXPECT_EQ(k.light, 0);
+        }
+      }
+      script::Key(VK_ESCAPE);
+    });
+  });
+  EXPECT_EQ(Track(TPM_RETURNCMD, 100, 100, gray), 0);
+
+  // The same on the menu bar: the grayed title is embossed, the other one is not.
+  const gfx::Surface& frame = script::Headless().Native(owner)->pixels;
+  RECT wr;
+  GetWindowRect(owner, &wr);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    RECT r;
+    ASSERT_TRUE(GetMenuItemRect(owner, bar, static_cast<UINT>(i), &r));
+    OffsetRect(&r, -wr.left, -wr.top);
+    Inking k = InkingOf(frame, r, GetSysColor(COLOR_MENUTEXT));
+    EXPECT_EQ(k.light > 0, i == 1);
+    EXPECT_EQ(k.text > 0, i == 0);
+    EXPECT_TRUE(k.lightUnderGray);
+  }
+  SetMenu(owner, nullptr);
+  DestroyMenu(bar);
+  DestroyMenu(gray);
+}

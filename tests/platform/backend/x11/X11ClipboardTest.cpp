@@ -57,6 +57,13 @@ std::vector<std::string> ChangesUntil(const std::string& last, DWORD ms) {
   return texts;
 }
 
+// Ends an owner of a case and takes the notice that the clipboard is empty, so that the
+// next case starts from there.
+void EndOwner(SelectionOwner& owner) {
+  owner.Quit();
+  NextChange(5000);
+}
+
 // The server's time now, from a property change of our own.
 Time ServerTimeNow() {
   Display* dpy = Inspector::Get().Dpy();
@@ -365,6 +372,108 @@ TEST_P(X11ClipboardStall, AStalledOwnerHoldsBackOnlyUntilItsReadEnds) {
 INSTANTIATE_TEST_SUITE_P(Cases, X11ClipboardStall,
                          testing::Values(StallCase{"TimesOut", false}, StallCase{"OwnerQuits", true}),
                          [](const testing::TestParamInfo<StallCase>& i) { return i.param.name; });
+
+using Reader = backend::X11SelectionReader;
+
+TEST_F(X11Clipboard, AnOwnerSendingAByteASecondGetsNoMoreTimeThanTheSlowestPace) {
+  // Each byte renews the wait for the next chunk; the read as a whole has an end.
+  const struct {
+    std::string text;
+    bool read;
+  } cases[] = {{"z", true}, {"a text that comes one byte a second", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    DWORD start = Be().Now();
+    SelectionOwner owner({"TARGETS", "UTF8_STRING"}, c.text, SelectionOwner::Mode::Trickle);
+    Event e = NextChange(Reader::kMinReadMs + 5000);
+    ASSERT_EQ(e.type, EventType::ClipboardChanged);
+    EXPECT_EQ(e.hasText, c.read);
+    if (c.read) {
+      EXPECT_EQ(e.text, c.text);
+    } else {
+      EXPECT_GE(e.time - start, Reader::kMinReadMs);
+      EXPECT_LT(e.time - start, Reader::kMinReadMs + 1000);
+      EXPECT_GE(owner.Chunks(), 2);
+    }
+    EndOwner(owner);
+  }
+}
+
+TEST_F(X11Clipboard, ACopyAfterAnOwnerThatTricklesIsReportedOnceItIsRead) {
+  // Announced this large, the trickling transfer would be allowed minutes.
+  SelectionOwner slow({"TARGETS", "UTF8_STRING"}, "slow", SelectionOwner::Mode::Trickle,
+                      size_t{1} << 30);
+  ASSERT_TRUE(PumpUntilTrue(5000, [&] { return slow.Chunks() >= 1; }));
+  DWORD start = Be().Now();
+  auto xclip = CopyWithXclip("after the trickle");
+  EXPECT_EQ(ChangesUntil("after the trickle", 5000), std::vector<std::string>{"after the trickle"});
+  EXPECT_LT(Be().Now() - start, Reader::kTimeoutMs);
+}
+
+TEST_F(X11Clipboard, ATextLongerThanAnIntCountsIsRefusedBeforeAnyOfItIsSent) {
+  const size_t limit = backend::kMaxClipboardText;
+  const struct {
+    size_t announced;
+    bool read;
+  } cases[] = {{limit + 1, false}, {size_t{3} << 30, false}, {limit, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.announced);
+    SelectionOwner owner({"TARGETS", "UTF8_STRING"}, "z", SelectionOwner::Mode::Trickle,
+                         c.announced);
+    Event e = NextChange(5000);
+    ASSERT_EQ(e.type, EventType::ClipboardChanged);
+    EXPECT_EQ(e.hasText, c.read);
+    EXPECT_EQ(e.tooLarge, c.read ? 0 : c.announced);
+    if (!c.read) {
+      std::string got;
+      size_t tooLarge = 0;
+      EXPECT_FALSE(Be().GetClipboardText(got, &tooLarge));
+      EXPECT_EQ(tooLarge, c.announced);
+      PumpFor(100);
+      EXPECT_EQ(owner.Chunks(), 0) << "the owner was asked for a chunk";
+    }
+    EndOwner(owner);
+  }
+}
+
+TEST_F(X11Clipboard, AReadOnRequestAtTheStartWaitsBrieflyAndALateTextComesAsAChange) {
+  const struct {
+    SelectionOwner::Mode mode;
+    std::string text;
+    bool readAtOnce;
+  } cases[] = {{SelectionOwner::Mode::Serve, "quick", true},
+               {SelectionOwner::Mode::Trickle, "z", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SelectionOwner owner({"TARGETS", "UTF8_STRING"}, c.text, c.mode);
+    NextChange(5000);
+    // A backend that has seen no notice yet, as at a program's start.
+    std::string error;
+    std::unique_ptr<backend::Backend> made = backend::CreateX11(&error);
+    ASSERT_NE(made, nullptr) << error;
+    DWORD start = made->Now();
+    std::string got;
+    EXPECT_EQ(made->GetClipboardText(got), c.readAtOnce);
+    EXPECT_LT(made->Now() - start, backend::X11Clipboard::kWaitMs + 200);
+    EXPECT_EQ(got, c.readAtOnce ? c.text : "");
+    Event change;
+    while (made->Now() - start < 5000 && change.type != EventType::ClipboardChanged) {
+      made->Wait(100, "test");
+      Event ev;
+      while (made->NextEvent(ev))
+        if (ev.type == EventType::ClipboardChanged) change = ev;
+    }
+    if (c.readAtOnce) {
+      EXPECT_NE(change.type, EventType::ClipboardChanged) << "reported twice";
+    } else {
+      ASSERT_EQ(change.type, EventType::ClipboardChanged);
+      EXPECT_TRUE(change.hasText);
+      EXPECT_EQ(change.text, c.text);
+    }
+    made.reset();
+    EndOwner(owner);
+  }
+}
 
 }  // namespace
 }  // namespace x11test
