@@ -114,7 +114,9 @@ second_program() {
   kill -9 "$second_pid"
   crash
   # The journal is the first program's: its base and both its captures.
-  $QLT journal "$E2E_JOURNAL" | head -n1 | grep -qF "first.qlt"
+  local base
+  base=$($QLT journal "$E2E_JOURNAL" | sed -n 1p)
+  [[ "$base" == B*first.qlt* ]] || fail "the journal's base is: $base"
   start_quillet "$first"
   expect_history "while both ran" "before the second started"
 }
