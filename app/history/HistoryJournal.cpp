@@ -66,7 +66,7 @@ BOOL CHistoryJournal::Open(LPCTSTR lpszFolder) {
     }
   }
   if (fd < 0) return FALSE;
-  // Also a file made by hand or by an older umask: it holds what was copied.
+  // Also a file that was there with other rights: it holds what was copied.
   ::fchmod(fd, 0600);
 
   std::string bytes;
@@ -175,8 +175,9 @@ void CHistoryJournal::WriterLoop() {
   const Clock::duration interval = std::chrono::milliseconds(kSyncInterval);
   Clock::time_point lastSync = Clock::now() - interval;
   bool bDirty = false;  // written since the last sync
-  std::uint64_t nWritten = 0;
   std::unique_lock<std::mutex> lock(m_mutex);
+  // What an earlier opening of this journal queued was all written before it closed.
+  std::uint64_t nWritten = m_nQueued;
   for (;;) {
     if (!m_queue.empty()) {
       std::deque<Op> batch;

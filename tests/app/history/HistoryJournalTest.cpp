@@ -205,12 +205,18 @@ TEST_F(HistoryJournal, ANormalEndRemovesTheFileButNotAHistoryStillHeld) {
   EXPECT_NE(access(File().c_str(), F_OK), 0);
 
   LeaveModified({"one"});
-  j = OpenJournal();
+  // Opened again, the same journal goes on as a new one.
+  ASSERT_TRUE(j->Open(dir_.Path().c_str()));
   ASSERT_NE(j->GetLeftover(), nullptr);
   j->Close(TRUE);
   EXPECT_EQ(access(File().c_str(), F_OK), 0);
-  j = OpenJournal();
+  ASSERT_TRUE(j->Open(dir_.Path().c_str()));
   EXPECT_NE(j->GetLeftover(), nullptr);
+  j->Continue();
+  j->Flush();
+  j->OnInsert(0, "after the reopening");
+  j->Flush();
+  EXPECT_EQ(Read().changes.size(), 2u);
 }
 
 }  // namespace
