@@ -17,7 +17,10 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DQUILLET_FUZZ=ON >/dev/null
-cmake --build "$build" -j"${JOBS:-8}" --target "${targets[@]}"
+if ! cmake --build "$build" -j"${JOBS:-8}" --target "${targets[@]}" >"$build/build.log" 2>&1; then
+  tail -n 40 "$build/build.log" >&2
+  exit 1
+fi
 status=0
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "$build/artifacts/$t"
