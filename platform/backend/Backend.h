@@ -18,6 +18,9 @@ class Backend {
 
   virtual const char* Name() const = 0;
   virtual SIZE ScreenSize() = 0;
+  // Whether a window manager runs: it keeps minimized windows, and it may give the focus
+  // to a window clicked. Without one the window system shows minimized windows itself.
+  virtual bool WindowManagerRunning() = 0;
   // Milliseconds since an arbitrary start, the clock of GetTickCount and message times.
   virtual DWORD Now() = 0;
 

@@ -154,8 +154,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONDBLCLK:
       // A second quick press on a scroll bar scrolls again.
       if (wParam == HTVSCROLL || wParam == HTHSCROLL) return DefWindowProcA(hwnd, WM_NCLBUTTONDOWN, wParam, lParam);
+      if (wParam == HTCAPTION && (w->style & WS_MINIMIZE)) return Send(hwnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
       if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
-        return Send(hwnd, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        return Send(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       if (wParam == HTSYSMENU) return Send(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
       return 0;
     case WM_SETCURSOR: {
@@ -164,7 +165,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (Send(w->parent->handle, WM_SETCURSOR, wParam, lParam)) return TRUE;
       if (hit == HTERROR) {
         UINT mouse = HIWORD(lParam);
-        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) MessageBeep(0);
+        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) {
+          // A press on a window that a popup of its own keeps disabled points to the popup.
+          if (HWND popup = BlockingPopup(GetAncestor(hwnd, GA_ROOT))) {
+            BringToFront(popup);
+            FlashCaption(popup);
+          }
+          MessageBeep(0);
+        }
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         return FALSE;
       }
       if (hit == HTCLIENT) {

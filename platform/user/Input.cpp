@@ -36,6 +36,9 @@ struct Click {
 
 POINT g_lastMouse{-100000, -100000};
 HWND g_mouseOver = nullptr;
+// The active window's native window lost the focus; it is deactivated once the events
+// at hand show the focus went to none of ours.
+HWND g_focusLeaving = nullptr;
 
 bool Down(int vk) { return (g_keys[vk] & 0x80) != 0; }
 
@@ -82,6 +85,7 @@ void WindowGone(Window* w) {
     backend::Current().GrabPointer(nullptr);
   }
   if (g_focus == h) g_focus = nullptr;
+  if (g_focusLeaving == h) g_focusLeaving = nullptr;
   if (g_active == h) {
     g_active = nullptr;
     // Activation passes to the owner, as when a dialog closes.
@@ -104,6 +108,7 @@ void ActivateTopLevel(HWND hwnd, int how) {
     if (CallCbtHook(HCBT_ACTIVATE, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt))) return;
   }
   g_active = hwnd;
+  for (Window* o = hwnd ? Get(hwnd) : nullptr; o; o = o->owner) o->lastActivePopup = hwnd;
   if (old) {
     Send(old, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(hwnd));
     Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old)), reinterpret_cast<LPARAM>(hwnd));
@@ -132,6 +137,21 @@ void ActivateTopLevel(HWND hwnd, int how) {
   Send(hwnd, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));
   Send(hwnd, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(hwnd)), reinterpret_cast<LPARAM>(old));
   if (IsWindow(hwnd) && g_active == hwnd) backend::Current().FocusNativeWindow(hwnd);
+}
+
+void BringToFront(HWND hwnd) {
+  if (ActiveWindow() != hwnd) {
+    ActivateTopLevel(hwnd, WA_ACTIVE);
+    return;
+  }
+  SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  backend::Current().FocusNativeWindow(hwnd);
+}
+
+HWND BlockingPopup(HWND top) {
+  if (IsWindowEnabled(top)) return nullptr;
+  HWND popup = GetLastActivePopup(top);
+  return popup != top && IsWindowEnabled(popup) && IsWindowVisible(popup) ? popup : nullptr;
 }
 
 static LPARAM KeyParam(const backend::Event& ev, bool up, bool alt, bool wasDown) {
@@ -223,6 +243,16 @@ static void MouseEvent(const backend::Event& ev) {
     Window* w = WindowAt(pt);
     if (!w) return;
     hwnd = w->handle;
+    // A disabled window and its children take no mouse input: the window is only told,
+    // so that it can point the user to the popup that keeps it disabled.
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    if (!IsWindowEnabled(top)) {
+      g_mouseOver = top;
+      if (!up)
+        Send(top, WM_SETCURSOR, reinterpret_cast<WPARAM>(top),
+             MAKELPARAM(HTERROR, down ? ButtonMessage(ev.button, true, false, true) : WM_MOUSEMOVE));
+      return;
+    }
     // Transparent parts hand the point to what lies beneath them.
     for (;;) {
       hit = Send(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
@@ -318,7 +348,7 @@ void RouteInput(const backend::Event& ev) {
   }
 }
 
-void ProcessBackendEvent(backend::Event& ev) {
+static void ProcessBackendEvent(backend::Event& ev) {
   using backend::EventType;
   switch (ev.type) {
     case EventType::MouseMove:
@@ -333,14 +363,25 @@ void ProcessBackendEvent(backend::Event& ev) {
       q.rawInput.push_back(ev);
       break;
     }
-    case EventType::FocusIn:
-      if (IsWindow(ev.hwnd) && !(GetWindowLongA(ev.hwnd, GWL_STYLE) & WS_DISABLED) &&
-          !(GetWindowLongA(ev.hwnd, GWL_STYLE) & WS_POPUP && !(GetWindowLongA(ev.hwnd, GWL_STYLE) & WS_CAPTION)))
-        ActivateTopLevel(ev.hwnd, WA_ACTIVE);
+    case EventType::FocusIn: {
+      Window* w = Get(ev.hwnd);
+      if (!w || ((w->style & WS_POPUP) && !(w->style & WS_CAPTION))) break;
+      if (w->style & WS_DISABLED) {
+        // A window manager focuses the window clicked; while a popup of its own keeps
+        // it disabled, the keyboard goes back to the popup.
+        if (HWND popup = BlockingPopup(TopLevel(w)->handle)) {
+          if (g_focusLeaving == popup) g_focusLeaving = nullptr;
+          BringToFront(popup);
+        }
+        break;
+      }
+      if (g_focusLeaving == ev.hwnd) g_focusLeaving = nullptr;
+      ActivateTopLevel(ev.hwnd, WA_ACTIVE);
       break;
+    }
     case EventType::FocusOut:
       ResetKeyState();
-      if (ev.hwnd && ev.hwnd == g_active) ActivateTopLevel(nullptr, WA_INACTIVE);
+      if (ev.hwnd && ev.hwnd == g_active) g_focusLeaving = ev.hwnd;
       break;
     case EventType::Expose:
       if (Window* w = Get(ev.hwnd)) {
@@ -379,6 +420,15 @@ void ProcessBackendEvent(backend::Event& ev) {
       if (ev.run) ev.run();
       break;
   }
+}
+
+void ProcessBackendEvents() {
+  backend::Backend& b = backend::Current();
+  backend::Event ev;
+  while (b.NextEvent(ev)) ProcessBackendEvent(ev);
+  HWND left = g_focusLeaving;
+  g_focusLeaving = nullptr;
+  if (left && left == g_active) ActivateTopLevel(nullptr, WA_INACTIVE);
 }
 
 }  // namespace user
@@ -499,9 +549,10 @@ HWND GetForegroundWindow() { return ActiveWindow(); }
 HWND GetLastActivePopup(HWND owner) {
   Window* o = Get(owner);
   if (!o) return nullptr;
-  HWND active = ActiveWindow();
-  if (Window* a = Get(active))
-    if (a->owner == o) return active;
+  Window* p = Get(o->lastActivePopup);
+  if (!p || p == o || !IsVisibleChain(p)) return owner;
+  for (Window* up = p->owner; up; up = up->owner)
+    if (up == o) return p->handle;
   return owner;
 }
 

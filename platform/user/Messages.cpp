@@ -41,6 +41,15 @@ bool InRange(UINT msg, UINT first, UINT last) {
   return (first == 0 && last == 0) || (msg >= first && msg <= last);
 }
 
+// Whether a retrieval with this range could take the messages an input event makes.
+bool Takes(const backend::Event& ev, UINT first, UINT last) {
+  auto overlaps = [&](UINT lo, UINT hi) { return (first == 0 && last == 0) || (first <= hi && last >= lo); };
+  using backend::EventType;
+  if (ev.type == EventType::KeyDown || ev.type == EventType::KeyUp || ev.type == EventType::Text)
+    return overlaps(WM_KEYFIRST, WM_KEYLAST);
+  return overlaps(WM_MOUSEFIRST, WM_MOUSELAST) || overlaps(WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK);
+}
+
 DWORD Now() { return backend::Current().Now(); }
 
 }  // namespace
@@ -172,10 +181,7 @@ static DWORD NextTimerWait(ThreadQueue& q, DWORD now) {
 }
 
 static void PumpBackend(ThreadQueue& q) {
-  if (!q.pumpsBackend) return;
-  backend::Backend& b = backend::Current();
-  backend::Event ev;
-  while (b.NextEvent(ev)) ProcessBackendEvent(ev);
+  if (q.pumpsBackend) ProcessBackendEvents();
 }
 
 // One look at everything the thread could retrieve. Returns true with *out filled.
@@ -197,12 +203,13 @@ static bool Peek(ThreadQueue& q, MSG* out, HWND filter, UINT first, UINT last, U
   PumpBackend(q);
   ProcessSent(q);
   if (take(q.input)) return true;
-  // Route raw input one event at a time, each when its turn comes.
+  // Route raw input one event at a time, each when its turn comes: by a retrieval that
+  // could take it, so that what the handler of the one before changed (a capture) holds.
   for (;;) {
     backend::Event ev;
     {
       std::lock_guard<std::mutex> lock(q.mutex);
-      if (q.rawInput.empty() || !q.input.empty()) break;
+      if (q.rawInput.empty() || !q.input.empty() || !Takes(q.rawInput.front(), first, last)) break;
       ev = std::move(q.rawInput.front());
       q.rawInput.pop_front();
     }

@@ -151,6 +151,9 @@ int GetSystemMetrics(int index) {
     case SM_CYMIN:
     case SM_CYMINTRACK:
       return 27;
+    case SM_ARRANGE:
+      // A window manager keeps minimized windows; without one they stay on the desktop.
+      return backend::Current().WindowManagerRunning() ? ARW_HIDE : ARW_BOTTOMLEFT | ARW_RIGHT;
     case SM_CXMINIMIZED:
     case SM_CXMINSPACING:
       return kMinimizedWidth;

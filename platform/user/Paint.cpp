@@ -75,7 +75,12 @@ gfx::Region VisibleRegion(Window* w, bool client, bool clipChildren, bool clipSi
   return region;
 }
 
-void InvalidateWindow(Window* w, const RECT* windowCoords, bool erase, bool children, bool frame) {
+// Adds to the update regions of w and of its children; `beneath` also adds what w will
+// draw over to the siblings below it that do not clip the others. Windows are painted
+// top down, so such a sibling is drawn again after w: a property page beneath its tab
+// control never vanishes under the tab control's drawing. Siblings of the children need
+// nothing more: every child in the area is added anyway.
+static void Invalidate(Window* w, const RECT* windowCoords, bool erase, bool children, bool frame, bool beneath) {
   if (!w || !IsVisibleChain(w)) return;
   RECT r = windowCoords ? *windowCoords : WholeWindow(w);
   r = gfx::RectIntersect(r, WholeWindow(w));
@@ -83,6 +88,19 @@ void InvalidateWindow(Window* w, const RECT* windowCoords, bool erase, bool chil
   if (!gfx::RectEmpty(r)) {
     w->update.Add(r);
     if (erase) w->erase = true;
+  }
+  Window* p = w->parent;
+  if (beneath && !gfx::RectEmpty(r) && p && p != Desktop()) {
+    RECT inParent = gfx::RectOffset(r, w->rect.left, w->rect.top);
+    auto it = std::find(p->children.begin(), p->children.end(), w);
+    for (; it != p->children.end(); ++it) {
+      Window* s = *it;
+      if (s == w || !(s->style & WS_VISIBLE) || (s->style & WS_CLIPSIBLINGS)) continue;
+      RECT hit = gfx::RectIntersect(inParent, s->rect);
+      if (gfx::RectEmpty(hit)) continue;
+      RECT inSibling = gfx::RectOffset(hit, -s->rect.left, -s->rect.top);
+      Invalidate(s, &inSibling, erase, true, true, false);
+    }
   }
   if (!children) return;
   RECT inClient = gfx::RectIntersect(windowCoords ? *windowCoords : WholeWindow(w), w->clientRect);
@@ -93,8 +111,12 @@ void InvalidateWindow(Window* w, const RECT* windowCoords, bool erase, bool chil
     RECT hit = gfx::RectIntersect(cr, inClient);
     if (gfx::RectEmpty(hit)) continue;
     RECT inChild = gfx::RectOffset(hit, -cr.left, -cr.top);
-    InvalidateWindow(c, &inChild, erase, true, true);
+    Invalidate(c, &inChild, erase, true, true, false);
   }
+}
+
+void InvalidateWindow(Window* w, const RECT* windowCoords, bool erase, bool children, bool frame) {
+  Invalidate(w, windowCoords, erase, children, frame, true);
 }
 
 static Window* FindPaintIn(Window* w, DWORD threadId) {
@@ -125,7 +147,7 @@ void FlushPresent() {
   backend::Backend& b = backend::Current();
   for (const WindowRef& w : all) {
     if (!w->native || !w->surface || w->dirty.Empty()) continue;
-    if (!w->nativeShown || (w->style & WS_MINIMIZE)) continue;
+    if (!w->nativeShown || ((w->style & WS_MINIMIZE) && !w->desktopIcon)) continue;
     const std::vector<RECT>& rects = w->dirty.Rects();
     b.Present(w->handle, *w->surface, rects.data(), static_cast<int>(rects.size()));
     w->dirty.Clear();

@@ -52,6 +52,7 @@ struct Window {
 
   Window* parent = nullptr;  // the desktop for top-level windows
   Window* owner = nullptr;
+  HWND lastActivePopup = nullptr;  // this window or one it owns, whichever was active last
   std::vector<Window*> children;  // z-order, topmost first
 
   RECT rect{};        // window rectangle in the parent's client coordinates
@@ -62,6 +63,8 @@ struct Window {
   POINT minPos{-1, -1};
   POINT maxPos{-1, -1};
   bool restoreToMaximized = false;
+  // Minimized and shown on the desktop as a caption bar, as no window manager keeps it.
+  bool desktopIcon = false;
 
   // Painting
   gfx::Region update;  // window coordinates
@@ -75,6 +78,7 @@ struct Window {
   bool destroyed = false;
   bool nativeShown = false;
   bool ncActive = false;  // the caption is drawn active
+  int flashTurns = 0;     // caption turns of a flash still to come; odd while turned
   int pressedButton = 0;  // caption button held down (a hit-test code), 0 for none
   HICON iconBig = nullptr;
   HICON iconSmall = nullptr;
@@ -113,8 +117,9 @@ struct ThreadQueue {
   std::condition_variable cv;
   std::deque<QueuedMessage> posted;
   std::deque<QueuedMessage> input;
-  // Input events not yet made into messages: they are routed when they come up, so that
-  // a capture or focus change made while handling one event applies to the next.
+  // Input events not yet made into messages: they are routed when they come up, by a
+  // retrieval that could take their messages, so that a capture or focus change made
+  // while handling one event applies to the next.
   std::deque<backend::Event> rawInput;
   std::deque<std::shared_ptr<SentMessage>> sent;
   std::vector<Timer> timers;
@@ -180,10 +185,17 @@ void SurfaceResized(Window* w);
 void PresentAll(Window* top);
 
 // ---- Input and activation ----
-void ProcessBackendEvent(backend::Event& ev);
+// Takes every event the backend has now; a focus that left one of our windows for
+// another counts only once all are in.
+void ProcessBackendEvents();
 void RouteInput(const backend::Event& ev);  // turns one input event into queued messages
 void WindowGone(Window* w);  // capture, focus and activation leave a destroyed window
 void ActivateTopLevel(HWND hwnd, int how);
+// A top-level window the user turns to: activated, or raised and given the native
+// focus again when it is active already.
+void BringToFront(HWND hwnd);
+// The enabled popup that keeps a disabled top-level window from the user, else null.
+HWND BlockingPopup(HWND top);
 void UpdateKeyState(UINT vk, bool down);
 void ResetKeyState();
 
@@ -195,6 +207,8 @@ LRESULT CallCbtHook(int code, WPARAM wParam, LPARAM lParam);
 void CalcNonClient(Window* w, RECT* rect);  // window rectangle in, client rectangle out
 LRESULT HitTest(Window* w, POINT screen);
 void PaintNonClient(Window* w, BOOL active);
+// Flashes the caption a few times, as a window does that the user must attend to.
+void FlashCaption(HWND hwnd);
 void RunMoveSizeLoop(HWND hwnd, WPARAM command);
 void TrackCaptionButton(HWND hwnd, int hit);
 RECT CaptionButtonRect(Window* w, int hit);  // window coordinates; empty when absent

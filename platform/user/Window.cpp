@@ -480,7 +480,7 @@ Window* WindowAt(POINT screen) {
       bool popup = (c->style & WS_POPUP) != 0 && !(c->style & WS_CAPTION);
       bool topmost = (c->exStyle & WS_EX_TOPMOST) != 0;
       if ((pass == 0 && !popup) || (pass == 1 && (popup || !topmost)) || (pass == 2 && (popup || topmost))) continue;
-      if (!(c->style & WS_VISIBLE) || (c->style & WS_MINIMIZE)) continue;
+      if (!(c->style & WS_VISIBLE) || ((c->style & WS_MINIMIZE) && !c->desktopIcon)) continue;
       RECT r = ScreenRect(c);
       if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom) {
         top = c;

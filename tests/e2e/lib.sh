@@ -6,6 +6,8 @@ E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 E2E_ARTIFACTS="$E2E_DIR/artifacts"
 E2E_TMP="$(mktemp -d)"
 E2E_PIDS=()
+# The helpers in Python are imported from the source tree, which gets no byte code.
+export PYTHONDONTWRITEBYTECODE=1
 
 e2e_cleanup() {
   local pid

@@ -39,31 +39,13 @@ shot="$E2E_ARTIFACTS/quillet_panes.png"
 # panes_drawn: takes a shot of the window and checks its status bar.
 panes_drawn() {
   import -window "$WID" "$shot" 2>/dev/null || return 1
-  convert "$shot" ppm:- | python3 -c '
+  convert "$shot" -depth 8 ppm:- | PYTHONPATH="$E2E_DIR" python3 -c '
 import sys
 
-data = sys.stdin.buffer.read()
-# P6 header: magic, width, height, maximum, then the pixels.
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-pos += 1
-width, height = int(fields[1]), int(fields[2])
-pixels = data[pos:]
+import ppm
 
-def rgb(x, y):
-    i = 3 * (y * width + x)
-    return pixels[i], pixels[i + 1], pixels[i + 2]
-
-def luma(x, y):
-    r, g, b = rgb(x, y)
-    return (299 * r + 587 * g + 114 * b) // 1000
+image = ppm.read_stdin()
+width, height, rgb, luma = image.width, image.height, image.rgb, image.luma
 
 face = rgb(width // 2, height - 6)
 shadow_like = lambda c: max(c) < min(face) - 24 and max(c) - min(c) < 16

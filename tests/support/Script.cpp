@@ -75,6 +75,18 @@ void ComposedText(const std::string& utf8) {
 
 void Advance(DWORD ms) { Headless().ScriptAdvance(ms); }
 
+std::vector<gfx::Pixel> Shown(HWND top, const RECT& area, const RECT& leftOut) {
+  RECT origin;
+  GetWindowRect(top, &origin);
+  const backend::HeadlessBackend::NativeWindow* native = Headless().Native(top);
+  std::vector<gfx::Pixel> out;
+  if (!native) return out;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (!PtInRect(&leftOut, POINT{x, y})) out.push_back(native->pixels.At(x - origin.left, y - origin.top));
+  return out;
+}
+
 void Pump() {
   backend::HeadlessBackend& h = Headless();
   MSG m;

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/headless/HeadlessBackend.h"
 #include "win32.h"
@@ -28,6 +29,10 @@ void Key(UINT vk, const std::optional<std::string>& text = std::nullopt);
 // without a key of its own.
 void ComposedText(const std::string& utf8);
 void Advance(DWORD ms);
+
+// What the screen got of a top-level window within a screen rectangle, row by row,
+// leaving out the pixels inside `leftOut`.
+std::vector<gfx::Pixel> Shown(HWND top, const RECT& area, const RECT& leftOut);
 
 // Dispatches everything queued and every scripted event, as a message loop would,
 // returning when nothing is left.

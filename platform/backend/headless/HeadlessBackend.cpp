@@ -22,6 +22,16 @@ void HeadlessBackend::SetScreenSize(int width, int height) {
   overlay_.Resize(width, height);
 }
 
+void HeadlessBackend::SetWindowManager(bool running) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  windowManager_ = running;
+}
+
+bool HeadlessBackend::WindowManagerRunning() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return windowManager_;
+}
+
 void HeadlessBackend::AdvanceClock(DWORD ms) {
   std::lock_guard<std::mutex> lock(mutex_);
   clock_ += ms;
@@ -107,6 +117,7 @@ void HeadlessBackend::Wait(DWORD timeoutMs, const char* waiter) {
     if (ev.type == EventType::MouseMove || ev.type == EventType::ButtonDown ||
         ev.type == EventType::ButtonUp || ev.type == EventType::Wheel)
       cursorPos_ = ev.pt;
+    if (ev.type == EventType::ButtonDown && windowManager_ && !grab_) FocusClicked(ev.pt);
     queue_.push_back(std::move(ev));
     return;
   }
@@ -166,6 +177,31 @@ void HeadlessBackend::SetNativeRect(HWND hwnd, const RECT& r) {
 void HeadlessBackend::Raise(HWND hwnd) {
   stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), hwnd), stacking_.end());
   stacking_.push_back(hwnd);
+}
+
+// Called with the mutex held. Popups take no focus from a window manager.
+void HeadlessBackend::FocusClicked(POINT pt) {
+  HWND hit = nullptr;
+  for (HWND h : stacking_) {
+    const NativeWindow& w = windows_[h];
+    if (w.visible && !w.iconic && !w.popup && pt.x >= w.rect.left && pt.x < w.rect.right &&
+        pt.y >= w.rect.top && pt.y < w.rect.bottom && (!hit || !windows_[hit].topmost || w.topmost))
+      hit = h;
+  }
+  if (!hit || hit == focused_) return;
+  Event ev;
+  ev.time = clock_;
+  ev.pt = pt;
+  if (focused_) {
+    ev.type = EventType::FocusOut;
+    ev.hwnd = focused_;
+    queue_.push_back(ev);
+  }
+  ev.type = EventType::FocusIn;
+  ev.hwnd = hit;
+  queue_.push_back(ev);
+  focused_ = hit;
+  Raise(hit);
 }
 
 void HeadlessBackend::ShowNativeWindow(HWND hwnd, bool visible, bool activate) {

@@ -46,6 +46,9 @@ class HeadlessBackend : public Backend {
 
   // --- What tests use ---
   void SetScreenSize(int width, int height);
+  // With a window manager, a press on a native window that does not have the focus
+  // gives it the focus first and raises it, as a click-to-focus manager does on X11.
+  void SetWindowManager(bool running);
   void AdvanceClock(DWORD ms);
   // Appends to the input script. Events are fed one per wait, in order.
   void Script(const Event& ev);
@@ -84,6 +87,7 @@ class HeadlessBackend : public Backend {
   // --- Backend ---
   const char* Name() const override { return "headless"; }
   SIZE ScreenSize() override;
+  bool WindowManagerRunning() override;
   DWORD Now() override;
   void Wait(DWORD timeoutMs, const char* waiter) override;
   bool NextEvent(Event& ev) override;
@@ -116,6 +120,7 @@ class HeadlessBackend : public Backend {
 
  private:
   void Raise(HWND hwnd);
+  void FocusClicked(POINT pt);
 
   std::mutex mutex_;
   std::condition_variable cv_;
@@ -123,6 +128,7 @@ class HeadlessBackend : public Backend {
   DWORD clock_ = 100000;
   DWORD grace_ = 1000;
   SIZE screen_{1024, 768};
+  bool windowManager_ = false;
   std::deque<Event> script_;
   std::bitset<256> held_;
   std::bitset<256> toggled_;

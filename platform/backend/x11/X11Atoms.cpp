@@ -33,6 +33,7 @@ void X11Atoms::Intern(Display* dpy, int screen) {
       {&WM_CHANGE_STATE, "WM_CHANGE_STATE"},
       {&WM_S0, wmSelection.c_str()},
       {&MOTIF_WM_HINTS, "_MOTIF_WM_HINTS"},
+      {&NET_SUPPORTING_WM_CHECK, "_NET_SUPPORTING_WM_CHECK"},
       {&NET_WM_NAME, "_NET_WM_NAME"},
       {&NET_WM_ICON_NAME, "_NET_WM_ICON_NAME"},
       {&NET_WM_ICON, "_NET_WM_ICON"},

@@ -605,7 +605,23 @@ int X11Backend::MsUntilDeadline(DWORD now) {
   return ms;
 }
 
-bool X11Backend::WmRunning() { return XGetSelectionOwner(dpy_, atoms_.WM_S0) != None; }
+Window X11Backend::CheckWindow(Window on) {
+  Atom type = None;
+  int format = 0;
+  std::string bytes;
+  if (!ReadX11Property(dpy_, on, atoms_.NET_SUPPORTING_WM_CHECK, false, &type, &format, &bytes) ||
+      type != XA_WINDOW || format != 32 || bytes.size() < sizeof(long))
+    return None;
+  return static_cast<Window>(*reinterpret_cast<const long*>(bytes.data()));
+}
+
+bool X11Backend::WmRunning() {
+  if (XGetSelectionOwner(dpy_, atoms_.WM_S0) != None) return true;
+  // A manager of the extended hints names a window of its own on the root, which names
+  // itself; one left behind by a manager that is gone no longer exists.
+  Window check = CheckWindow(root_);
+  return check != None && CheckWindow(check) == check;
+}
 
 void X11Backend::OnUnmap(Native& w) {
   if (w.ourUnmaps > 0) {

@@ -43,6 +43,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   // --- Backend ---
   const char* Name() const override { return "x11"; }
   SIZE ScreenSize() override;
+  bool WindowManagerRunning() override { return WmRunning(); }
   DWORD Now() override;
   void Wait(DWORD timeoutMs, const char* waiter) override;
   bool NextEvent(Event& ev) override;
@@ -109,6 +110,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   void SetIconic(Native& w, bool iconic, DWORD time);
   void TakeFocus(Native& w);
   bool WmRunning();
+  Window CheckWindow(Window on);
   void SendWmState(Native& w, bool add, Atom state);
   void WriteWmState(Native& w);
   void SetTitleProperties(Window xid, const std::string& utf8);

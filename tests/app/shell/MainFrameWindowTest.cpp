@@ -91,6 +91,40 @@ TEST_F(MainFrameWindow, AMinimizedWindowStaysWithinReachAndTheRestoreCommandBrin
   }
 }
 
+TEST_F(MainFrameWindow, WithoutAWindowManagerTheMinimizedFrameIsACaptionBarThatADoubleClickRestores) {
+  Start(nullptr);
+  HWND frame = Frame()->m_hWnd;
+  RECT normal;
+  GetWindowRect(frame, &normal);
+  Frame()->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+  script::Pump();
+  RECT bar;
+  GetWindowRect(frame, &bar);
+  SIZE screen = script::Headless().ScreenSize();
+  EXPECT_EQ(bar.left, 0);
+  EXPECT_EQ(bar.bottom, screen.cy);
+  EXPECT_EQ(bar.right - bar.left, GetSystemMetrics(SM_CXMINIMIZED));
+  EXPECT_TRUE(script::Headless().Native(frame)->visible);
+  // The two clicks come from the display at once, as on X11, through the frame's own
+  // dragging of its caption.
+  POINT caption{bar.left + 70, (bar.top + bar.bottom) / 2};
+  ASSERT_EQ(SendMessageA(frame, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+  for (int i = 0; i < 4; ++i) {
+    backend::Event ev;
+    ev.type = i % 2 == 0 ? backend::EventType::ButtonDown : backend::EventType::ButtonUp;
+    ev.button = 1;
+    ev.pt = caption;
+    ev.time = script::Headless().Now() + static_cast<DWORD>(40 * i);
+    script::Headless().Inject(ev);
+  }
+  script::Pump();
+  EXPECT_FALSE(IsIconic(frame));
+  RECT back;
+  GetWindowRect(frame, &back);
+  EXPECT_EQ(back.left, normal.left);
+  EXPECT_EQ(back.bottom, normal.bottom);
+}
+
 TEST_F(MainFrameWindow, TheFontCommandSetsTheListFontAndClosingWritesItInWholePoints) {
   Start(nullptr);
   EXPECT_EQ(Frame()->m_nFontSize, 0);

@@ -102,6 +102,35 @@ TEST_F(UserInput, CaptureTakesTheMouseEverywhereUntilReleased) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(UserInput, ACaptureTakenOnAPressGetsTheReleaseThatCameWithIt) {
+  // Both events arrive from the backend at once, as on X11; the press's handler looks
+  // for paint messages first, as a drag loop does before it starts.
+  HWND a = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND b = testwin::Create(WS_POPUP | WS_VISIBLE, 300, 300, 100, 100);
+  script::Pump();
+  testwin::SetHandler([a](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT*) {
+    if (hwnd == a && msg == WM_LBUTTONDOWN) {
+      MSG m;
+      while (PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&m);
+      SetCapture(a);
+    }
+    return false;
+  });
+  testwin::ClearLog();
+  for (backend::EventType type : {backend::EventType::ButtonDown, backend::EventType::ButtonUp}) {
+    backend::Event ev;
+    ev.type = type;
+    ev.button = 1;
+    ev.pt = type == backend::EventType::ButtonDown ? POINT{50, 50} : POINT{350, 350};
+    ev.time = script::Headless().Now();
+    script::Headless().Inject(ev);
+  }
+  script::Pump();
+  EXPECT_EQ(Of(a, {WM_LBUTTONUP}).size(), 1u);
+  EXPECT_TRUE(Of(b, {WM_LBUTTONUP, WM_MOUSEACTIVATE}).empty());
+  ReleaseCapture();
+}
+
 TEST_F(UserInput, HitTestingNamesThePartsOfTheFrame) {
   HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
   RECT r;
