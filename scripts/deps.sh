@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when any is
-# missing. Usage: deps.sh build|run|test
+# missing. Usage: deps.sh build|run|test|fuzz
 set -euo pipefail
 want=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
       libpng-dev libx11-dev libxext-dev libxfixes-dev libfreetype-dev libfontconfig-dev libsystemd-dev
@@ -8,6 +8,7 @@ want=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-de
 case "${1:-build}" in
   run) want+=(xdg-utils) ;;
   test) want+=(xvfb xdotool xclip xsel imagemagick openbox x11-utils x11-xserver-utils python3 trayer dbus-daemon python3-dbus python3-gi) ;;
+  fuzz) want+=(clang libclang-rt-dev) ;;
 esac
 missing=()
 for p in "${want[@]}"; do

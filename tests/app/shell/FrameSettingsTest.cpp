@@ -159,6 +159,7 @@ TEST_F(FrameSettingsBesideTheExecutable, TheSettingsGoBackToTheFileTheyCameFrom)
                      "[General]\nAutoSave=1\nAutoSavePerSec=4\nUndoBufSize=16\nHScrollSize=3\n"
                      "[View]\nFullDrag=0\nSnap=0\nSnapSize=8\n");
   app_ = std::make_unique<CQuilletApp>();
+  ASSERT_TRUE(app_->m_journal.Open(elsewhere_.Path().c_str()));
   ASSERT_TRUE(app_->InitInstance());
   ASSERT_NE(Frame(), nullptr);
   script::Pump();
