@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when any is
-# missing. Usage: deps.sh build|run|test
+# missing. Usage: deps.sh build|run|test|fuzz
 set -euo pipefail
 want=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-      libpng-dev libx11-dev libxext-dev libxfixes-dev libfreetype-dev libfontconfig-dev
+      libpng-dev libx11-dev libxext-dev libxfixes-dev libfreetype-dev libfontconfig-dev libsystemd-dev
       fonts-ipafont-gothic)
 case "${1:-build}" in
   run) want+=(xdg-utils) ;;
-  test) want+=(xvfb xdotool xclip xsel imagemagick openbox x11-utils x11-xserver-utils python3
-                appstream desktop-file-utils) ;;
+  test) want+=(xvfb xdotool xclip xsel imagemagick openbox x11-utils x11-xserver-utils python3 trayer
+                dbus-daemon python3-dbus python3-gi appstream desktop-file-utils) ;;
+  fuzz) want+=(clang libclang-rt-dev) ;;
 esac
 missing=()
 for p in "${want[@]}"; do

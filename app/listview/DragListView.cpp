@@ -12,6 +12,7 @@
 #include "ole/afxole.h"
 #include "user/clipboardapi.h"
 
+#include "ListJournal.h"
 #include "TextTransfer.h"
 
 IMPLEMENT_DYNCREATE(CDragListView, CCtrlView)
@@ -158,6 +159,7 @@ BOOL CDragListView::SetOriginal(int index, const std::u16string& original) {
     m_originals.erase(pos);
   m_index.Add(text);
   ++m_nChanges;
+  if (m_pJournal != nullptr) m_pJournal->OnSetOriginal(index, original);
   SetModified();
   return TRUE;
 }
@@ -181,6 +183,7 @@ int CDragListView::AddString(const CHistoryText& text) {
   SetModified();
   ++m_nChanges;
   Store(nullptr, text);
+  if (m_pJournal != nullptr) m_pJournal->OnInsert(-1, text);
   return static_cast<int>(m_wndDragList.SendMessage(
       LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text.GetAnsi())))));
 }
@@ -191,6 +194,7 @@ int CDragListView::InsertString(int index, const CHistoryText& text) {
   SetModified();
   ++m_nChanges;
   Store(m_pList->FindIndex(index), text);
+  if (m_pJournal != nullptr) m_pJournal->OnInsert(index, text);
   return static_cast<int>(m_wndDragList.SendMessage(
       LB_INSERTSTRING, static_cast<WPARAM>(index),
       reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text.GetAnsi())))));
@@ -204,6 +208,7 @@ BOOL CDragListView::DeleteString(int index) {
   if (m_wndDragList.SendMessage(LB_DELETESTRING, static_cast<WPARAM>(index)) == LB_ERR) return FALSE;
   Unstore(pos);
   ++m_nChanges;
+  if (m_pJournal != nullptr) m_pJournal->OnDelete(index);
   SetModified();
   return TRUE;
 }
@@ -227,6 +232,7 @@ void CDragListView::ResetContent() {
   m_originals.clear();
   m_index.Clear();
   ++m_nChanges;
+  if (m_pJournal != nullptr) m_pJournal->OnReset();
   m_wndDragList.SendMessage(LB_RESETCONTENT);
   SetModified();
 }
@@ -258,6 +264,7 @@ void CDragListView::SortStrings(BOOL bAscending) {
     if (key.text.GetOriginal() != nullptr) m_originals[pos] = std::move(key.text);
     m_pList->GetNext(pos);
   }
+  if (m_pJournal != nullptr) m_pJournal->OnSort(bAscending);
   m_wndDragList.SendMessage(LB_RESETCONTENT);
   FillListBox();
 }

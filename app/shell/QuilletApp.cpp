@@ -79,12 +79,34 @@ BOOL CQuilletApp::InitInstance() {
   AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CQuilletDoc), RUNTIME_CLASS(CMainFrame),
                                         RUNTIME_CLASS(CQuilletView)));
 
+  if (!m_journal.IsOpen()) m_journal.Open(CString(drive.data()) + dir.data());
+
   CCommandLineInfo cmdInfo;
   ParseCommandLine(cmdInfo);
-  if (!ProcessShellCommand(cmdInfo)) return FALSE;
+  if (!StartHistory(cmdInfo)) return FALSE;
 
   m_pMainWnd->UpdateWindow();
   m_pMainWnd->DragAcceptFiles(TRUE);
+  return TRUE;
+}
+
+int CQuilletApp::ExitInstance() {
+  m_journal.Close(TRUE);
+  return CWinApp::ExitInstance();
+}
+
+BOOL CQuilletApp::StartHistory(CCommandLineInfo& cmdInfo) {
+  if (m_journal.GetLeftover() == nullptr) return ProcessShellCommand(cmdInfo);
+  CCommandLineInfo newInfo;
+  if (!ProcessShellCommand(newInfo)) return FALSE;
+  CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pMainWnd);
+  CQuilletDoc* pDoc = pFrame != nullptr ? DYNAMIC_DOWNCAST(CQuilletDoc, pFrame->GetActiveDocument()) : nullptr;
+  if (pDoc != nullptr) pDoc->RecoverHistory(m_journal);
+  // The named file comes after the history it would replace, which the open offers to
+  // save; when it does not open, the brought-back history stays.
+  if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
+      (pDoc == nullptr || AfxFullPath(cmdInfo.m_strFileName) != pDoc->GetPathName()))
+    OpenDocumentFile(cmdInfo.m_strFileName);
   return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include "base/wintypes.h"
 #include "seam/Event.h"
 #include "seam/Surface.h"
+#include "seam/TrayIcon.h"
 
 namespace backend {
 
@@ -78,6 +79,12 @@ class Backend {
   // Another program's drag: the effect the window takes at the DragOver event last
   // taken, or the one the drop performed after the DragDrop event (0 for none).
   virtual void AnswerDrag(HWND hwnd, DWORD effect) = 0;
+
+  // The desktop's notification area. ShowTrayIcon puts the icon there, or changes the
+  // one of the same window and id; false when the desktop has no notification area or
+  // it refused the icon. Input on an icon and the area's coming back arrive as events.
+  virtual bool ShowTrayIcon(const TrayIcon& icon) = 0;
+  virtual void RemoveTrayIcon(HWND hwnd, UINT id) = 0;
 };
 
 // The process's backend. The first call chooses one if none was installed: headless

@@ -39,6 +39,13 @@ enum class EventType {
   DragLeave,
   DragDrop,
   DisplayLost,   // the connection to the display is gone
+  // The pointer on a notification-area icon (`hwnd` and `trayId` name it): a button
+  // pressed or released, or a move.
+  TrayButtonDown,
+  TrayButtonUp,
+  TrayMouseMove,
+  TrayMouseLeave,
+  TrayReset,     // a notification area appeared or came back, showing none of our icons
   Run,           // a scripted action: `run` is called on the waiting thread
 };
 
@@ -68,6 +75,7 @@ struct Event {
     DWORD keys = 0;      // the mouse buttons and keys held, kDrag* bits
     std::vector<std::string> paths;  // DragDrop: the files, in UTF-8
   } drag;
+  UINT trayId = 0;      // Tray*: the icon's id
   DWORD time = 0;       // backend clock, milliseconds
   std::function<void()> run;
 };

@@ -219,10 +219,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);
       return 0;
-    case WM_SETREDRAW:
+    case WM_SETREDRAW: {
+      std::lock_guard<std::recursive_mutex> lock(Lock());
       if (wParam) w->style |= WS_VISIBLE;
       else w->style &= ~WS_VISIBLE;
       return 0;
+    }
     case WM_KEYDOWN:
       t_altAlone = false;
       return 0;

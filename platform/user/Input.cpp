@@ -14,6 +14,7 @@
 namespace user {
 
 void (*g_outsideDrag)(backend::Event& ev) = nullptr;
+void (*g_trayEvent)(backend::Event& ev) = nullptr;
 
 namespace {
 
@@ -384,11 +385,13 @@ static void ProcessBackendEvent(backend::Event& ev) {
       ResetKeyState();
       if (ev.hwnd && ev.hwnd == g_active) g_focusLeaving = ev.hwnd;
       break;
-    case EventType::Expose:
+    case EventType::Expose: {
+      std::lock_guard<std::recursive_mutex> lock(Lock());
       if (Window* w = Get(ev.hwnd)) {
         if (w->surface) w->dirty.Add(ev.rect);
       }
       break;
+    }
     case EventType::CloseRequest:
       if (IsWindow(ev.hwnd)) PostMessageA(ev.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
@@ -418,6 +421,13 @@ static void ProcessBackendEvent(backend::Event& ev) {
     case EventType::DragDrop:
       if (g_outsideDrag) g_outsideDrag(ev);
       else if (ev.type != EventType::DragLeave) backend::Current().AnswerDrag(ev.hwnd, 0);
+      break;
+    case EventType::TrayButtonDown:
+    case EventType::TrayButtonUp:
+    case EventType::TrayMouseMove:
+    case EventType::TrayMouseLeave:
+    case EventType::TrayReset:
+      if (g_trayEvent) g_trayEvent(ev);
       break;
     case EventType::DisplayLost:
       // Nothing can be shown any more; the program's own shutdown path still runs.

@@ -202,6 +202,9 @@ static bool Peek(ThreadQueue& q, MSG* out, HWND filter, UINT first, UINT last, U
   if (take(q.posted)) return true;
   PumpBackend(q);
   ProcessSent(q);
+  // What the backend's events posted (a close request, a notification-area click) is
+  // there now, before the input that came with them.
+  if (take(q.posted)) return true;
   if (take(q.input)) return true;
   // Route raw input one event at a time, each when its turn comes: by a retrieval that
   // could take it, so that what the handler of the one before changed (a capture) holds.

@@ -13,6 +13,9 @@ namespace {
 struct DcRecord {
   HWND hwnd;        // null for the desktop
   bool desktop;
+  // Taken by a thread other than the window's: it holds the display lock until it
+  // releases the DC, so the window cannot move or change size under its drawing.
+  DWORD pinnedBy;
 };
 
 std::map<HDC, DcRecord>& Dcs() {
@@ -139,10 +142,14 @@ Window* FindPaintWindow(DWORD threadId, HWND filter) {
 }
 
 void PresentAll(Window* top) {
+  std::lock_guard<std::recursive_mutex> lock(Lock());
   if (top->surface) top->dirty = gfx::Region(RECT{0, 0, top->surface->Width(), top->surface->Height()});
 }
 
 void FlushPresent() {
+  // Another thread may be drawing into these surfaces: their pixels are read under the
+  // display lock.
+  std::lock_guard<std::recursive_mutex> lock(Lock());
   std::vector<WindowRef> all = AllWindows();
   backend::Backend& b = backend::Current();
   for (const WindowRef& w : all) {
@@ -166,13 +173,14 @@ static void NoteDirty(HDC hdc, const DcRecord& rec) {
 }
 
 HDC MakeWindowDC(Window* w, bool window, const gfx::Region* extraClip, DWORD flags) {
+  std::lock_guard<std::recursive_mutex> lock(Lock());
   if (w == Desktop() || !w) {
     backend::Backend& b = backend::Current();
     gfx::Surface& overlay = b.DesktopOverlay();
     gfx::Region clip(RECT{0, 0, overlay.Width(), overlay.Height()});
     if (extraClip) clip.Intersect(*extraClip);
     HDC dc = gdi_internal::CreateSurfaceDC(&overlay, POINT{0, 0}, clip, Desktop()->handle);
-    if (dc) Dcs()[dc] = DcRecord{nullptr, true};
+    if (dc) Dcs()[dc] = DcRecord{nullptr, true, 0};
     return dc;
   }
   Window* top = TopLevel(w);
@@ -189,7 +197,11 @@ HDC MakeWindowDC(Window* w, bool window, const gfx::Region* extraClip, DWORD fla
   static gfx::Surface empty;
   gfx::Surface* target = top && top->surface ? top->surface.get() : &empty;
   HDC dc = gdi_internal::CreateSurfaceDC(target, off, clip, w->handle);
-  if (dc) Dcs()[dc] = DcRecord{w->handle, false};
+  if (!dc) return nullptr;
+  DWORD self = GetCurrentThreadId();
+  bool pin = w->threadId != self;
+  Dcs()[dc] = DcRecord{w->handle, false, pin ? self : 0};
+  if (pin) Lock().lock();
   return dc;
 }
 
@@ -403,11 +415,26 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
 }
 
 int ReleaseDC(HWND, HDC hdc) {
-  auto it = Dcs().find(hdc);
-  if (it == Dcs().end()) return 0;
-  NoteDirty(hdc, it->second);
-  gdi_internal::DeleteSurfaceDC(hdc);
-  Dcs().erase(it);
+  DWORD owner = 0;
+  {
+    std::lock_guard<std::recursive_mutex> lock(Lock());
+    auto it = Dcs().find(hdc);
+    if (it == Dcs().end()) return 0;
+    DcRecord rec = it->second;
+    // A pinned DC goes back to the thread that took it.
+    if (rec.pinnedBy && rec.pinnedBy != GetCurrentThreadId()) return 0;
+    NoteDirty(hdc, rec);
+    gdi_internal::DeleteSurfaceDC(hdc);
+    Dcs().erase(it);
+    if (rec.pinnedBy) {
+      Lock().unlock();
+      if (Window* w = Get(rec.hwnd)) owner = w->threadId;
+    }
+  }
+  // What another thread drew reaches the screen when the window's thread next waits,
+  // which this wakes it for; no message is sent.
+  if (owner)
+    if (ThreadQueue* q = QueueOf(owner)) WakeQueue(*q);
   return 1;
 }
 

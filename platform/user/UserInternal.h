@@ -142,6 +142,9 @@ struct ThreadQueue {
 };
 
 // ---- Window table ----
+// The display lock (gdi/DisplayLock.h). Held for the table, and by the window's thread
+// whenever it changes a window's place, size, style, tree or surface, which a thread
+// drawing into the window reads under it; never held while a message is sent.
 std::recursive_mutex& Lock();
 Window* Get(HWND hwnd);          // null for an invalid or destroyed handle
 WindowRef GetRef(HWND hwnd);     // keeps the window's record alive
@@ -234,6 +237,8 @@ extern void (*g_clipboardChanged)(backend::Event& ev);
 // The drag-and-drop code takes the drags of other programs (DragOver, DragLeave,
 // DragDrop events).
 extern void (*g_outsideDrag)(backend::Event& ev);
+// The shell takes the notification area's events.
+extern void (*g_trayEvent)(backend::Event& ev);
 // The scroll-bar code draws a window's scroll bars after its frame.
 extern void (*g_paintScrollBars)(HWND hwnd, HDC hdc);
 // ... and runs the tracking loop of a press on one (hit HTVSCROLL or HTHSCROLL).

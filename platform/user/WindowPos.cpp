@@ -99,6 +99,7 @@ static void PaintUncovered(Window* w, const std::vector<Window*>& before) {
 }
 
 void SurfaceResized(Window* w) {
+  std::lock_guard<std::recursive_mutex> lock(Lock());
   if (!w->surface) return;
   int cx = std::max<int>(0, w->rect.right - w->rect.left);
   int cy = std::max<int>(0, w->rect.bottom - w->rect.top);
@@ -179,31 +180,34 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     p.rgrc[1] = oldRect;
     p.rgrc[2] = gfx::RectOffset(oldClient, oldRect.left, oldRect.top);
     p.lppos = &wp;
-    w->rect = newRect;
+    {
+      std::lock_guard<std::recursive_mutex> lock(Lock());
+      w->rect = newRect;
+    }
     Send(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
     if (w->destroyed) return FALSE;
+    std::lock_guard<std::recursive_mutex> lock(Lock());
     w->clientRect = RECT{p.rgrc[0].left - newRect.left, p.rgrc[0].top - newRect.top,
                          std::max(p.rgrc[0].left, p.rgrc[0].right) - newRect.left,
                          std::max(p.rgrc[0].top, p.rgrc[0].bottom) - newRect.top};
   }
-  w->rect = newRect;
-  if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = newRect;
-
   DWORD oldEx = w->exStyle;
   std::vector<Window*> spread;
   std::vector<Window*> siblingsBefore;
   {
     std::lock_guard<std::recursive_mutex> lock(Lock());
+    w->rect = newRect;
+    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = newRect;
     if (!(flags & SWP_NOZORDER) && w->parent != Desktop()) siblingsBefore = w->parent->children;
     if (!(flags & SWP_NOZORDER)) PlaceInZOrder(w, after);
     if ((oldEx ^ w->exStyle) & WS_EX_TOPMOST) SpreadTopmost(w, (w->exStyle & WS_EX_TOPMOST) != 0, spread);
+    if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+    if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   }
   if (w->native && ((oldEx ^ w->exStyle) & WS_EX_TOPMOST))
     backend::Current().SetNativeTopmost(hwnd, (w->exStyle & WS_EX_TOPMOST) != 0);
   for (Window* x : spread)
     if (x->native) backend::Current().SetNativeTopmost(x->handle, (x->exStyle & WS_EX_TOPMOST) != 0);
-  if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
-  if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
 
   bool topLevel = w->parent == Desktop();
   if (topLevel) SurfaceResized(w);
@@ -317,6 +321,7 @@ static POINT DesktopIconPlace(Window* w, int arrange) {
 static void Minimize(Window* w, bool activate, bool show) {
   HWND hwnd = w->handle;
   if (!(w->style & WS_MINIMIZE)) {
+    std::lock_guard<std::recursive_mutex> lock(Lock());
     w->restoreToMaximized = (w->style & WS_MAXIMIZE) != 0;
     w->style &= ~WS_MAXIMIZE;
     w->style |= WS_MINIMIZE;
@@ -347,8 +352,11 @@ static void Maximize(Window* w, bool activate) {
   w = Get(hwnd);
   if (!w) return;
   bool wasIconic = (w->style & WS_MINIMIZE) != 0;
-  w->style &= ~WS_MINIMIZE;
-  w->style |= WS_MAXIMIZE;
+  {
+    std::lock_guard<std::recursive_mutex> lock(Lock());
+    w->style &= ~WS_MINIMIZE;
+    w->style |= WS_MAXIMIZE;
+  }
   w->desktopIcon = false;
   if (wasIconic) w->nativeShown = false;
   UINT flags = SWP_FRAMECHANGED | SWP_SHOWWINDOW | (activate ? 0 : SWP_NOACTIVATE);
@@ -366,7 +374,10 @@ static void Restore(Window* w, bool activate) {
     return;
   }
   bool wasIconic = (w->style & WS_MINIMIZE) != 0;
-  w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  {
+    std::lock_guard<std::recursive_mutex> lock(Lock());
+    w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  }
   w->desktopIcon = false;
   if (wasIconic) w->nativeShown = false;
   RECT r = w->normalRect;
@@ -381,6 +392,7 @@ static void Restore(Window* w, bool activate) {
 using namespace user;
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+  std::lock_guard<std::recursive_mutex> lock(Lock());
   Window* w = Get(hwnd);
   if (!w || !rect) return FALSE;
   *rect = w == Desktop() ? w->rect : ScreenRect(w);
@@ -388,6 +400,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 }
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+  std::lock_guard<std::recursive_mutex> lock(Lock());
   Window* w = Get(hwnd);
   if (!w || !rect) return FALSE;
   *rect = RECT{0, 0, w->clientRect.right - w->clientRect.left, w->clientRect.bottom - w->clientRect.top};

@@ -17,8 +17,13 @@
 //                          size unless given), then sends one byte a second for as
 //                          long as it is asked, to every reader at once; it stays
 //                          when the selection goes to another owner
+//   clipowner feed PREFIX MAXGAP SEED
+//                          offers "PREFIX 1", and once a reader has taken it, after a
+//                          pause of up to MAXGAP milliseconds, "PREFIX 2", and so on,
+//                          as a person copying one text after another
 //
-// Lines: "owned", "request <target>", "served <target>", "chunk <n>", "lost", "saved".
+// Lines: "owned", "request <target>", "served <target>", "chunk <n>", "lost", "saved"; in
+// feed mode "fed <n> <ms>" when text n was taken, ms the wall clock in milliseconds.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -29,12 +34,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-enum class Mode { Serve, Silent, Incr, Trickle, Manager };
+enum class Mode { Serve, Silent, Incr, Trickle, Feed, Manager };
 
 constexpr size_t kChunk = 64 * 1024;
 constexpr long long kTrickleMs = 1000;
@@ -60,6 +66,12 @@ void Say(const char* what, const char* detail = nullptr) {
 long long NowMs() {
   struct timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+long long WallMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
   return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
 
@@ -128,15 +140,25 @@ int main(int argc, char** argv) {
     mode = Mode::Incr;
   else if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "trickle") == 0)
     mode = Mode::Trickle;
+  else if (argc == 5 && std::strcmp(argv[1], "feed") == 0)
+    mode = Mode::Feed;
   else if (argc == 3 && std::strcmp(argv[1], "manager") == 0)
     mode = Mode::Manager;
   else {
     std::fprintf(stderr,
-                 "usage: clipowner serve FILE | silent | incr FILE | trickle FILE [SIZE] | manager FILE\n");
+                 "usage: clipowner serve FILE | silent | incr FILE | trickle FILE [SIZE] | "
+                 "feed PREFIX MAXGAP SEED | manager FILE\n");
     return 2;
   }
   std::string text;
-  if (mode != Mode::Silent && mode != Mode::Manager) {
+  int fed = 1;
+  int maxGap = 0;
+  std::mt19937 rng;
+  if (mode == Mode::Feed) {
+    maxGap = std::atoi(argv[3]);
+    rng.seed(static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)));
+    text = std::string(argv[2]) + " " + std::to_string(fed);
+  } else if (mode != Mode::Silent && mode != Mode::Manager) {
     std::ifstream in(argv[2], std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "clipowner: cannot read %s\n", argv[2]);
@@ -144,7 +166,7 @@ int main(int argc, char** argv) {
     }
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  long announced = argc == 4 ? std::strtol(argv[3], nullptr, 10) : static_cast<long>(text.size());
+  long announced = mode == Mode::Trickle && argc == 4 ? std::strtol(argv[3], nullptr, 10) : static_cast<long>(text.size());
   Display* dpy = XOpenDisplay(nullptr);
   if (dpy == nullptr) {
     std::fprintf(stderr, "clipowner: no display\n");
@@ -194,8 +216,16 @@ int main(int argc, char** argv) {
   const size_t chunk = mode == Mode::Trickle ? 1 : kChunk;
   int chunks = 0;
   std::vector<Transfer> transfers;
+  // Feed mode: when the next text takes the clipboard; 0 while the current one waits.
+  long long nextAt = 0;
   for (;;) {
     long long now = NowMs();
+    if (nextAt != 0 && now >= nextAt) {
+      nextAt = 0;
+      text = std::string(argv[2]) + " " + std::to_string(++fed);
+      XSetSelectionOwner(dpy, clipboard, win, ServerTime(dpy, win));
+      continue;
+    }
     for (size_t i = 0; i < transfers.size();) {
       Transfer& t = transfers[i];
       // The hanging owner sends one chunk in all; the trickling one keeps going, and
@@ -224,6 +254,7 @@ int main(int argc, char** argv) {
         long long left = t.due > now ? t.due - now : 0;
         if (wait < 0 || left < wait) wait = static_cast<int>(left);
       }
+    if (nextAt != 0 && (wait < 0 || nextAt - now < wait)) wait = static_cast<int>(nextAt - now);
     if (XPending(dpy) == 0) {
       pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
       poll(&fd, 1, wait);
@@ -233,7 +264,7 @@ int main(int argc, char** argv) {
     XNextEvent(dpy, &ev);
     if (ev.type == SelectionClear) {
       Say("lost");
-      if (mode == Mode::Serve) return 0;
+      if (mode == Mode::Serve || mode == Mode::Feed) return 0;
       continue;
     }
     if (ev.type == PropertyNotify && ev.xproperty.state == PropertyDelete) {
@@ -254,10 +285,17 @@ int main(int argc, char** argv) {
       Atom offered[] = {targets, utf8};
       XChangeProperty(dpy, req.requestor, property, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<unsigned char*>(offered), 2);
-    } else if (req.target == utf8 && mode == Mode::Serve) {
+    } else if (req.target == utf8 && (mode == Mode::Serve || mode == Mode::Feed)) {
       XChangeProperty(dpy, req.requestor, property, utf8, 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(text.data()),
                       static_cast<int>(text.size()));
+      if (mode == Mode::Feed && nextAt == 0) {
+        Notify(dpy, req, property);
+        std::string what = std::to_string(fed) + " " + std::to_string(WallMs());
+        Say("fed", what.c_str());
+        nextAt = NowMs() + static_cast<long long>(rng() % (static_cast<unsigned>(maxGap) + 1));
+        continue;
+      }
     } else if (req.target == utf8) {
       // The size goes first; the first chunk follows when the reader deletes it.
       XSelectInput(dpy, req.requestor, PropertyChangeMask);

@@ -76,9 +76,9 @@ owner_blocked() {
   wait_until 10 clipboard_holds zulu
   open_options
   eval "$(xdotool getwindowgeometry --shell "$WID")"
-  # The list's first row: below the frame (4), the caption (19), the menu bar (19) and
-  # the list's edge (2).
-  local row_x=$((X + 60)) row_y=$((Y + 4 + 19 + 19 + 2 + 5))
+  # The list's first row: below the frame (4), the caption (19), the menu bar (19), the
+  # toolbar (27) and the list's edge (2).
+  local row_x=$((X + 60)) row_y=$((Y + 4 + 19 + 19 + 27 + 2 + 5))
   # A double click on a row puts its text on the clipboard, unless the sheet is up.
   xdotool mousemove "$row_x" "$row_y" click --repeat 2 --delay 80 1
   xdotool key Escape

@@ -43,32 +43,15 @@ panes_drawn() {
 import sys
 
 import ppm
+from statusbar import framed_panes
 
 image = ppm.read_stdin()
 width, height, rgb, luma = image.width, image.height, image.rgb, image.luma
 
 face = rgb(width // 2, height - 6)
-shadow_like = lambda c: max(c) < min(face) - 24 and max(c) - min(c) < 16
 light_like = lambda c: min(c) > max(face) + 24
 
-# The information panes are sunken: their top edges are runs of a shadow colour in one
-# row near the bottom, in the right part of the window.
-best = None
-for y in range(height - 40, height - 4):
-    runs, start = [], None
-    for x in range(width // 3, width):
-        if shadow_like(rgb(x, y)):
-            if start is None:
-                start = x
-        elif start is not None:
-            if x - start > 20:
-                runs.append((start, x))
-            start = None
-    if start is not None and width - start > 20:
-        runs.append((start, width))
-    if len(runs) == 3:
-        best = (y, runs)
-        break
+best = framed_panes(rgb, width, range(height - 40, height - 4), face)
 if best is None:
     print("no row of three framed panes in the status bar")
     sys.exit(1)

@@ -75,6 +75,18 @@ void ComposedText(const std::string& utf8) {
 
 void Advance(DWORD ms) { Headless().ScriptAdvance(ms); }
 
+void TrayInput(backend::EventType type, HWND hwnd, UINT id, int button, POINT pt) {
+  backend::Event ev = Mouse(type, pt.x, pt.y, button);
+  ev.hwnd = hwnd;
+  ev.trayId = id;
+  Headless().Script(ev);
+}
+
+void TrayClick(HWND hwnd, UINT id, int button, POINT pt) {
+  TrayInput(backend::EventType::TrayButtonDown, hwnd, id, button, pt);
+  TrayInput(backend::EventType::TrayButtonUp, hwnd, id, button, pt);
+}
+
 std::vector<gfx::Pixel> Shown(HWND top, const RECT& area, const RECT& leftOut) {
   RECT origin;
   GetWindowRect(top, &origin);

@@ -29,6 +29,10 @@ void Key(UINT vk, const std::optional<std::string>& text = std::nullopt);
 // without a key of its own.
 void ComposedText(const std::string& utf8);
 void Advance(DWORD ms);
+// Input on the notification-area icon of a window and id: a press, a release or (button
+// 0) a move of the pointer, at a screen point.
+void TrayInput(backend::EventType type, HWND hwnd, UINT id, int button, POINT pt);
+void TrayClick(HWND hwnd, UINT id, int button, POINT pt);
 
 // What the screen got of a top-level window within a screen rectangle, row by row,
 // leaving out the pixels inside `leftOut`.

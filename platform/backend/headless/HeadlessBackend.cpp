@@ -14,12 +14,16 @@ HeadlessBackend* Headless() {
   return dynamic_cast<HeadlessBackend*>(&Current());
 }
 
-HeadlessBackend::HeadlessBackend() { overlay_.Resize(screen_.cx, screen_.cy); }
+HeadlessBackend::HeadlessBackend() {
+  overlay_.Resize(screen_.cx, screen_.cy);
+  shownOverlay_.Resize(screen_.cx, screen_.cy);
+}
 
 void HeadlessBackend::SetScreenSize(int width, int height) {
   std::lock_guard<std::mutex> lock(mutex_);
   screen_ = SIZE{width, height};
   overlay_.Resize(width, height);
+  shownOverlay_.Resize(width, height);
 }
 
 void HeadlessBackend::SetWindowManager(bool running) {
@@ -115,7 +119,9 @@ void HeadlessBackend::Wait(DWORD timeoutMs, const char* waiter) {
     script_.pop_front();
     if (ev.time == 0) ev.time = clock_;
     if (ev.type == EventType::MouseMove || ev.type == EventType::ButtonDown ||
-        ev.type == EventType::ButtonUp || ev.type == EventType::Wheel)
+        ev.type == EventType::ButtonUp || ev.type == EventType::Wheel ||
+        ev.type == EventType::TrayButtonDown || ev.type == EventType::TrayButtonUp ||
+        ev.type == EventType::TrayMouseMove)
       cursorPos_ = ev.pt;
     if (ev.type == EventType::ButtonDown && windowManager_ && !grab_) FocusClicked(ev.pt);
     queue_.push_back(std::move(ev));
@@ -284,7 +290,13 @@ void HeadlessBackend::GrabPointer(HWND hwnd) {
 
 gfx::Surface& HeadlessBackend::DesktopOverlay() { return overlay_; }
 
-void HeadlessBackend::DesktopOverlayChanged(const RECT&) {}
+void HeadlessBackend::DesktopOverlayChanged(const RECT& dirty) {
+  int x0 = std::max(0, static_cast<int>(dirty.left)), y0 = std::max(0, static_cast<int>(dirty.top));
+  int x1 = std::min(overlay_.Width(), static_cast<int>(dirty.right));
+  int y1 = std::min(overlay_.Height(), static_cast<int>(dirty.bottom));
+  for (int y = y0; y < y1; ++y)
+    std::copy(overlay_.Row(y) + x0, overlay_.Row(y) + std::max(x0, x1), shownOverlay_.Row(y) + x0);
+}
 
 bool HeadlessBackend::GetClipboardText(std::string& utf8, size_t* tooLarge) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -415,6 +427,62 @@ void HeadlessBackend::AnswerDrag(HWND hwnd, DWORD effect) {
   answers_.emplace_back(hwnd, effect);
 }
 
+void HeadlessBackend::SetTrayPresent(bool present) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (trayPresent_ == present) return;
+    trayPresent_ = present;
+    trayIcons_.clear();
+  }
+  if (present) RestartTray();
+}
+
+void HeadlessBackend::RestartTray() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!trayPresent_) return;
+    trayIcons_.clear();
+  }
+  Event ev;
+  ev.type = EventType::TrayReset;
+  ev.time = Now();
+  Inject(ev);
+}
+
+std::vector<HeadlessBackend::TrayCall> HeadlessBackend::TrayCalls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return trayCalls_;
+}
+
+void HeadlessBackend::ClearTrayCalls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trayCalls_.clear();
+}
+
+std::vector<TrayIcon> HeadlessBackend::TrayIcons() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return trayIcons_;
+}
+
+bool HeadlessBackend::ShowTrayIcon(const TrayIcon& icon) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trayCalls_.push_back(TrayCall{true, icon.hwnd, icon.id, icon.tip});
+  if (!trayPresent_) return false;
+  auto it = std::find_if(trayIcons_.begin(), trayIcons_.end(),
+                         [&](const TrayIcon& t) { return t.hwnd == icon.hwnd && t.id == icon.id; });
+  if (it != trayIcons_.end())
+    *it = icon;
+  else
+    trayIcons_.push_back(icon);
+  return true;
+}
+
+void HeadlessBackend::RemoveTrayIcon(HWND hwnd, UINT id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trayCalls_.push_back(TrayCall{false, hwnd, id, {}});
+  std::erase_if(trayIcons_, [&](const TrayIcon& t) { return t.hwnd == hwnd && t.id == id; });
+}
+
 const HeadlessBackend::NativeWindow* HeadlessBackend::Native(HWND hwnd) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = windows_.find(hwnd);
@@ -445,9 +513,9 @@ gfx::Surface HeadlessBackend::ComposeScreen() {
       for (int x = 0; x < w.pixels.Width(); ++x)
         screen.Set(w.rect.left + x, w.rect.top + y, w.pixels.Row(y)[x]);
   }
-  for (int y = 0; y < screen.Height() && y < overlay_.Height(); ++y)
-    for (int x = 0; x < screen.Width() && x < overlay_.Width(); ++x)
-      screen.Row(y)[x] ^= overlay_.Row(y)[x];
+  for (int y = 0; y < screen.Height() && y < shownOverlay_.Height(); ++y)
+    for (int x = 0; x < screen.Width() && x < shownOverlay_.Width(); ++x)
+      screen.Row(y)[x] ^= shownOverlay_.Row(y)[x];
   return screen;
 }
 

@@ -80,6 +80,9 @@ class HeadlessBackend : public Backend {
   HWND PointerGrab() const { return grab_; }
   const CursorShape& LastCursor() const { return cursor_; }
 
+  // The desktop overlay as the screen shows it: like a real screen, only the parts
+  // reported changed (when a desktop device context is let go).
+  const gfx::Surface& ShownOverlay() const { return shownOverlay_; }
   gfx::Surface ComposeScreen();
   bool SaveScreenshot(const std::string& path);
   bool SaveWindowShot(HWND hwnd, const std::string& path);
@@ -145,6 +148,25 @@ class HeadlessBackend : public Backend {
   // reported and answered without its text, as the x11 backend does.
   void OfferTooLargeTextFromOutside(size_t size);
 
+  // The notification area: none at first. One that appears, or starts again having
+  // forgotten its icons, reports TrayReset; one that goes takes its icons along.
+  void SetTrayPresent(bool present);
+  void RestartTray();
+  // What the shell asked of it, in order: a shown icon (with its tip) or a removed one.
+  struct TrayCall {
+    bool show;
+    HWND hwnd;
+    UINT id;
+    std::string tip;
+    bool operator==(const TrayCall&) const = default;
+  };
+  std::vector<TrayCall> TrayCalls();
+  void ClearTrayCalls();
+  // The icons shown now, oldest first.
+  std::vector<TrayIcon> TrayIcons();
+  bool ShowTrayIcon(const TrayIcon& icon) override;
+  void RemoveTrayIcon(HWND hwnd, UINT id) override;
+
  private:
   void Raise(HWND hwnd);
   void FocusClicked(POINT pt);
@@ -167,6 +189,7 @@ class HeadlessBackend : public Backend {
   POINT cursorPos_{0, 0};
   CursorShape cursor_;
   gfx::Surface overlay_;
+  gfx::Surface shownOverlay_;
   bool clipboardHasText_ = false;
   std::string clipboard_;
   size_t clipboardTooLarge_ = 0;
@@ -175,6 +198,9 @@ class HeadlessBackend : public Backend {
   size_t over_ = SIZE_MAX;  // the outside window a drag is over
   DWORD accepted_ = 0;
   std::vector<std::pair<HWND, DWORD>> answers_;
+  bool trayPresent_ = false;
+  std::vector<TrayIcon> trayIcons_;
+  std::vector<TrayCall> trayCalls_;
 };
 
 // The installed backend when it is the headless one, else null.

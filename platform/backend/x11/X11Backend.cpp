@@ -118,6 +118,8 @@ X11Backend::X11Backend(Display* dpy, const XVisualInfo& visual)
   // The program's end comes through exit(): the backend itself is never destroyed then.
   static const bool atExit = std::atexit(AtExit) == 0;
   if (atExit) g_running = this;
+  tray_ = std::make_unique<X11Tray>(dpy_, screen_, errors_, [this](Time t) { return ServerToClock(t); });
+  notifier_ = std::make_unique<X11StatusNotifier>(program_invocation_short_name);
   XFlush(dpy_);
 }
 
@@ -138,6 +140,8 @@ X11Backend::~X11Backend() {
   windows_.clear();
   dropTarget_.reset();
   dragSource_.reset();
+  notifier_.reset();
+  tray_.reset();
   overlay_.reset();
   cursors_.reset();
   clipboard_.reset();
@@ -145,6 +149,7 @@ X11Backend::~X11Backend() {
   if (!Lost()) {
     if (ownColormap_) XFreeColormap(dpy_, colormap_);
     XDestroyWindow(dpy_, selectionWindow_);
+    if (grabProxy_ != None) XDestroyWindow(dpy_, grabProxy_);
   }
   // Once the connection is lost Xlib sends nothing more; these only free its memory.
   XFreeGC(dpy_, gc_);
@@ -220,6 +225,7 @@ void X11Backend::Pump() {
   clipboard_->CheckDeadlines(now, queue_);
   dropTarget_->CheckDeadlines(now, queue_);
   ReportSettledMoves(now);
+  ProcessStatusNotifier(now);
 }
 
 void X11Backend::Wait(DWORD timeoutMs, const char*) {
@@ -237,8 +243,12 @@ void X11Backend::Wait(DWORD timeoutMs, const char*) {
       int deadline = MsUntilDeadline(Now());
       if (deadline >= 0 && (ms < 0 || deadline < ms)) ms = deadline;
     }
-    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {Lost() ? -1 : ConnectionNumber(dpy_), POLLIN, 0}};
-    int r = poll(fds, 2, ms);
+    int busDeadline = notifier_->MsUntilDeadline();
+    if (busDeadline >= 0 && (ms < 0 || busDeadline < ms)) ms = busDeadline;
+    pollfd fds[3] = {{wakeFd_, POLLIN, 0},
+                     {Lost() ? -1 : ConnectionNumber(dpy_), POLLIN, 0},
+                     {notifier_->Fd(), notifier_->PollEvents(), 0}};
+    int r = poll(fds, 3, ms);
     if (r < 0 && errno != EINTR) return;
     if (fds[0].revents & POLLIN) {
       uint64_t count;
@@ -289,6 +299,7 @@ void X11Backend::Translate(XEvent& xev) {
   DWORD now = Now();
   if (clipboard_->Handle(xev, now, queue_)) return;
   if (dragSource_->Handle(xev, now) || dropTarget_->HandleRead(xev, now, queue_)) return;
+  if (tray_->Handle(xev, queue_)) return;
   if (xev.type == shmCompletion_) {
     const XShmCompletionEvent& c = reinterpret_cast<const XShmCompletionEvent&>(xev);
     if (Native* w = FindX(c.drawable))
@@ -300,6 +311,7 @@ void X11Backend::Translate(XEvent& xev) {
     return;
   }
   Native* w = FindX(xev.xany.window);
+  if (!w && grabProxy_ != None && xev.xany.window == grabProxy_) w = Find(grab_);
   if (!w) return;
   switch (xev.type) {
     case kXExpose: {
@@ -864,12 +876,29 @@ void X11Backend::GrabPointer(HWND hwnd) {
   if (Lost()) return;
   Native* w = Find(hwnd);
   if (w) {
-    bool ok = XGrabPointer(dpy_, w->xid, False,
+    // A window that is not on screen (one living in the notification area, whose icon's
+    // menu runs) cannot hold a grab: a window of the backend's own holds it for it,
+    // and the keys with it, since such a window cannot have the focus either.
+    Window holder = w->xid;
+    if (!w->mapped) {
+      if (grabProxy_ == None) {
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        a.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        grabProxy_ = XCreateWindow(dpy_, root_, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                                   CWOverrideRedirect | CWEventMask, &a);
+        XMapWindow(dpy_, grabProxy_);
+      }
+      holder = grabProxy_;
+      XGrabKeyboard(dpy_, holder, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    }
+    bool ok = XGrabPointer(dpy_, holder, False,
                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                            GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
     grab_ = ok ? hwnd : nullptr;
   } else {
     XUngrabPointer(dpy_, CurrentTime);
+    XUngrabKeyboard(dpy_, CurrentTime);
     grab_ = nullptr;
   }
   XFlush(dpy_);
@@ -927,6 +956,33 @@ void X11Backend::EndDragOut() {
 
 void X11Backend::AnswerDrag(HWND hwnd, DWORD effect) {
   if (!Lost()) dropTarget_->Answer(hwnd, effect);
+}
+
+// ---- Notification area ----
+
+// A StatusNotifierItem while a watcher is on the session bus, else the XEmbed tray.
+bool X11Backend::ShowTrayIcon(const TrayIcon& icon) {
+  if (notifier_->Available()) return notifier_->Show(icon);
+  return !Lost() && tray_->Show(icon);
+}
+
+void X11Backend::RemoveTrayIcon(HWND hwnd, UINT id) {
+  notifier_->Remove(hwnd, id);
+  if (!Lost()) tray_->Remove(hwnd, id);
+}
+
+void X11Backend::ProcessStatusNotifier(DWORD now) {
+  X11StatusNotifier::Change change = notifier_->Process(queue_, now);
+  if (change == X11StatusNotifier::Change::Same) return;
+  // The icons move between the two ways of showing them: whichever shows them now
+  // knows none of them.
+  if (change == X11StatusNotifier::Change::Appeared)
+    tray_->Clear();
+  else if (!tray_->Available())
+    return;
+  Event ev;
+  ev.type = EventType::TrayReset;
+  Post(std::move(ev), nullptr, now, pointer_);
 }
 
 }  // namespace backend

@@ -21,6 +21,8 @@
 #include "backend/x11/X11Image.h"
 #include "backend/x11/X11Keyboard.h"
 #include "backend/x11/X11Overlay.h"
+#include "backend/x11/X11StatusNotifier.h"
+#include "backend/x11/X11Tray.h"
 
 namespace backend {
 
@@ -73,6 +75,8 @@ class X11Backend : public Backend, private X11ErrorSink {
   DWORD DragOutDrop() override;
   void EndDragOut() override;
   void AnswerDrag(HWND hwnd, DWORD effect) override;
+  bool ShowTrayIcon(const TrayIcon& icon) override;
+  void RemoveTrayIcon(HWND hwnd, UINT id) override;
 
  private:
   struct Native {
@@ -124,6 +128,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   void WriteWmState(Native& w);
   void SetTitleProperties(Window xid, const std::string& utf8);
   DWORD ServerToClock(Time t);
+  void ProcessStatusNotifier(DWORD now);
 
   Display* dpy_;
   int screen_;
@@ -147,6 +152,8 @@ class X11Backend : public Backend, private X11ErrorSink {
   std::unique_ptr<X11Overlay> overlay_;
   std::unique_ptr<X11DragSource> dragSource_;
   std::unique_ptr<X11DropTarget> dropTarget_;
+  std::unique_ptr<X11Tray> tray_;
+  std::unique_ptr<X11StatusNotifier> notifier_;
 
   std::map<HWND, std::unique_ptr<Native>> windows_;
   std::unordered_map<Window, Native*> byXid_;
@@ -154,6 +161,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   std::vector<Event> keyEvents_;
   POINT pointer_{};
   HWND grab_ = nullptr;  // the window holding our pointer grab
+  Window grabProxy_ = None;  // holds the grab of a window that is not mapped
   bool haveTimeOffset_ = false;
   DWORD timeOffset_ = 0;
 };

@@ -47,6 +47,8 @@ class AppStartup : public ::testing::Test {
     cwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
     // Started from elsewhere: the settings must not follow the current directory.
     ASSERT_EQ(chdir(elsewhere_.Path().c_str()), 0);
+    // Tests run side by side: each keeps its journal in a folder of its own.
+    ASSERT_TRUE(app_.m_journal.Open(elsewhere_.Path().c_str()));
   }
   void TearDown() override {
     if (app_.m_pMainWnd != nullptr) app_.m_pMainWnd->DestroyWindow();
@@ -100,6 +102,17 @@ TEST_F(AppStartup, StartsANewHistoryWithTheSettingsBesideTheExecutable) {
     docTemplate->GetDocString(part, static_cast<CDocTemplate::DocStringIndex>(i));
     EXPECT_EQ(std::string(part), want[i]) << i;
   }
+}
+
+TEST_F(AppStartup, TheJournalLiesBesideTheSettings) {
+  app_.m_journal.Close(TRUE);
+  std::string journal = ExecutableDirectory() + "Quillet.journal";
+  // The build folder's journal, of no user's history.
+  unlink(journal.c_str());
+  ASSERT_TRUE(app_.InitInstance());
+  EXPECT_TRUE(app_.m_journal.IsOpen());
+  EXPECT_EQ(app_.m_journal.GetFilePath(), journal);
+  app_.m_journal.Close(TRUE);
 }
 
 TEST_F(AppStartup, AnExecutableInAFolderDeeperThanMaxPathKeepsItsSettingsBesideIt) {

@@ -363,7 +363,9 @@ TEST_F(OptionSheet, TheViewPageStaysDrawnWhenAlwaysOnTopIsTickedAndApplied) {
       },
       [&](HWND sheet) {
         afterApply = PageShown(sheet, IDC_TOPMOST);
-        stacking = script::Headless().Stacking();
+        // Of the windows shown (a hidden tooltip may lie anywhere), the sheet must be on top.
+        for (HWND h : script::Headless().Stacking())
+          if (script::Headless().Native(h)->visible) stacking.push_back(h);
         shownSheet = sheet;
         ClickOn(GetDlgItem(sheet, IDCANCEL));
       },

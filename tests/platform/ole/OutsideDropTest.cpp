@@ -151,9 +151,13 @@ TEST_F(OutsideDrop, FilesReachAWindowThatTakesThemAsWmDropFiles) {
   script::Pump();
   EXPECT_EQ(target_.calls, (std::vector<std::string>{"enter 10,20", "leave"}));
   EXPECT_EQ(Answers(), (std::vector<DWORD>{DROPEFFECT_NONE, DROPEFFECT_COPY, DROPEFFECT_COPY}));
+  // The window was given the files, whether the message is still queued or was sent on.
   MSG m;
-  ASSERT_TRUE(PeekMessageA(&m, top_, WM_DROPFILES, WM_DROPFILES, PM_REMOVE));
-  HDROP drop = reinterpret_cast<HDROP>(m.wParam);
+  HDROP drop = nullptr;
+  if (PeekMessageA(&m, top_, WM_DROPFILES, WM_DROPFILES, PM_REMOVE)) drop = reinterpret_cast<HDROP>(m.wParam);
+  for (const testwin::Logged& l : testwin::Log())
+    if (l.hwnd == top_ && l.msg == WM_DROPFILES) drop = reinterpret_cast<HDROP>(l.wParam);
+  ASSERT_NE(drop, nullptr);
   ASSERT_EQ(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0), 2u);
   char name[MAX_PATH];
   DragQueryFileA(drop, 0, name, sizeof name);
@@ -167,11 +171,13 @@ TEST_F(OutsideDrop, FilesReachAWindowThatTakesThemAsWmDropFiles) {
   DragFinish(drop);
 
   // A window that takes neither refuses.
+  int delivered = testwin::Count(top_, WM_DROPFILES);
   DragAcceptFiles(top_, FALSE);
   Drag(backend::EventType::DragOver, 120, 250, false, true);
   Drag(backend::EventType::DragLeave, 0, 0, false, true);
   script::Pump();
   EXPECT_EQ(Answers().back(), static_cast<DWORD>(DROPEFFECT_NONE));
+  EXPECT_EQ(testwin::Count(top_, WM_DROPFILES), delivered);
   EXPECT_FALSE(PeekMessageA(&m, top_, WM_DROPFILES, WM_DROPFILES, PM_REMOVE));
 }
 
