@@ -2,10 +2,10 @@
 
 #include <iterator>
 
+#include "base/mbstring.h"
 #include "base/winbase.h"
 #include "gdi/wingdi.h"
 #include "framework/Wnd.h"
-#include "base/mbstring.h"
 #include "ole/DropTracker.h"
 #include "ole/OleDataObject.h"
 #include "ole/OleDropSource.h"
@@ -171,7 +171,7 @@ HRESULT Drag::Run(DWORD* effect) {
     if (q == DRAGDROP_S_DROP) {
       result = DRAGDROP_S_DROP;
       if (!(effect_ & ~DROPEFFECT_SCROLL)) tracker_.Leave();
-      else if (outside_) done = backend::Current().DragOutDrop();
+      else if (outside_) done = backend::Current().DragOutDrop() & allowed_;
       else done = tracker_.Drop();
       break;
     }

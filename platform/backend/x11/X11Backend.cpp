@@ -114,7 +114,8 @@ X11Backend::X11Backend(Display* dpy, const XVisualInfo& visual)
                                           DisplayHeight(dpy_, screen_), errors_);
   dragSource_ = std::make_unique<X11DragSource>(dpy_, atoms_, root_, selectionWindow_, *clipboard_,
                                                 [this](Window xid) { return FindX(xid) != nullptr; });
-  dropTarget_ = std::make_unique<X11DropTarget>(dpy_, atoms_, root_);
+  dropTarget_ = std::make_unique<X11DropTarget>(
+      dpy_, atoms_, root_, [this](Window w, int delta) { clipboard_->Watch(w, delta); });
   // The program's end comes through exit(): the backend itself is never destroyed then.
   static const bool atExit = std::atexit(AtExit) == 0;
   if (atExit) g_running = this;
@@ -297,8 +298,11 @@ void X11Backend::PostFocus(Native& w, bool in, DWORD time) {
 void X11Backend::Translate(XEvent& xev) {
   if (XFilterEvent(&xev, None)) return;
   DWORD now = Now();
+  // A drop's reads are no clipboard's; a drag source's end is seen before the
+  // clipboard takes it.
+  if (dropTarget_->HandleRead(xev, now, queue_)) return;
   if (clipboard_->Handle(xev, now, queue_)) return;
-  if (dragSource_->Handle(xev, now) || dropTarget_->HandleRead(xev, now, queue_)) return;
+  if (dragSource_->Handle(xev, now)) return;
   if (tray_->Handle(xev, queue_)) return;
   if (xev.type == shmCompletion_) {
     const XShmCompletionEvent& c = reinterpret_cast<const XShmCompletionEvent&>(xev);

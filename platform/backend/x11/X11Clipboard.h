@@ -43,6 +43,10 @@ class X11Clipboard {
   bool GetText(std::string& utf8, size_t* tooLarge, DWORD now, std::deque<Event>& out);
   bool SetText(const std::string& utf8);
   bool Owning() const { return owned_ != nullptr; }
+  // Another window's end is watched (StructureNotify) while anyone counts on it: the
+  // clipboard for its owners, the drop target for a drag's source. The clipboard makes
+  // every selection of input on other clients' windows, so none undoes another.
+  void Watch(Window w, int delta);
   // At the end: the text this process owns goes to a clipboard manager when one runs
   // (SAVE_TARGETS), waiting at most kHandOverMs while it reads the text.
   void HandOver();
@@ -102,7 +106,6 @@ class X11Clipboard {
   void Release(Read& read, bool clean);
   void CancelReads();
   bool OwnerGone(Window owner);
-  void Watch(Window w, int delta);
   void SelectFor(Window w);
   void Serve(const XSelectionRequestEvent& req, DWORD now);
   bool Answer(Window requestor, Atom property, Atom target, Atom selection, DWORD now);

@@ -7,8 +7,9 @@
 #include "backend/x11/X11Xdnd.h"
 
 namespace backend {
-X11DropTarget::X11DropTarget(Display* dpy, const X11Atoms& atoms, Window root)
-    : dpy_(dpy), atoms_(atoms), root_(root) {}
+X11DropTarget::X11DropTarget(Display* dpy, const X11Atoms& atoms, Window root,
+                             std::function<void(Window, int)> watch)
+    : dpy_(dpy), atoms_(atoms), root_(root), watch_(std::move(watch)) {}
 
 X11DropTarget::~X11DropTarget() { End(nullptr); }
 
@@ -111,6 +112,7 @@ void X11DropTarget::Enter(const XClientMessageEvent& m, Window xid, HWND hwnd,
     if (offered(a)) s->textTargets.push_back(a);
   s->offer.text = !s->textTargets.empty();
   s->offer.files = offered(atoms_.URI_LIST);
+  watch_(s->source, 1);
   session_ = std::move(s);
 }
 
@@ -176,6 +178,10 @@ bool X11DropTarget::Reading() const {
 
 bool X11DropTarget::HandleRead(const XEvent& ev, DWORD now, std::deque<Event>& out) {
   if (!session_) return false;
+  if (ev.type == DestroyNotify && ev.xdestroywindow.window == session_->source) {
+    End(&out);
+    return false;
+  }
   for (Read* r : {&session_->text, &session_->files}) {
     if (!r->reader || !r->reader->Owns(ev)) continue;
     r->reader->Feed(ev, now);
@@ -244,6 +250,7 @@ void X11DropTarget::End(std::deque<Event>* out) {
   Session& s = *session_;
   if (out && s.positioned && !s.dropReported) out->push_back(Report(EventType::DragLeave, X11MonotonicMs()));
   if (s.owed > 0 && s.hwnd) stale_[s.hwnd] += s.owed;
+  watch_(s.source, -1);
   for (Read* r : {&s.text, &s.files}) {
     r->reader.reset();
     if (r->window != None) XDestroyWindow(dpy_, r->window);

@@ -8,6 +8,7 @@
 #include "backend/x11/X11Xlib.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,7 +21,9 @@ namespace backend {
 
 class X11DropTarget {
  public:
-  X11DropTarget(Display* dpy, const X11Atoms& atoms, Window root);
+  // `watch` counts a window whose end is to be seen (+1) or no longer (-1).
+  X11DropTarget(Display* dpy, const X11Atoms& atoms, Window root,
+                std::function<void(Window, int)> watch);
   ~X11DropTarget();
   X11DropTarget(const X11DropTarget&) = delete;
   X11DropTarget& operator=(const X11DropTarget&) = delete;
@@ -29,7 +32,8 @@ class X11DropTarget {
   // A message sent to the native window `xid` of `hwnd`; true when it is one of XDND.
   bool Handle(const XClientMessageEvent& m, Window xid, HWND hwnd, DWORD now,
               std::deque<Event>& out);
-  // The answers and chunks of a drop being read.
+  // The answers and chunks of a drop being read; and the end of a drag's source, which
+  // counts as its leaving (not taken: others may watch that window too).
   bool HandleRead(const XEvent& ev, DWORD now, std::deque<Event>& out);
   // As Backend::AnswerDrag.
   void Answer(HWND hwnd, DWORD effect);
@@ -77,6 +81,7 @@ class X11DropTarget {
   Display* dpy_;
   const X11Atoms& atoms_;
   Window root_;
+  std::function<void(Window, int)> watch_;
   std::unique_ptr<Session> session_;
   // Answers still due to events of drags that have ended, by window: they are not
   // taken for the next drag's.

@@ -38,7 +38,14 @@ class OtherDrag {
     source_ = XCreateSimpleWindow(in_.Dpy(), DefaultRootWindow(in_.Dpy()), 0, 0, 1, 1, 0, 0, 0);
     in_.Sync();
   }
-  ~OtherDrag() { XDestroyWindow(in_.Dpy(), source_); in_.Sync(); }
+  ~OtherDrag() { Vanish(); }
+  // The source's window goes, as when its program ends mid-drag.
+  void Vanish() {
+    if (source_ == None) return;
+    XDestroyWindow(in_.Dpy(), source_);
+    source_ = None;
+    in_.Sync();
+  }
 
   void Send(const char* type, long l1 = 0, long l2 = 0, long l3 = 0, long l4 = 0) {
     XEvent ev{};
@@ -122,6 +129,20 @@ TEST(X11Dnd, AnotherProgramsDragBecomesEventsAndTheAnswersGoBack) {
   Be().AnswerDrag(w.Hwnd(), 0);
   EXPECT_EQ(drag.Statuses(2), (std::vector<std::string>{"1 XdndActionMove", "0 None"}));
   drag.Send("XdndLeave");
+  std::vector<Event> left = DragEvents(2000, 1);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].type, EventType::DragLeave);
+}
+
+TEST(X11Dnd, ASourceThatGoesEndsItsDragAsALeave) {
+  TestWindow w(14, RECT{100, 100, 400, 300});
+  ASSERT_TRUE(w.ShowAndWait(false));
+  OtherDrag drag(w.Xid());
+  drag.Enter(5, "UTF8_STRING");
+  drag.Position(150, 160);
+  ASSERT_EQ(DragEvents(2000, 1).size(), 1u);
+  Be().AnswerDrag(w.Hwnd(), backend::kDragCopy);
+  drag.Vanish();
   std::vector<Event> left = DragEvents(2000, 1);
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].type, EventType::DragLeave);
