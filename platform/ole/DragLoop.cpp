@@ -159,8 +159,15 @@ HRESULT Drag::Run(DWORD* effect) {
   keys_ = DragKeyState();
   backend::Current().BeginDragOut(OfferOf(data_));
   // The target is asked again at this pace while the pointer rests, so that it can
-  // scroll.
-  UINT_PTR tick = SetTimer(nullptr, 0, DD_DEFSCROLLINTERVAL, nullptr);
+  // scroll. The timer and the drag to other programs end with the loop, however it ends.
+  struct Ticks {
+    UINT_PTR id = SetTimer(nullptr, 0, DD_DEFSCROLLINTERVAL, nullptr);
+    ~Ticks() {
+      KillTimer(nullptr, id);
+      backend::Current().EndDragOut();
+    }
+  } ticks;
+  const UINT_PTR tick = ticks.id;
 
   bool escape = false, ask = true;
   HRESULT result = DRAGDROP_S_CANCEL;
@@ -207,8 +214,6 @@ HRESULT Drag::Run(DWORD* effect) {
     if (keys != keys_) ask = true;
     keys_ = keys;
   }
-  KillTimer(nullptr, tick);
-  backend::Current().EndDragOut();
   if (capture && GetCapture() == capture) ReleaseCapture();
   SetCursor(savedCursor);
   if (effect) *effect = done;

@@ -378,6 +378,8 @@ TEST_F(UserInput, TheApplicationKeyAndShiftF10AskForTheContextMenuWithoutAPoint)
     }
     EXPECT_EQ(keyMenus, c.keyMenus);
   }
+  // The handler holds this test's locals.
+  testwin::SetHandler(nullptr);
 }
 
 // When the active window goes away (hidden or destroyed), its owner takes over, as after
