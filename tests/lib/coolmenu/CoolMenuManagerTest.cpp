@@ -1,4 +1,4 @@
-// Owner-opened popups of a frame: images beside the items, embossed when disabled,
+// Owner-drawn popups of a frame: images beside the items, embossed when disabled,
 // accelerator names right-aligned, 3D check marks, access keys matched by the manager,
 // and the items back to plain text when the menu loop ends.
 #include <gtest/gtest.h>
@@ -555,7 +555,7 @@ TEST_F(CoolMenus, OpeningAndClosingAPopupLeavesNothingBehind) {
   UINT toolbars[] = {kToolbar, kSharing};
   ASSERT_TRUE(manager_.LoadToolbars(toolbars, 2));
   // Every kind of item: images, disabled ones embossed, accelerator names, check marks
-  // opened from the system's bitmap and from the radio dot, separators.
+  // drawn from the system's bitmap and from the radio dot, separators.
   HMENU menu = CreatePopupMenu();
   const UINT ids[] = {ID_NEW, ID_OPEN, ID_DEL, ID_MORE, ID_CUT, ID_QUIT, ID_CHAR, ID_CHECKED, ID_RADIO, ID_PLAIN};
   for (int i = 0; i < 20; ++i) {
