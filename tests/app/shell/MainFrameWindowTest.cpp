@@ -340,3 +340,22 @@ TEST_F(MainFramePlacement, TheFirstActivationOpensTheFrameAsItWasClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+class MainFrameBars : public frametest::FrameTest {};
+
+TEST_F(MainFrameBars, ABarHiddenWhenTheFrameClosedIsHiddenAtTheNextStart) {
+  Start("[General]\nAppWindow=20,30\nAppWindowSize=640,480\n");
+  ASSERT_TRUE(Frame()->m_wndToolBar.IsWindowVisible());
+  Frame()->ShowControlBar(&Frame()->m_wndToolBar, FALSE, FALSE);
+  Frame()->SendMessage(WM_CLOSE);
+  script::Pump();
+  Quit();
+  g_bFirstActivation = TRUE;
+  app_ = std::make_unique<frametest::TestApp>(IniPath());
+  Start(nullptr);
+  EXPECT_FALSE(Frame()->m_wndToolBar.IsWindowVisible());
+}
+
+}  // namespace
