@@ -55,7 +55,9 @@ status_text() {
   convert "$E2E_TMP/screen.png" -crop "$(( WIDTH / 2 ))x14+$(( X + 4 ))+$(( Y + HEIGHT - 20 ))" ppm:- | md5sum
 }
 status_changed() { shot; [ "$(status_text)" != "$1" ]; }
-# A tooltip: a patch of the info background colour below the pointer.
+# A tooltip below the pointer: a box framed in the info text colour, wholly filled with
+# the info background and the ink of its text (smoothed: blends of the two), at least
+# one line of text high.
 tooltip_shown() {
   shot
   python3 - "$E2E_TMP/screen.png" $((BX + COPY_X - 40)) $((BY + 22)) <<'PY'
@@ -64,9 +66,25 @@ x0, y0 = int(sys.argv[2]), int(sys.argv[3])
 ppm = subprocess.run(["convert", sys.argv[1], "-crop", f"200x60+{x0}+{y0}", "+repage", "ppm:-"],
                      capture_output=True, check=True).stdout
 parts = ppm.split(maxsplit=4)
-data = parts[4]
-n = sum(1 for i in range(0, len(data) - 2, 3) if data[i:i + 3] == bytes((255, 255, 225)))
-sys.exit(0 if n > 100 else 1)
+w, h, data = int(parts[1]), int(parts[2]), parts[4]
+px = lambda x, y: bytes(data[3 * (y * w + x):3 * (y * w + x) + 3])
+back, ink = bytes((255, 255, 225)), bytes((0, 0, 0))
+cells = [(x, y) for y in range(h) for x in range(w) if px(x, y) == back]
+if not cells:
+    sys.exit(1)
+left, right = min(x for x, _ in cells), max(x for x, _ in cells)
+top, bottom = min(y for _, y in cells), max(y for _, y in cells)
+inside = [px(x, y) for y in range(top, bottom + 1) for x in range(left, right + 1)]
+frame = [px(x, top - 1) for x in range(left, right + 1)] + [px(x, bottom + 1) for x in range(left, right + 1)] + \
+        [px(left - 1, y) for y in range(top, bottom + 1)] + [px(right + 1, y) for y in range(top, bottom + 1)] \
+    if left > 0 and top > 0 and right + 1 < w and bottom + 1 < h else [None]
+blend = lambda c: c[0] == c[1] and round(c[0] * 225 / 255) - 2 <= c[2] <= round(c[0] * 225 / 255) + 2
+inked = sum(1 for c in inside if c != back)
+ok = bottom - top + 1 >= 10 and right - left + 1 >= 10 and all(c == ink for c in frame) and \
+     inked >= 20 and all(blend(c) for c in inside)
+print(f"tooltip box {right - left + 3}x{bottom - top + 3} at {x0 + left - 1},{y0 + top - 1}, {inked} ink pixels",
+      file=sys.stderr)
+sys.exit(0 if ok else 1)
 PY
 }
 

@@ -2,6 +2,7 @@
 // accelerator names right-aligned, 3D check marks, access keys matched by the manager,
 // and the items back to plain text when the menu loop ends.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <deque>
@@ -14,6 +15,7 @@
 #include "base/Module.h"
 #include "framework/FrameWnd.h"
 #include "framework/WinApp.h"
+#include "user/HandleCounts.h"
 #include "vantle.h"
 
 namespace {
@@ -125,6 +127,21 @@ std::vector<PlainItem> Items(HMENU menu) {
 }
 
 HWND PopupWindow() { return FindWindowA("#32768", nullptr); }
+
+// A system colour changed for the scope.
+class SysColour {
+ public:
+  SysColour(int index, COLORREF colour) : index_(index), old_(GetSysColor(index)) {
+    SetSysColors(1, &index_, &colour);
+  }
+  ~SysColour() { SetSysColors(1, &index_, &old_); }
+  SysColour(const SysColour&) = delete;
+  SysColour& operator=(const SysColour&) = delete;
+
+ private:
+  INT index_;
+  COLORREF old_;
+};
 
 class CoolMenus : public ::testing::Test {
  protected:
@@ -361,6 +378,91 @@ TEST_F(CoolMenus, AHighlightedItemWithoutABoxIsHighlightedFromItsLeftEdge) {
   DestroyMenu(menu);
 }
 
+TEST_F(CoolMenus, SelectedCheckedAndDisabledItemsAndTextsWithTheirOwnTab) {
+  UINT toolbars[] = {kToolbar};
+  ASSERT_TRUE(manager_.LoadToolbars(toolbars, 1));
+  // The classic scheme's light colour is the menu's: told apart here.
+  SysColour light(COLOR_3DLIGHT, RGB(224, 224, 160));
+  HMENU menu = CreatePopupMenu();
+  AppendMenuA(menu, MF_STRING | MF_CHECKED, ID_DEL, "&Delete");
+  AppendMenuA(menu, MF_STRING | MF_GRAYED, ID_OPEN, "&Open");
+  AppendMenuA(menu, MF_STRING, ID_NEW, "&New");
+  AppendMenuA(menu, MF_STRING, ID_NEW, "&New\tCtrl+Old");
+  AppendMenuA(menu, MF_STRING, ID_PLAIN, "&Plain");
+  AppendMenuA(menu, MF_STRING, ID_PLAIN, "&Plain\tF9");
+  AppendMenuA(menu, MF_STRING, ID_NONE, "\tF9");
+  const int box = manager_.m_sizeButton.cx;
+  auto boxOf = [&](const RECT& r) { return RECT{r.left, r.top, r.left + box, r.bottom}; };
+  auto textOf = [&](const RECT& r) { return RECT{r.left + box + 1, r.top, r.right, r.bottom}; };
+  // The pixels of an item's text area, to compare two items' drawing.
+  auto textPixels = [&](int i) {
+    RECT r = textOf(ItemRect(menu, i));
+    std::vector<gfx::Pixel> px;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) px.push_back(Pixels().At(x, y));
+    return px;
+  };
+  int emboss = 0;  // highlight-coloured pixels of the disabled, selected item's text
+  auto disabledSelected = [&] {
+    RECT gray = ItemRect(menu, 1);
+    RECT text = textOf(gray);
+    EXPECT_EQ(Pixels().At(gray.left + box + 1, gray.top + 1), Sys(COLOR_HIGHLIGHT));
+    EXPECT_EQ(Count(boxOf(gray), Px(kBlue)), 0);
+    EXPECT_GT(Count(text, Sys(COLOR_GRAYTEXT)), 10);
+    emboss = Count(text, Sys(COLOR_BTNHIGHLIGHT));
+  };
+
+  script::Headless().ScriptRun([&] {
+    // Checked, not selected: the image on the light colour.
+    RECT b = boxOf(ItemRect(menu, 0));
+    EXPECT_GT(Count(b, Px(kGreen)), 50);
+    EXPECT_GT(Count(b, Sys(COLOR_3DLIGHT)), 50);
+  });
+  script::Key(VK_DOWN);
+  script::Headless().ScriptRun([&] {
+    // Checked and selected: the image on the menu colour, the box still sunken (shadow
+    // at the top left, highlight at the bottom right), the highlight one pixel after it.
+    RECT del = ItemRect(menu, 0);
+    RECT b = boxOf(del);
+    int top = b.top + (del.bottom - del.top - manager_.m_sizeButton.cy) / 2;
+    int bottom = top + manager_.m_sizeButton.cy - 1;
+    EXPECT_GT(Count(b, Px(kGreen)), 50);
+    EXPECT_EQ(Count(b, Sys(COLOR_3DLIGHT)), 0);
+    EXPECT_EQ(Pixels().At(b.left + 3, b.top + (del.bottom - del.top) / 2), Sys(COLOR_MENU));
+    EXPECT_EQ(Pixels().At(b.left + 5, top), Sys(COLOR_BTNSHADOW));
+    EXPECT_EQ(Pixels().At(b.left, top + 5), Sys(COLOR_BTNSHADOW));
+    EXPECT_EQ(Pixels().At(b.left + 5, bottom), Sys(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(Pixels().At(b.right - 1, top + 5), Sys(COLOR_BTNHIGHLIGHT));
+    EXPECT_NE(Pixels().At(b.right, del.top + 1), Sys(COLOR_HIGHLIGHT));
+    EXPECT_EQ(Pixels().At(b.right + 1, del.top + 1), Sys(COLOR_HIGHLIGHT));
+
+    // A text's own shortcut gives way to the accelerator's name, or goes when there is
+    // none; a text that begins with its tab shows nothing.
+    EXPECT_TRUE(textPixels(3) == textPixels(2));
+    EXPECT_TRUE(textPixels(5) == textPixels(4));
+    EXPECT_EQ(Count(textOf(ItemRect(menu, 6)), Sys(COLOR_MENUTEXT)), 0);
+    EXPECT_GE(Columns(textOf(ItemRect(menu, 3)), Sys(COLOR_MENUTEXT)).second, ItemRect(menu, 3).right - box - 3);
+  });
+  script::Key(VK_DOWN);
+  script::Headless().ScriptRun(disabledSelected);
+  script::Key(VK_ESCAPE);
+  TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, frame_->m_hWnd, nullptr);
+  // Gray on the highlight reads without the highlight copy under it.
+  EXPECT_EQ(emboss, 0);
+
+  // Where the gray equals the highlight, the text is embossed as when not selected.
+  {
+    SysColour gray(COLOR_GRAYTEXT, GetSysColor(COLOR_HIGHLIGHT));
+    script::Key(VK_DOWN);
+    script::Key(VK_DOWN);
+    script::Headless().ScriptRun(disabledSelected);
+    script::Key(VK_ESCAPE);
+    TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, frame_->m_hWnd, nullptr);
+  }
+  EXPECT_GT(emboss, 10);
+  DestroyMenu(menu);
+}
+
 TEST_F(CoolMenus, AccessKeysAreMatchedByTheManagerDoubleByteOnesIncluded) {
   HMENU menu = CreatePopupMenu();
   AppendMenuA(menu, MF_STRING, 1, "&Save");
@@ -446,6 +548,48 @@ TEST_F(CoolMenus, ItemsOfOthersAndTheSystemCommandsKeepTheirLook) {
   for (const PlainItem& item : seen)
     EXPECT_EQ((item.type & MFT_OWNERDRAW) != 0, item.id < 0xF000) << item.id;
   counter.HookWindow(static_cast<HWND>(nullptr));
+  DestroyMenu(menu);
+}
+
+TEST_F(CoolMenus, OpeningAndClosingAPopupLeavesNothingBehind) {
+  UINT toolbars[] = {kToolbar, kSharing};
+  ASSERT_TRUE(manager_.LoadToolbars(toolbars, 2));
+  // Every kind of item: images, disabled ones embossed, accelerator names, check marks
+  // drawn from the system's bitmap and from the radio dot, separators.
+  HMENU menu = CreatePopupMenu();
+  const UINT ids[] = {ID_NEW, ID_OPEN, ID_DEL, ID_MORE, ID_CUT, ID_QUIT, ID_CHAR, ID_CHECKED, ID_RADIO, ID_PLAIN};
+  for (int i = 0; i < 20; ++i) {
+    UINT id = ids[i % 10];
+    if (i % 7 == 6) {
+      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    UINT flags = MF_STRING | (i % 5 == 1 ? MF_GRAYED : 0) | (i % 4 == 3 ? MF_CHECKED : 0);
+    AppendMenuA(menu, flags, id, ("&Item " + std::to_string(i)).c_str());
+  }
+  SetMenuItemBitmaps(menu, ID_RADIO, MF_BYCOMMAND, nullptr, CCoolMenuManager::GetMFCDotBitmap());
+  script::Key(VK_DOWN);  // a highlighted item too
+  int opened = 0;
+  auto cycle = [&] {
+    script::Headless().ScriptRun([&] {
+      opened += PopupWindow() != nullptr;
+      EndMenu();
+    });
+    TrackPopupMenu(menu, TPM_RETURNCMD, 100, 100, 0, frame_->m_hWnd, nullptr);
+    app_.OnIdle(1);  // the temporary objects of the handle maps go at idle time
+  };
+  // The first opening makes what lasts: the menu font, the radio dot.
+  cycle();
+  ASSERT_EQ(opened, 1);
+  const user::HandleCounts before = user::CountHandles();
+  const size_t heapBefore = mallinfo2().uordblks;
+  const int kCycles = 10000;
+  for (int i = 0; i < kCycles; ++i) cycle();
+  EXPECT_EQ(opened, kCycles + 1);
+  EXPECT_EQ(user::CountHandles(), before);
+  // The items' records are no handles: one kept per item would be megabytes by now.
+  EXPECT_LT(mallinfo2().uordblks, heapBefore + 16 * 1024);
+  EXPECT_TRUE(manager_.m_menusConverted.IsEmpty());
   DestroyMenu(menu);
 }
 

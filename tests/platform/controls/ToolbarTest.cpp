@@ -352,6 +352,28 @@ TEST_F(Toolbars, ItsTooltipAsksTheParentForEachButtonsText) {
   ti.lpszText = text;
   ASSERT_TRUE(Send(tip, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&ti)));
   EXPECT_EQ(ti.uId, 104u);
+  // The tip is as big as its text with the border and padding, and the text's ink lies
+  // on the info background inside it.
+  HDC dc = GetDC(tip);
+  HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(Send(tip, WM_GETFONT)));
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, "開く", 4, &extent);
+  SelectObject(dc, oldFont);
+  RECT client;
+  GetClientRect(tip, &client);
+  EXPECT_EQ(client.right, extent.cx + 6);
+  EXPECT_EQ(client.bottom, extent.cy + 6);
+  int ink = 0, back = 0;
+  for (int y = 3; y < client.bottom - 3; ++y)
+    for (int x = 3; x < client.right - 3; ++x) {
+      COLORREF c = GetPixel(dc, x, y);
+      ink += c == GetSysColor(COLOR_INFOTEXT);
+      back += c == GetSysColor(COLOR_INFOBK);
+    }
+  ReleaseDC(tip, dc);
+  EXPECT_GT(ink, 20);
+  EXPECT_GT(back, ink);
+  EXPECT_EQ(ink + back, extent.cx * extent.cy);
   // A tool follows its button when the buttons move.
   Send(tb, TB_DELETEBUTTON, 0);
   ti.hwnd = tb;
