@@ -7,3 +7,4 @@
 #include "framestate/FrameStateSaver.h"
 #include "hooks/SubclassWnd.h"
 #include "hyperlink/HyperLink.h"
+#include "menubar/MenuBarElement.h"
