@@ -79,17 +79,18 @@ CMenuBarElement::~CMenuBarElement() = default;
 // ---- The title ----
 
 CMenuTitleElement::CMenuTitleElement(HMENU hMenu, int nPos)
-    : underlineFrom(0, 0), underlineTo(0, 0), hSubMenu(nullptr), nCmdID(0xFFFFFFFF) {
+    : underlineFrom(0, 0), underlineTo(0, 0), hSubMenu(nullptr), nCmdID(0xFFFFFFFF), bDisabled(FALSE) {
   style = MEF_TRACKABLE | MEF_WRAPPABLE;
   char buf[kTextBuffer] = "";
   MENUITEMINFO info{};
   info.cbSize = sizeof info;
-  info.fMask = MIIM_ID | MIIM_TYPE;
+  info.fMask = MIIM_ID | MIIM_TYPE | MIIM_STATE;
   info.dwTypeData = buf;
   info.cch = sizeof buf;
   ::GetMenuItemInfo(hMenu, static_cast<UINT>(nPos), TRUE, &info);
   buf[kTextBuffer - 1] = '\0';
   text = buf;
+  bDisabled = (info.fState & MFS_DISABLED) != 0;
   hSubMenu = ::GetSubMenu(hMenu, nPos);
   if (hSubMenu == nullptr) nCmdID = ::GetMenuItemID(hMenu, nPos);
   size = CSize(MeasureMenuText(text) + kTitlePad, g_cyMenuFont + 2 * g_cyTextMargin);
@@ -118,7 +119,7 @@ void CMenuTitleElement::Draw(CDC* pDC) {
     ::DrawEdge(hDC, &rc, BDR_SUNKENOUTER, BF_RECT);
     dx = 1;
   }
-  const COLORREF clrText = ::GetSysColor((state & MES_INACTIVE) ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
+  const COLORREF clrText = ::GetSysColor((state & MES_INACTIVE) || bDisabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
   const COLORREF clrOld = ::SetTextColor(hDC, clrText);
   const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
   if (state & MES_HORZ) {
@@ -170,6 +171,7 @@ void CMenuTitleElement::Place(int x, int y, BOOL bHorz) {
 }
 
 void CMenuTitleElement::Activate(CWnd* pBar, CWnd* pOwner) {
+  if (bDisabled) return;
   if (hSubMenu == nullptr) {
     pOwner->SendMessage(WM_COMMAND, MAKEWPARAM(nCmdID, 0), reinterpret_cast<LPARAM>(pBar->m_hWnd));
     return;

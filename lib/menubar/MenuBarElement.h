@@ -66,6 +66,8 @@ class VANTLE_API CMenuTitleElement : public CMenuBarElement {
   CPoint underlineTo;
   HMENU hSubMenu;  // NULL for a command item
   UINT nCmdID;     // 0xFFFFFFFF for a popup
+  // A grayed item: drawn gray, it opens no popup and sends no command.
+  BOOL bDisabled;
 };
 
 // The fonts and metrics shared by every menu bar of the process.
