@@ -58,6 +58,15 @@ class MenuBarLayout : public ::testing::Test {
     return rows;
   }
   int TitleHeight() const { return g_cyMenuFont + 2 * g_cyTextMargin; }
+  // The bar's client area in its window's coordinates.
+  CRect Inside() {
+    CRect inside, window;
+    bar_->GetClientRect(&inside);
+    bar_->ClientToScreen(&inside);
+    bar_->GetWindowRect(&window);
+    inside.OffsetRect(-window.left, -window.top);
+    return inside;
+  }
 
   Frame* frame_ = nullptr;
   LayoutBar* bar_ = nullptr;
@@ -81,13 +90,8 @@ TEST_F(MenuBarLayout, TheMenuBarHasTheTopRowOverTheFrameAndTheToolBarTheNext) {
   EXPECT_EQ(RectIn(pane_, frame_).top, RectIn(top, frame_).bottom);
   // One row of titles, with the gripper's room at the left.
   EXPECT_EQ(Rows(), 1);
-  CRect inside;
-  bar_->GetClientRect(&inside);
-  bar_->ClientToScreen(&inside);
-  CRect window;
-  bar_->GetWindowRect(&window);
-  EXPECT_EQ(inside.left - window.left, 7);
-  EXPECT_EQ(inside.Height(), TitleHeight());
+  EXPECT_EQ(Inside().left, 7);
+  EXPECT_EQ(Inside().Height(), TitleHeight());
 }
 
 TEST_F(MenuBarLayout, ANarrowFrameWrapsTheTitlesIntoRowsAndGivesTheClientOneRowLess) {
@@ -128,13 +132,7 @@ TEST_F(MenuBarLayout, DockedAtTheLeftTheTitlesStandInAColumnOfVerticalTextUnderT
   EXPECT_LE(menu.top, dock.top);
   EXPECT_GE(menu.bottom, dock.bottom);
   // The gripper lies across the top, 7 pixels reserved above the titles.
-  CRect inside;
-  bar_->GetClientRect(&inside);
-  bar_->ClientToScreen(&inside);
-  CRect window;
-  bar_->GetWindowRect(&window);
-  EXPECT_EQ(inside.top - window.top, 7);
-  EXPECT_EQ(inside.left, window.left);
+  EXPECT_EQ(Inside().TopLeft(), CPoint(0, 7));
   bar_->SendMessage(WM_NCPAINT, 1);
   CWindowDC dc(bar_);
   EXPECT_EQ(dc.GetPixel(5, 2), GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -165,11 +163,7 @@ TEST_F(MenuBarLayout, FloatingTheBarShowsItsTitleAndCannotBeClosed) {
   EXPECT_EQ(std::string(title), "ﾒﾆｭｰ ﾊﾞｰ");
   EXPECT_TRUE(GetMenuState(GetSystemMenu(pMini->m_hWnd, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
   // No gripper while floating: the titles start at the window's left.
-  CRect inside, window;
-  bar_->GetClientRect(&inside);
-  bar_->ClientToScreen(&inside);
-  bar_->GetWindowRect(&window);
-  EXPECT_EQ(inside.left, window.left);
+  EXPECT_EQ(Inside().left, 0);
   EXPECT_EQ(Rows(), 1);
   // The toolbar has the top row to itself now.
   EXPECT_EQ(RectIn(&frame_->m_wndToolBar, frame_).top, -g_cyBorder2);
