@@ -5,6 +5,7 @@
 #include "framework/ClientDC.h"
 #include "framework/FrameWnd.h"
 #include "framework/MiniFrameWnd.h"
+#include "framework/ModuleChain.h"
 #include "framework/WinApp.h"
 #include "user/inputapi.h"
 
@@ -120,7 +121,9 @@ void CMenuBar::DeleteItems() {
 BOOL CMenuBar::LoadMenuBar(UINT nIDResource) {
   if (m_pDockSite != nullptr && ::GetMenu(m_pDockSite->m_hWnd) != nullptr)
     PostMessage(MB_SET_MENU_NULL, reinterpret_cast<WPARAM>(m_pDockSite->m_hWnd));
-  m_hMenu = ::LoadMenuA(AfxGetInstanceHandle(), MAKEINTRESOURCE(LOWORD(nIDResource)));
+  // From the module that holds it: the program's own, as a rule.
+  LPCTSTR lpszName = MAKEINTRESOURCE(LOWORD(nIDResource));
+  m_hMenu = ::LoadMenuA(AfxFindResourceHandle(lpszName, RT_MENU), lpszName);
   if (m_hMenu == nullptr) return FALSE;
   return InitItems();
 }
