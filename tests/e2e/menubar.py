@@ -5,8 +5,15 @@ and the ink of a stretch of text.
                                                 "v X TOP BOTTOM" (a vertical stripe, a
                                                 bar docked along the top or bottom) or
                                                 "h Y LEFT RIGHT" (a bar at a side)
-  python3 menubar.py ink PNG X Y W H            "LEFT TOP RIGHT BOTTOM COUNT" of the dark
-                                                pixels in the area, or "none"
+  python3 menubar.py ink PNG [X Y W H]          "LEFT TOP RIGHT BOTTOM COUNT" of the dark
+                                                pixels in the area (the whole picture
+                                                without one), or "none"
+  python3 menubar.py titles PNG X Y W H         the same for each title in the area: runs
+                                                of dark columns at least five apart
+  python3 menubar.py covers PNG L T R B REF     the share of REF's dark pixels that are
+                                                dark in the box L T R B of PNG, the two
+                                                laid over each other by their ink's
+                                                top-left corners, a pixel either way
 """
 import subprocess
 import sys
@@ -60,16 +67,46 @@ def ink(pic, x0, y0, w, h):
     return min(xs), min(ys), max(xs) + 1, max(ys) + 1, len(dark)
 
 
+def titles(pic, x0, y0, w, h):
+    cols = [x for x in range(x0, x0 + w) if any(max(pic.px(x, y)) < 96 for y in range(y0, y0 + h))]
+    found, start = [], None
+    for i, x in enumerate(cols):
+        if start is None:
+            start = x
+        if i + 1 == len(cols) or cols[i + 1] - x >= 5:
+            found.append(ink(pic, start, y0, x + 1 - start, h))
+            start = None
+    return found
+
+
+def covers(pic, box, ref):
+    def dark(p, x0, y0, x1, y1):
+        return {(x - x0, y - y0) for y in range(y0, y1) for x in range(x0, x1) if max(p.px(x, y)) < 96}
+
+    r = ink(ref, 0, 0, ref.w, ref.h)
+    if r is None:
+        return 0.0
+    shown = dark(pic, *box)
+    wanted = dark(ref, *r[:4])
+    return max(len(shown & {(x + dx, y + dy) for x, y in wanted}) / len(wanted)
+               for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+
+
 def main():
     what, path = sys.argv[1], sys.argv[2]
     pic = Picture(path)
-    args = [int(a) for a in sys.argv[3:]]
+    args = [int(a) for a in sys.argv[3:7 if what == "covers" else None]]
     if what == "grippers":
         for g in grippers(pic, *args):
             print(*g)
     elif what == "ink":
-        r = ink(pic, *args)
+        r = ink(pic, *(args or [0, 0, pic.w, pic.h]))
         print(*r) if r else print("none")
+    elif what == "covers":
+        print("%.2f" % covers(pic, args[:4], Picture(sys.argv[7])))
+    elif what == "titles":
+        for t in titles(pic, *args):
+            print(*t)
     else:
         sys.exit("unknown question " + what)
 

@@ -4,8 +4,9 @@
 # own menu; Alt+F opens the File menu below its title; Alt, Right, Down opens the Edit
 # menu; Esc twice leaves the bar and the keys reach the list again; its titles are drawn
 # in the Japanese menu font; dragged by its gripper it docks at the left side in a
-# column, floats in a window titled "ﾒﾆｭｰ ﾊﾞｰ", and docks at the top again. Screenshots
-# of each state go to artifacts/.
+# column, floats in a window titled "ﾒﾆｭｰ ﾊﾞｰ", and docks at the top again; a change of
+# the desktop's font (a settings manager's, xsettingsd) reaches its titles at once.
+# Screenshots of each state go to artifacts/.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/capture_lib.sh"
@@ -22,6 +23,9 @@ frame_geometry() { eval "$(xdotool getwindowgeometry --shell "$WID")"; }
 grippers() { shot && $MB grippers "$E2E_TMP/now.png" "$X" "$Y" "$WIDTH" "$HEIGHT"; }
 # vertical_grippers: the vertical grippers (bars docked at the top), top to bottom.
 vertical_grippers() { grippers | awk '$1 == "v"' | sort -n -k3; }
+# titles: the ink of each title in the menu bar's top row, "LEFT TOP RIGHT BOTTOM COUNT".
+# The frame's own dark edge lies 8 pixels from its right.
+titles() { $MB titles "$E2E_TMP/now.png" $((MX + 7)) "$MTOP" $((X + WIDTH - 8 - MX - 7)) $((MBOTTOM - MTOP + 2)); }
 horizontal_grippers() { grippers | awk '$1 == "h"' | sort -n -k2; }
 # popups: "X Y WIDTH HEIGHT" of each popup menu window of the program on show.
 popups() {
@@ -66,6 +70,16 @@ test_menu_bar() {
   # Right below the caption: the frame shows no menu of its own above the bar.
   [ $((MTOP - Y)) -le 30 ] || fail "something lies between the caption and the menu bar"
   screenshot quillet_menubar_docked
+
+  echo "== the titles are drawn in the Japanese menu font"
+  # The menu font's face, ＭＳ Ｐゴシック, is IPAPGothic here; 9 points at 96 dots an inch.
+  convert -density 96 -font "$(fc-match -f '%{file}' IPAPGothic)" -pointsize 9 label:'編集(E)' "$E2E_TMP/edit.png"
+  read -r l t r b _ < <(titles | sed -n 2p)
+  read -r _ _ rr _ < <($MB ink "$E2E_TMP/edit.png")
+  share=$($MB covers "$E2E_TMP/now.png" "$l" "$t" "$r" "$b" "$E2E_TMP/edit.png")
+  echo "編集(E) at $l..$r, $t..$b: $share of the face's own pixels"
+  [ $((r - l)) -ge $((rr - 2)) ] && [ $((r - l)) -le $((rr + 2)) ] || fail "the title is not as wide as in the face"
+  python3 -c "import sys; sys.exit(float('$share') < 0.85)" || fail "the title is not drawn in the face"
 
   echo "== Alt+F opens the File menu below its title"
   keys alt+f
@@ -113,13 +127,51 @@ test_menu_bar() {
   screenshot quillet_menubar_floating
 
   echo "== its window dragged by the caption onto the frame's top docks it again"
+  local height=$((MBOTTOM - MTOP))
   eval "$(xdotool getwindowgeometry --shell "$(floating_window)" | sed 's/^/F/')"
+  # Dropped onto the toolbar's row, which now is the top one: the toolbar keeps it, and
+  # the menu bar gets the next row to itself.
   drag $((FX + 30)) $((FY + 6)) $((X + 40)) $((MTOP + 2))
   wait_until 10 not_floating || fail "the floating window stayed"
   wait_until 10 read_rows || fail "the bars are not back in their rows"
-  echo "menu bar gripper at $MX, $MTOP..$MBOTTOM; toolbar's at $TX, $TTOP..$TBOTTOM"
+  echo "grippers at $MX, $MTOP..$MBOTTOM and $TX, $TTOP..$TBOTTOM"
+  [ $((TBOTTOM - TTOP)) -eq "$height" ] || fail "the menu bar is not back in a row of its own"
   screenshot quillet_menubar_docked_again
 }
 
+# titles_width: from the first title's left to the last one's right.
+titles_width() {
+  shot
+  local first last
+  first=$(titles | awk 'NR == 1 { print $1 }')
+  last=$(titles | awk 'END { print $3 }')
+  echo $((last - first))
+}
+wider_than() { [ "$(titles_width)" -gt "$1" ]; }
+
+test_font_change() {
+  # The desktop's font as a settings manager publishes it (XSETTINGS).
+  printf 'Gtk/FontName "IPAPGothic 9"\n' >"$E2E_TMP/xsettingsd.conf"
+  xsettingsd -c "$E2E_TMP/xsettingsd.conf" >"$E2E_TMP/xsettingsd.log" 2>&1 &
+  local manager=$!
+  track_case "$manager"
+  start_quillet "$(fresh_history font alpha)"
+  wait_until 10 read_rows
+  local before
+  before=$(titles_width)
+  echo "titles $before pixels wide at 9 points"
+  screenshot quillet_menubar_font_before
+  echo "== the desktop's font grows to 13 points: the titles grow with it"
+  printf 'Gtk/FontName "IPAPGothic 13"\n' >"$E2E_TMP/xsettingsd.conf"
+  kill -HUP "$manager"
+  wait_until 10 wider_than $((before * 13 / 10)) || fail "the titles did not follow the font: $(titles_width) pixels"
+  echo "titles $(titles_width) pixels wide at 13 points"
+  screenshot quillet_menubar_font_after
+  # Still a row of its own, the toolbar below it.
+  wait_until 10 read_rows
+  [ "$TTOP" -gt "$MBOTTOM" ] || fail "the toolbar is not below the menu bar"
+}
+
 run_case "the menu bar" test_menu_bar
+run_case "the menu bar follows the desktop's font" test_font_change
 cases_summary

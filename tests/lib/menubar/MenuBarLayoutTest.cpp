@@ -248,6 +248,31 @@ TEST_F(MenuBarLayout, AHiddenMenuBarHasNoRow) {
   EXPECT_EQ(RectIn(&frame_->m_wndToolBar, frame_).top, RectIn(bar_, frame_).bottom - g_cyBorder2);
 }
 
+TEST_F(MenuBarLayout, ASystemFontChangeRebuildsTheTitlesAndTheRows) {
+  NONCLIENTMETRICS ncm{};
+  ncm.cbSize = sizeof ncm;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0));
+  const NONCLIENTMETRICS old = ncm;
+  const int widthBefore = bar_->Element(kFile)->size.cx;
+  const int paneTop = RectIn(pane_, frame_).top;
+  ASSERT_EQ(Rows(), 1);
+  // A font so large that the titles no longer fit in one row of the frame.
+  ncm.lfMenuFont.lfHeight = -40;
+  // Sent to every top-level window, as a change of the desktop's font arrives.
+  ASSERT_TRUE(SystemParametersInfo(SPI_SETNONCLIENTMETRICS, sizeof ncm, &ncm, SPIF_SENDCHANGE));
+  Pump();
+  EXPECT_EQ(g_cyMenuFont, 40);
+  EXPECT_GT(bar_->Element(kFile)->size.cx, 2 * widthBefore);
+  EXPECT_EQ(Rows(), 2);
+  // The frame laid its bars out again: the list moved down by the new row.
+  EXPECT_EQ(RectIn(pane_, frame_).top, paneTop + TitleHeight());
+  ASSERT_TRUE(SystemParametersInfo(SPI_SETNONCLIENTMETRICS, sizeof old, const_cast<NONCLIENTMETRICS*>(&old), SPIF_SENDCHANGE));
+  Pump();
+  EXPECT_EQ(bar_->Element(kFile)->size.cx, widthBefore);
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_EQ(RectIn(pane_, frame_).top, paneTop);
+}
+
 TEST_F(MenuBarLayout, RaisedBordersAreLightAboveAndDarkBelow) {
   struct Case {
     DWORD dwStyle;
