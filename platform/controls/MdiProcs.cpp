@@ -70,14 +70,17 @@ LRESULT DefMDIChildProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if ((client = MdiClient::OfChild(hwnd))) client->ChildSized(hwnd, wParam);
       return r;
     }
-    case WM_SETTEXT:
-    case WM_SHOWWINDOW: {
-      LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-      if (msg == WM_SHOWWINDOW && !wParam && client->Active() == hwnd) {
-        // A hidden child leaves the active place to the next one.
+    case WM_SHOWWINDOW:
+      // A child about to hide leaves the active place to the next one.
+      if (!wParam && client->Active() == hwnd)
         SendMessageA(client->Handle(), WM_MDINEXT, reinterpret_cast<WPARAM>(hwnd), 0);
-      }
-      if ((client = MdiClient::OfChild(hwnd))) client->ChildChanged();
+      break;
+    case WM_SETTEXT:
+    case WM_WINDOWPOSCHANGED: {
+      LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+      bool listed = msg == WM_SETTEXT ||
+                    (reinterpret_cast<WINDOWPOS*>(lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW));
+      if (listed && (client = MdiClient::OfChild(hwnd))) client->ChildChanged();
       return r;
     }
     case WM_CLOSE:
