@@ -214,7 +214,10 @@ TEST_F(FrameworkMdi, CommandsGoToTheActiveChildsViewFirst) {
   // The arrangements are there while a child is.
   struct Probe : CCmdUI {
     BOOL enabled = FALSE;
-    void Enable(BOOL bOn) override { enabled = bOn; }
+    void Enable(BOOL bOn) override {
+      enabled = bOn;
+      CCmdUI::Enable(bOn);
+    }
   } probe;
   probe.m_nID = ID_WINDOW_CASCADE;
   probe.DoUpdate(m_pFrame, TRUE);
