@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "DragScript.h"
 #include "Script.h"
 #include "TestWindow.h"
 #include "framework/MDIChildWnd.h"
@@ -59,22 +60,9 @@ class FullDraggerMdi : public ::testing::Test {
     child_->GetWindowRect(&r);
     return CPoint(r.left + 40, r.top + GetSystemMetrics(SM_CYFRAME) + 8);
   }
-  // Presses on the caption, moves by each offset in turn and releases there (or runs
-  // `end`), `during` after each move.
   void Drag(const std::vector<CPoint>& offsets, std::function<void()> during = nullptr,
             std::function<void()> end = nullptr) {
-    script::Advance(1000);
-    CPoint p = Caption();
-    script::MouseDown(p.x, p.y);
-    CPoint at = p;
-    for (CPoint d : offsets) {
-      at = p + d;
-      script::MouseMove(at.x, at.y);
-      if (during) script::Headless().ScriptRun(during);
-    }
-    if (end) end();
-    else script::MouseUp(at.x, at.y);
-    script::Pump();
+    dragscript::Drag(Caption(), offsets, during, end);
   }
   bool ClipsChildren() const { return (::GetWindowLongPtrA(client_, GWL_STYLE) & WS_CLIPCHILDREN) != 0; }
   static CRect CursorClip() {
