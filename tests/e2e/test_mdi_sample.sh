@@ -22,6 +22,13 @@ field() { last | sed -n "s/.* $1 \([-0-9 ]*\).*/\1/p" | sed 's/ *$//'; }
 click() {
   xdotool mousemove "$1" "$2" click 1
 }
+# maximize TITLE: the active child, by its own maximize button.
+maximize() {
+  local mx my
+  read -r mx my <<<"$(field maxbutton)"
+  click "$mx" "$my"
+  wait_until 10 state_is "active $1 maximized 1 iconic 0 children [0-9]* buttons"
+}
 
 echo "== three texts, the last active"
 wait_until 20 state_is "active テキスト3 maximized 0 iconic 0 children 3"
@@ -38,9 +45,7 @@ done
 screenshot mdi_ctrl_f6
 
 echo "== its maximize button maximizes the active child; the bar shows its buttons"
-read -r mx my <<<"$(field maxbutton)"
-click "$mx" "$my"
-wait_until 10 state_is "active テキスト2 maximized 1 iconic 0 children 3 buttons"
+maximize テキスト2
 last
 screenshot mdi_maximized
 
@@ -52,9 +57,7 @@ last
 screenshot mdi_restored
 
 echo "== maximized again, the bar's minimize button"
-read -r mx my <<<"$(field maxbutton)"
-click "$mx" "$my"
-wait_until 10 state_is "active テキスト2 maximized 1"
+maximize テキスト2
 read -r nx ny _ _ _ _ <<<"$(field buttons)"
 click "$nx" "$ny"
 wait_until 10 state_is "active テキスト2 maximized 0 iconic 1 children 3"
@@ -65,9 +68,7 @@ echo "== another child maximized, the bar's close button closes it; the next one
 xdotool key --window "$WID" ctrl+F6
 wait_until 10 state_is "active テキスト[13] maximized 0 iconic 0"
 closing=$(last | cut -d' ' -f2)
-read -r mx my <<<"$(field maxbutton)"
-click "$mx" "$my"
-wait_until 10 state_is "active $closing maximized 1"
+maximize "$closing"
 read -r _ _ _ _ cx cy <<<"$(field buttons)"
 click "$cx" "$cy"
 wait_until 10 state_is "active テキスト[123] maximized 1 iconic 0 children 2 buttons"
