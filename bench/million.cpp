@@ -1,0 +1,483 @@
+// The history far beyond its usual size, through the program as it runs on the headless
+// backend: a file of 1 000 000 texts of 110 bytes on average opened through the document
+// and the view, and one of 10 000 000 texts of 20 bytes opened and scrolled; sorting,
+// finding and saving the million; a 200 MiB text from another program captured through
+// the clipboard and the view. Besides the time of each, the memory the history takes
+// and the longest time the user-interface thread went without taking a message while
+// the program's own loop ran the operation (another thread posts a message every
+// millisecond, so a long gap is a stall the user would see).
+//
+// Targets: the million opens in under 0.3 s and takes under 1.3 x its bytes + 48 bytes
+// an item; it sorts in under 1 s, finds nothing in under 100 ms and saves in under
+// 200 ms; the 200 MiB capture stalls the loop under 50 ms and peaks under 1.5 x the
+// text; no gap longer than 16 ms except the open.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "backend/headless/HeadlessBackend.h"
+#include "base/mbstring.h"
+#include "controls/scrollbarapi.h"
+#include "controls/commdlgapi.h"
+#include "framework/SingleDocTemplate.h"
+#include "framework/StatusBar.h"
+
+#include "history/QuilletDoc.h"
+#include "listview/QuilletView.h"
+#include "res/resource.h"
+#include "shell/MainFrame.h"
+#include "shell/QuilletApp.h"
+
+namespace {
+
+constexpr int kMillion = 1000000;
+constexpr int kTenMillion = 10000000;
+
+double Now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// ---- Memory ----
+
+double HeapInUse() {
+  struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+// A field of /proc/self/status in bytes.
+double StatusBytes(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  size_t n = std::strlen(field);
+  while (std::getline(in, line))
+    if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
+      return std::atof(line.c_str() + n + 1) * 1024;
+  return -1;
+}
+
+// Makes the peak resident size the current one.
+void ResetPeak() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+}
+
+// ---- History files ----
+
+const char* const kWords[] = {"the", "clipboard", "holds", "a", "line", "of", "text", "copied", "from", "mail",
+                              "会議は", "明日の", "十時から", "報告書", "関数が", "値を", "返す", "ｶﾀｶﾅ",
+                              "meeting", "report", "function", "returns", "value", "key", "table"};
+
+// A text of about `length` bytes, different for every i, never cut inside a character.
+std::string MakeText(int i, int length) {
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%08d", i);
+  std::string s = prefix;
+  unsigned seed = static_cast<unsigned>(i) * 2654435761u;
+  while (static_cast<int>(s.size()) < length) {
+    seed = seed * 1103515245u + 12345u;
+    s += ' ';
+    s += kWords[(seed >> 8) % (sizeof kWords / sizeof kWords[0])];
+  }
+  size_t cut = 0;
+  while (cut < static_cast<size_t>(length) && cut < s.size())
+    cut += _ismbblead(static_cast<unsigned char>(s[cut])) ? 2 : 1;
+  s.resize(std::min(cut, s.size()));
+  return s;
+}
+
+void PutLength(std::string& out, size_t n) {
+  auto put = [&](unsigned long long v, int bytes) {
+    for (int k = 0; k < bytes; ++k) out += static_cast<char>(v >> (8 * k));
+  };
+  if (n < 255) {
+    put(n, 1);
+  } else if (n < 0xFFFE) {
+    put(0xFF, 1);
+    put(n, 2);
+  } else {
+    put(0xFF, 1);
+    put(0xFFFF, 2);
+    put(n, 4);
+  }
+}
+
+struct HistoryFile {
+  std::string path;
+  int count = 0;
+  double textBytes = 0;
+};
+
+// A history file of `count` texts made by `text`, written once per run.
+HistoryFile WriteHistory(const char* name, int count, const std::function<std::string(int)>& text) {
+  HistoryFile file;
+  file.path = std::string("/tmp/") + name + "-" + std::to_string(getpid()) + ".qlt";
+  file.count = count;
+  std::string out;
+  std::string header = "Quillet version 1.00";
+  PutLength(out, header.size());
+  out += header;
+  out += '\xFF';
+  out += '\xFF';
+  for (int k = 0; k < 4; ++k) out += static_cast<char>(static_cast<unsigned>(count) >> (8 * k));
+  for (int i = 0; i < count; ++i) {
+    std::string s = text(i);
+    PutLength(out, s.size());
+    out += s;
+    file.textBytes += static_cast<double>(s.size());
+  }
+  std::ofstream(file.path, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
+  return file;
+}
+
+const HistoryFile& MillionFile() {
+  // 20 to 200 bytes, 110 on average.
+  static HistoryFile file =
+      WriteHistory("million", kMillion, [](int i) { return MakeText((i * 7919) % kMillion, 20 + (i * 37) % 181); });
+  return file;
+}
+
+const HistoryFile& TenMillionFile() {
+  static HistoryFile file = WriteHistory("tenmillion", kTenMillion, [](int i) { return MakeText(i, 20); });
+  return file;
+}
+
+struct Cleanup {
+  ~Cleanup() {
+    for (const char* name : {"million", "tenmillion"})
+      unlink((std::string("/tmp/") + name + "-" + std::to_string(getpid()) + ".qlt").c_str());
+  }
+} g_cleanup;
+
+// ---- The program ----
+
+// Started as it starts, its settings in a folder of its own, the main window shown.
+struct Program {
+  Program() {
+    char szDir[] = "/tmp/millionbenchXXXXXX";
+    if (mkdtemp(szDir) != nullptr) dir = szDir;
+    ini = dir + "/Quillet.ini";
+    std::free(const_cast<char*>(app.m_pszProfileName));
+    app.m_pszProfileName = ::strdup(ini.c_str());
+    app.AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CQuilletDoc), RUNTIME_CLASS(CMainFrame),
+                                              RUNTIME_CLASS(CQuilletView)));
+    app.OnFileNew();
+    pFrame = static_cast<CMainFrame*>(app.m_pMainWnd);
+    pView = static_cast<CQuilletView*>(pFrame->GetActiveView());
+    pDoc = static_cast<CQuilletDoc*>(pView->GetDocument());
+    pFrame->ShowWindow(SW_SHOWNORMAL);
+    pFrame->UpdateWindow();
+    if (backend::HeadlessBackend* pHeadless = backend::Headless()) pHeadless->SetIdleGrace(60000);
+  }
+
+  // An empty history with nothing to undo, as at the start.
+  void Empty() {
+    pView->ResetContent();
+    pView->ClearHistory();
+    pDoc->SetModifiedFlag(FALSE);
+  }
+
+  // Opens the file into an empty history and shows it; the seconds it took.
+  double Open(const HistoryFile& file) {
+    double t0 = Now();
+    BOOL bOpened = pDoc->OnOpenDocument(file.path.c_str());
+    pDoc->SetPathName(file.path.c_str(), FALSE);
+    pFrame->UpdateWindow();
+    pView->UpdateWindow();
+    double t = Now() - t0;
+    return bOpened && pView->GetCount() == file.count ? t : -1;
+  }
+
+  std::string dir = "/tmp";
+  std::string ini;
+  CQuilletApp app;
+  CMainFrame* pFrame = nullptr;
+  CQuilletView* pView = nullptr;
+  CQuilletDoc* pDoc = nullptr;
+};
+
+Program& TheProgram() {
+  static Program* p = new Program;
+  return *p;
+}
+
+// The program's loop, as the application runs it, until `done`: the longest time
+// between two messages taken, in seconds. Another thread posts a message to a window of
+// its own every millisecond, so the queue never stays empty for long.
+LRESULT CALLBACK TickProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HWND TickWindow() {
+  static HWND hwnd = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = TickProc;
+    wc.lpszClassName = "MillionBenchTick";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, "MillionBenchTick", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  }();
+  return hwnd;
+}
+
+struct LoopRun {
+  double longestGap = 0;
+  double total = 0;
+  bool done = false;
+};
+
+LoopRun RunLoopUntil(Program& p, const std::function<bool()>& done, double timeout) {
+  HWND hTick = TickWindow();
+  std::atomic<bool> stop{false};
+  std::thread ticker([&] {
+    while (!stop.load()) {
+      PostMessageA(hTick, WM_APP, 0, 0);
+      timespec ts{0, 1000000};
+      nanosleep(&ts, nullptr);
+    }
+  });
+  LoopRun run;
+  CWinApp& app = p.app;
+  BOOL bIdle = TRUE;
+  LONG lIdleCount = 0;
+  double start = Now(), last = start;
+  while (!(run.done = done()) && last - start < timeout) {
+    MSG msg;
+    while (bIdle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+      if (!app.OnIdle(lIdleCount++)) bIdle = FALSE;
+    if (!app.PumpMessage()) break;
+    if (app.IsIdleMessage(&app.m_msgCur)) {
+      bIdle = TRUE;
+      lIdleCount = 0;
+    }
+    double now = Now();
+    run.longestGap = std::max(run.longestGap, now - last);
+    last = now;
+  }
+  run.total = last - start;
+  stop = true;
+  ticker.join();
+  // What the ticker left behind.
+  MSG msg;
+  while (::PeekMessageA(&msg, hTick, WM_APP, WM_APP, PM_REMOVE)) {
+  }
+  return run;
+}
+
+void ReportLoop(benchmark::State& state, const LoopRun& run) {
+  if (!run.done) state.SkipWithError("the operation did not end within the time allowed");
+  state.SetIterationTime(run.total);
+  state.counters["longest_gap_ms"] = run.longestGap * 1000;
+}
+
+CString MessagePane(Program& p) { return p.pFrame->m_wndStatusBar.GetPaneText(0); }
+
+// ---- The million ----
+
+void BM_OpenMillion(benchmark::State& state) {
+  Program& p = TheProgram();
+  const HistoryFile& file = MillionFile();
+  double heapPerItem = 0, rssPerItem = 0, seconds = 0;
+  bool first = true;
+  for (auto _ : state) {
+    p.Empty();
+    malloc_trim(0);
+    double heap = HeapInUse(), rss = StatusBytes("VmRSS");
+    double t = p.Open(file);
+    if (t < 0) {
+      state.SkipWithError("the file did not open whole");
+      return;
+    }
+    state.SetIterationTime(t);
+    seconds = t;
+    if (first) {
+      heapPerItem = (HeapInUse() - heap) / file.count;
+      rssPerItem = (StatusBytes("VmRSS") - rss) / file.count;
+      first = false;
+    }
+  }
+  double bytesPerItem = file.textBytes / file.count;
+  state.counters["text_bytes_per_item"] = bytesPerItem;
+  state.counters["heap_per_item"] = heapPerItem;
+  state.counters["rss_per_item"] = rssPerItem;
+  state.counters["target_per_item"] = 1.3 * bytesPerItem + 48;
+  state.counters["heap_MiB"] = heapPerItem * file.count / 1048576;
+  state.counters["last_s"] = seconds;
+}
+BENCHMARK(BM_OpenMillion)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The undoable sort as the user asks for it, through the program's loop.
+void BM_SortMillion(benchmark::State& state) {
+  Program& p = TheProgram();
+  const HistoryFile& file = MillionFile();
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.Empty();
+    p.Open(file);
+    DWORD nChanges = p.pView->GetChangeCount();
+    state.ResumeTiming();
+    p.pFrame->PostMessage(WM_COMMAND, state.range(0) ? ID_EDIT_SORT_ASCENDING : ID_EDIT_SORT_DESCENDING);
+    ReportLoop(state, RunLoopUntil(p, [&] { return p.pView->GetChangeCount() != nChanges; }, 60));
+  }
+}
+BENCHMARK(BM_SortMillion)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The find dialog's request for a text no item holds: every item is tried.
+void BM_FindNothingInMillion(benchmark::State& state) {
+  Program& p = TheProgram();
+  const HistoryFile& file = MillionFile();
+  if (p.pView->GetCount() != file.count) {
+    p.Empty();
+    p.Open(file);
+  }
+  static const UINT nFindMessage = ::RegisterWindowMessageA(FINDMSGSTRING);
+  char szWhat[] = "履歴 of nothing";
+  FINDREPLACEA record{};
+  record.lStructSize = sizeof record;
+  record.Flags = FR_DOWN | FR_FINDNEXT | static_cast<DWORD>(state.range(0));
+  record.lpstrFindWhat = szWhat;
+  for (auto _ : state) {
+    p.pFrame->SetMessageText("");
+    p.pView->PostMessage(nFindMessage, 0, reinterpret_cast<LPARAM>(&record));
+    ReportLoop(state, RunLoopUntil(p, [&] { return MessagePane(p) == "見つかりませんでした"; }, 60));
+  }
+}
+BENCHMARK(BM_FindNothingInMillion)->Arg(0)->Arg(FR_MATCHCASE)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// File Save as the user asks for it.
+void BM_SaveMillion(benchmark::State& state) {
+  Program& p = TheProgram();
+  const HistoryFile& file = MillionFile();
+  if (p.pView->GetCount() != file.count) {
+    p.Empty();
+    p.Open(file);
+  }
+  std::string path = p.dir + "/saved.qlt";
+  // Gone, the file would be asked for a name again.
+  std::ofstream(path).put('x');
+  p.pDoc->SetPathName(path.c_str(), FALSE);
+  for (auto _ : state) {
+    p.pDoc->SetModifiedFlag(TRUE);
+    p.pFrame->SetMessageText("");
+    p.pFrame->PostMessage(WM_COMMAND, ID_FILE_SAVE);
+    ReportLoop(state, RunLoopUntil(p, [&] { return MessagePane(p) == "ﾌｧｲﾙを保存しました"; }, 60));
+  }
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || st.st_size < static_cast<off_t>(file.textBytes))
+    state.SkipWithError("the file was not saved whole");
+  unlink(path.c_str());
+}
+BENCHMARK(BM_SaveMillion)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- A 200 MiB text from another program ----
+
+void BM_Capture200MiB(benchmark::State& state) {
+  Program& p = TheProgram();
+  backend::HeadlessBackend* pHeadless = backend::Headless();
+  constexpr size_t kSize = 200u * 1024 * 1024;
+  std::string text;
+  text.reserve(kSize);
+  // Another program's text comes as UTF-8.
+  for (int line = 0; text.size() < kSize; ++line) text += mbcs::Utf8FromAnsi(MakeText(line, 100)) + "\n";
+  // Cut at a character: the end of the last one is made of letters.
+  size_t nCut = kSize;
+  while (nCut > 0 && (static_cast<unsigned char>(text[nCut]) & 0xC0) == 0x80) --nCut;
+  text.resize(nCut);
+  text.resize(kSize, 'x');
+  // A short history in front of it, so that the figures are the text's own.
+  p.Empty();
+  for (int i = 0; i < 1000; ++i) p.pView->AddString(MakeText(i, 110).c_str());
+  double peak = 0, held = 0;
+  for (auto _ : state) {
+    // Different every time, so that each is a new text.
+    text[0] = static_cast<char>('A' + state.iterations() % 26);
+    int nBefore = p.pView->GetCount();
+    malloc_trim(0);
+    // The transfer is over when the notice arrives: its text is in the event.
+    pHeadless->SetClipboardFromOutside(text);
+    double rss = StatusBytes("VmRSS");
+    ResetPeak();
+    LoopRun run = RunLoopUntil(p, [&] { return p.pView->GetCount() == nBefore + 1; }, 60);
+    // What the program keeps once it is done with the text.
+    RunLoopUntil(p, [&] { return false; }, 0.3);
+    ReportLoop(state, run);
+    peak = StatusBytes("VmHWM") - rss;
+    malloc_trim(0);
+    held = StatusBytes("VmRSS") - rss;
+    p.pView->DeleteString(0);
+  }
+  state.counters["peak_x_text"] = peak / kSize;
+  state.counters["held_x_text"] = held / kSize;
+}
+BENCHMARK(BM_Capture200MiB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Ten million ----
+
+void BM_OpenTenMillion(benchmark::State& state) {
+  Program& p = TheProgram();
+  const HistoryFile& file = TenMillionFile();
+  for (auto _ : state) {
+    p.Empty();
+    malloc_trim(0);
+    double heap = HeapInUse();
+    double t = p.Open(file);
+    if (t < 0) {
+      state.SkipWithError("the file did not open whole");
+      return;
+    }
+    state.SetIterationTime(t);
+    state.counters["heap_per_item"] = (HeapInUse() - heap) / file.count;
+  }
+}
+BENCHMARK(BM_OpenTenMillion)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Keys, the wheel and the scroll bar over the ten million, through the loop with the
+// status panes kept up to date: the selection goes to the end and pages up, the wheel
+// turns, the bar pages down and goes to the top.
+void BM_ScrollTenMillion(benchmark::State& state) {
+  Program& p = TheProgram();
+  const HistoryFile& file = TenMillionFile();
+  if (p.pView->GetCount() != file.count) {
+    p.Empty();
+    p.Open(file);
+  }
+  HWND hList = p.pView->m_hWnd;
+  ::SetFocus(hList);
+  for (auto _ : state) {
+    p.pView->GetListBox().SetCurSel(0);
+    p.pView->PostMessage(WM_KEYDOWN, VK_END);
+    for (int i = 0; i < 20; ++i) p.pView->PostMessage(WM_KEYDOWN, VK_PRIOR);
+    for (int i = 0; i < 20; ++i) p.pView->PostMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA));
+    for (int i = 0; i < 10; ++i) p.pView->PostMessage(WM_VSCROLL, SB_PAGEDOWN);
+    p.pView->PostMessage(WM_VSCROLL, SB_TOP);
+    ReportLoop(state, RunLoopUntil(p, [&] {
+                 MSG msg;
+                 return !::PeekMessageA(&msg, hList, 0, 0, PM_NOREMOVE);
+               }, 60));
+  }
+  state.counters["selection"] = p.pView->GetListBox().GetCurSel();
+  state.counters["top"] = p.pView->GetListBox().GetTopIndex();
+}
+BENCHMARK(BM_ScrollTenMillion)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  backend::Install(backend::CreateHeadless());
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
