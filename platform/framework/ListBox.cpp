@@ -27,6 +27,19 @@ int CListBox::InsertString(int nIndex, LPCTSTR lpszItem) {
       ::SendMessageA(m_hWnd, LB_INSERTSTRING, static_cast<WPARAM>(nIndex), TextParam(lpszItem)));
 }
 
+int CListBox::AddSharedString(const CString& string) {
+  return static_cast<int>(::SendMessageA(m_hWnd, LB_ADDSHAREDSTRING, 0, reinterpret_cast<LPARAM>(string.GetBlock())));
+}
+
+int CListBox::InsertSharedString(int nIndex, const CString& string) {
+  return static_cast<int>(::SendMessageA(m_hWnd, LB_INSERTSHAREDSTRING, static_cast<WPARAM>(nIndex),
+                                         reinterpret_cast<LPARAM>(string.GetBlock())));
+}
+
+int CListBox::InitStorage(int nItems, UINT nBytes) {
+  return static_cast<int>(::SendMessageA(m_hWnd, LB_INITSTORAGE, static_cast<WPARAM>(nItems), nBytes));
+}
+
 int CListBox::DeleteString(UINT nIndex) {
   return static_cast<int>(::SendMessageA(m_hWnd, LB_DELETESTRING, nIndex, 0));
 }
