@@ -190,6 +190,13 @@ struct Program {
     pDoc->SetModifiedFlag(FALSE);
   }
 
+  // The history holds the file's texts, opened again unless it does.
+  void Hold(const HistoryFile& file) {
+    if (pView->GetCount() == file.count) return;
+    Empty();
+    Open(file);
+  }
+
   // Opens the file into an empty history and shows it; the seconds it took.
   double Open(const HistoryFile& file) {
     double t0 = Now();
@@ -318,6 +325,22 @@ void BM_OpenMillion(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMillion)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The list box filled from the million texts, as after the file was read: the part of
+// the open that is the list box's.
+void BM_FillListBoxMillion(benchmark::State& state) {
+  Program& p = TheProgram();
+  const HistoryFile& file = MillionFile();
+  p.Hold(file);
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.pView->GetListBox().ResetContent();
+    state.ResumeTiming();
+    p.pView->FillListBox();
+  }
+  if (p.pView->GetListBox().GetCount() != file.count) state.SkipWithError("the list box does not show the list");
+}
+BENCHMARK(BM_FillListBoxMillion)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // The undoable sort as the user asks for it, through the program's loop.
 void BM_SortMillion(benchmark::State& state) {
   Program& p = TheProgram();
@@ -338,10 +361,7 @@ BENCHMARK(BM_SortMillion)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(
 void BM_FindNothingInMillion(benchmark::State& state) {
   Program& p = TheProgram();
   const HistoryFile& file = MillionFile();
-  if (p.pView->GetCount() != file.count) {
-    p.Empty();
-    p.Open(file);
-  }
+  p.Hold(file);
   static const UINT nFindMessage = ::RegisterWindowMessageA(FINDMSGSTRING);
   char szWhat[] = "履歴 of nothing";
   FINDREPLACEA record{};
@@ -360,10 +380,7 @@ BENCHMARK(BM_FindNothingInMillion)->Arg(0)->Arg(FR_MATCHCASE)->Iterations(3)->Us
 void BM_SaveMillion(benchmark::State& state) {
   Program& p = TheProgram();
   const HistoryFile& file = MillionFile();
-  if (p.pView->GetCount() != file.count) {
-    p.Empty();
-    p.Open(file);
-  }
+  p.Hold(file);
   std::string path = p.dir + "/saved.qlt";
   // Gone, the file would be asked for a name again.
   std::ofstream(path).put('x');
@@ -449,10 +466,7 @@ BENCHMARK(BM_OpenTenMillion)->Iterations(1)->UseManualTime()->Unit(benchmark::kM
 void BM_ScrollTenMillion(benchmark::State& state) {
   Program& p = TheProgram();
   const HistoryFile& file = TenMillionFile();
-  if (p.pView->GetCount() != file.count) {
-    p.Empty();
-    p.Open(file);
-  }
+  p.Hold(file);
   HWND hList = p.pView->m_hWnd;
   ::SetFocus(hList);
   for (auto _ : state) {

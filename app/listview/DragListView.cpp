@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "controls/listboxapi.h"
 #include "framework/Document.h"
 #include "framework/Exception.h"
+#include "framework/File.h"
 #include "ole/afxole.h"
 #include "user/clipboardapi.h"
 
@@ -27,6 +30,18 @@ namespace {
 constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
                              LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS | LBS_NOTIFY;
 static_assert(kListStyle == 0x50B00181);
+
+// The length of the archive's file, or 0 when it cannot tell.
+ULONGLONG FileLength(CArchive& ar) {
+  CFile* pFile = ar.GetFile();
+  if (pFile == nullptr) return 0;
+  try {
+    return pFile->GetLength();
+  } catch (CException* e) {
+    e->Delete();
+    return 0;
+  }
+}
 
 // A text with its length up to its first zero byte, where _mbscmp ends it.
 struct SortKey {
@@ -181,8 +196,7 @@ int CDragListView::AddString(const CHistoryText& text) {
   SetModified();
   ++m_nChanges;
   Store(nullptr, text);
-  return static_cast<int>(m_wndDragList.SendMessage(
-      LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text.GetAnsi())))));
+  return m_wndDragList.AddSharedString(DisplayText(text.GetAnsi()));
 }
 
 int CDragListView::InsertString(int index, const CHistoryText& text) {
@@ -191,9 +205,7 @@ int CDragListView::InsertString(int index, const CHistoryText& text) {
   SetModified();
   ++m_nChanges;
   Store(m_pList->FindIndex(index), text);
-  return static_cast<int>(m_wndDragList.SendMessage(
-      LB_INSERTSTRING, static_cast<WPARAM>(index),
-      reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text.GetAnsi())))));
+  return m_wndDragList.InsertSharedString(index, DisplayText(text.GetAnsi()));
 }
 
 BOOL CDragListView::DeleteString(int index) {
@@ -264,10 +276,30 @@ void CDragListView::SortStrings(BOOL bAscending) {
 
 void CDragListView::FillListBox() {
   if (m_pList == nullptr) return;
+  // One layout and one update of the scroll bars for the whole list, not one for each
+  // text.
+  m_wndDragList.SendMessage(WM_SETREDRAW, FALSE);
+  m_wndDragList.InitStorage(m_pList->GetCount(), 0);
+  // In batches: a long list takes a few messages, not one for each text. A text longer
+  // than the list box shows goes as its cut, kept until its batch is added.
+  const CString* batch[1024];
+  std::deque<CString> cuts;
+  int n = 0;
   for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr;) {
-    CString display = DisplayText(m_pList->GetNext(pos));
-    m_wndDragList.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(display)));
+    const CString& text = m_pList->GetNext(pos);
+    if (text.GetLength() > DISPLAY_TEXT_MAX) {
+      cuts.push_back(DisplayText(text));
+      batch[n++] = &cuts.back();
+    } else {
+      batch[n++] = &text;
+    }
+    if (n == static_cast<int>(std::size(batch)) || pos == nullptr) {
+      m_wndDragList.AddSharedStrings(batch, n);
+      n = 0;
+      cuts.clear();
+    }
   }
+  m_wndDragList.SendMessage(WM_SETREDRAW, TRUE);
 }
 
 void CDragListView::SetModified() {
@@ -332,15 +364,22 @@ void CDragListView::Serialize(CArchive& ar) {
     for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) ar << GetTextAt(pos);
     return;
   }
-  POSITION posLast = m_pList->GetTailPosition();
   int nBefore = m_pList->GetCount();
+  std::vector<ULONGLONG> hashes;
+  ULONGLONG nLength = 0;
   try {
-    // Each text is read before it is appended, so the count in the file never decides
-    // how much is allocated ahead of the data.
-    for (DWORD nLeft = ar.ReadCount(); nLeft > 0; --nLeft) {
+    DWORD nCount = ar.ReadCount();
+    // Each text takes at least a byte of the file, so a count the file cannot hold
+    // reserves no more than the file could; the texts themselves are each read before
+    // they are appended.
+    hashes.reserve(static_cast<size_t>(std::min<ULONGLONG>(nCount, FileLength(ar))));
+    for (DWORD nLeft = nCount; nLeft > 0; --nLeft) {
       CHistoryText text;
       ar >> text;
-      POSITION pos = m_pList->AddTail(text.GetAnsi());
+      POSITION pos = m_pList->AddTail(CString());
+      m_pList->GetAt(pos) = text.GetAnsi();
+      hashes.push_back(text.Hash());
+      nLength += static_cast<ULONGLONG>(text.GetLength());
       if (text.GetOriginal() != nullptr) m_originals[pos] = std::move(text);
     }
   } catch (CException*) {
@@ -352,12 +391,7 @@ void CDragListView::Serialize(CArchive& ar) {
     }
     throw;
   }
-  POSITION posNew = posLast;
-  if (posNew != nullptr)
-    m_pList->GetNext(posNew);
-  else
-    posNew = m_pList->GetHeadPosition();
-  IndexFrom(posNew);
+  m_index.AddAll(hashes, nLength);
   ++m_nChanges;
   m_wndDragList.SendMessage(LB_RESETCONTENT);
   FillListBox();

@@ -907,7 +907,7 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       Scroll(SB_HORZ, LOWORD(wParam), HIWORD(wParam));
       return 0;
   }
-  if ((msg >= LB_ADDSTRING && msg <= LB_ITEMFROMPOINT) || msg == LB_ADDSHAREDSTRING || msg == LB_INSERTSHAREDSTRING)
+  if ((msg >= LB_ADDSTRING && msg <= LB_ITEMFROMPOINT) || (msg >= LB_ADDSHAREDSTRINGS && msg <= LB_INSERTSHAREDSTRING))
     return ListMessage(msg, wParam, lParam);
   return DefWindowProcA(hwnd_, msg, wParam, lParam);
 }
@@ -946,6 +946,15 @@ LRESULT ListBox::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       else
         at = (style_ & LBS_SORT) && hasStrings_ ? SortedPosition(text ? text->Text() : "") : Count();
       return Insert(at, text, data);
+    }
+    case LB_ADDSHAREDSTRINGS: {
+      auto* blocks = reinterpret_cast<base::StringBlock* const*>(lParam);
+      LRESULT last = LB_ERR;
+      for (WPARAM i = 0; i < wParam && blocks; ++i) {
+        last = ListMessage(LB_ADDSHAREDSTRING, 0, reinterpret_cast<LPARAM>(blocks[i]));
+        if (last < 0) break;
+      }
+      return last;
     }
     case LB_DELETESTRING:
       return Delete(index);

@@ -84,6 +84,10 @@
 // lists with strings only.
 #define LB_ADDSHAREDSTRING 0x01AE
 #define LB_INSERTSHAREDSTRING 0x01AF
+// The platform's own: LB_ADDSHAREDSTRING for each of wParam blocks of the array at
+// lParam, in order, in one message. The index of the last item added, LB_ERRSPACE when
+// memory ran short (the items before it stay).
+#define LB_ADDSHAREDSTRINGS 0x01AD
 
 // ---- Owner drawing (WM_DRAWITEM, WM_MEASUREITEM, WM_DELETEITEM, WM_COMPAREITEM) ----
 #include "user/ownerdraw.h"

@@ -21,6 +21,9 @@ class CListBox : public CWnd {
   // platform's LB_ADDSHAREDSTRING and LB_INSERTSHAREDSTRING).
   int AddSharedString(const CString& string);
   int InsertSharedString(int nIndex, const CString& string);
+  // AddSharedString for each string, a few messages for many strings; the answer of the
+  // last.
+  int AddSharedStrings(const CString* const* ppStrings, int nCount);
   // Room for nItems more items; the number of items it has room for, or LB_ERRSPACE.
   int InitStorage(int nItems, UINT nBytes);
   // The number of items left.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/Backend.h"
@@ -36,6 +37,13 @@ struct WindowClass {
   bool system = false;  // registered by the platform for every module
 };
 
+// Window properties are named without regard to case, and looked up by the caller's
+// name without making a key of it.
+struct PropNameLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
 struct Window {
   HWND handle = nullptr;
   WindowClass* cls = nullptr;
@@ -47,7 +55,7 @@ struct Window {
   UINT_PTR id = 0;  // the child id, or the menu of a top-level window
   LONG_PTR userData = 0;
   std::vector<BYTE> extra;
-  std::map<std::string, HANDLE> props;
+  std::map<std::string, HANDLE, PropNameLess> props;
   DWORD threadId = 0;
 
   Window* parent = nullptr;  // the desktop for top-level windows

@@ -225,6 +225,28 @@ TEST_F(DragListViewList, LoadingFillsTheListBoxFromTheList) {
   EXPECT_EQ(view_->FindExactText("r"), -1);
 }
 
+// The list box shows the list's own texts, not copies of them, whichever way they came;
+// only a text longer than it shows has a copy, of the part shown.
+TEST_F(DragListViewList, TheListBoxHoldsTheListsOwnTexts) {
+  apptest::TempDir dir;
+  std::string file = dir.File("list");
+  apptest::WriteFile(file, std::string("\x01") + '\0' + "\x04" "read");
+  view_->AddString("added");
+  view_->InsertString(0, "inserted");
+  view_->AddString(Cs(std::string(5000, 'x')));
+  CFile f;
+  ASSERT_TRUE(f.Open(file.c_str(), CFile::modeRead));
+  CArchive ar(&f, CArchive::load);
+  view_->Serialize(ar);
+  ar.Close();
+  ASSERT_EQ(Brief(host_->Shown()), Brief({"inserted", "added", std::string(4000, 'x'), "read"}));
+  std::vector<int> holders;
+  const CStringList* pList = view_->GetList();
+  for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;)
+    holders.push_back(base::StringBlockHolders(pList->GetNext(pos).GetBlock()));
+  EXPECT_EQ(holders, (std::vector<int>{2, 2, 1, 2}));
+}
+
 // An item's original is read and set as a text restored from elsewhere needs it: only
 // an original whose bytes the item has is taken, and the unique check follows it.
 TEST_F(DragListViewList, AnItemsOriginalIsSetOnlyOverItsOwnBytes) {
