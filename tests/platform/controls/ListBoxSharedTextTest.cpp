@@ -61,6 +61,21 @@ TEST_F(ListBoxSharedText, ItemsHoldTheStringsBlockInsteadOfACopy) {
   EXPECT_EQ(kept, "a text kept once");
 }
 
+// Many at once, in order, over more than one message's worth.
+TEST_F(ListBoxSharedText, ManyStringsGoInOrderInFewMessages) {
+  std::vector<CString> texts;
+  for (int i = 0; i < 600; ++i) texts.emplace_back(("line " + std::to_string(i)).c_str());
+  std::vector<const CString*> pointers;
+  for (const CString& text : texts) pointers.push_back(&text);
+  list.AddString("first");
+  EXPECT_EQ(list.AddSharedStrings(pointers.data(), 600), 600);
+  ASSERT_EQ(list.GetCount(), 601);
+  for (int i = 0; i < 600; ++i) {
+    ASSERT_EQ(TextOf(list.m_hWnd, i + 1), "line " + std::to_string(i));
+    ASSERT_EQ(base::StringBlockHolders(texts[static_cast<size_t>(i)].GetBlock()), 2);
+  }
+}
+
 // What cannot be shared is copied, and the list box's text still ends at the first
 // zero byte, as a text given by LB_ADDSTRING does.
 TEST_F(ListBoxSharedText, LockedStringsAndZeroBytesAreCopied) {
