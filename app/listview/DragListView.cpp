@@ -43,12 +43,6 @@ ULONGLONG FileLength(CArchive& ar) {
   }
 }
 
-// A text with its length up to its first zero byte, where _mbscmp ends it.
-struct SortKey {
-  CHistoryText text;
-  int nLength;
-};
-
 // The character at i as _mbscmp counts it; 0 for the end, and for a lead byte just
 // before the end.
 unsigned CharCode(const unsigned char* p, int i, int nLength) {
@@ -57,21 +51,49 @@ unsigned CharCode(const unsigned char* p, int i, int nLength) {
   return i + 1 < nLength ? static_cast<unsigned>(p[i]) << 8 | p[i + 1] : 0;
 }
 
-// The order of _mbscmp, without measuring both texts on every comparison: the first
-// differing byte is found, and the character it belongs to decides.
-int CompareKeys(const SortKey& a, const SortKey& b) {
-  const unsigned char* pa = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(a.text.GetAnsi()));
-  const unsigned char* pb = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(b.text.GetAnsi()));
-  int n = std::min(a.nLength, b.nLength);
+// The order of _mbscmp over the bytes up to nLength, without measuring both texts on
+// every comparison: the first differing byte is found, and the character it belongs to
+// decides.
+int CompareTexts(const unsigned char* pa, int nLengthA, const unsigned char* pb, int nLengthB) {
+  int n = std::min(nLengthA, nLengthB);
   int d = static_cast<int>(std::mismatch(pa, pa + n, pb).first - pa);
   // Behind d the bytes agree; an odd run of lead bytes before it means that d is the
   // second byte of a character.
   int q = d;
   while (q > 0 && _ismbblead(pa[q - 1])) --q;
   int nStart = ((d - q) & 1) ? d - 1 : d;
-  unsigned ca = CharCode(pa, nStart, a.nLength);
-  unsigned cb = CharCode(pb, nStart, b.nLength);
+  unsigned ca = CharCode(pa, nStart, nLengthA);
+  unsigned cb = CharCode(pb, nStart, nLengthB);
   return ca < cb ? -1 : ca > cb ? 1 : 0;
+}
+
+// A text to sort: the codes of its first eight characters, sixteen bits each, so that
+// most comparisons are two of integers and never touch the texts; its bytes up to its
+// first zero byte, where _mbscmp ends it; and its place in the list.
+struct SortKey {
+  ULONGLONG nHigh;
+  ULONGLONG nLow;
+  const unsigned char* p;
+  int nLength;
+  int nIndex;
+};
+
+SortKey MakeSortKey(const CString& text, int nIndex) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(text));
+  int nLength = static_cast<int>(::strnlen(text, static_cast<size_t>(text.GetLength())));
+  ULONGLONG codes[2] = {0, 0};
+  for (int k = 0, i = 0; k < 8; ++k) {
+    unsigned code = CharCode(p, i, nLength);
+    codes[k / 4] |= static_cast<ULONGLONG>(code) << (48 - 16 * (k % 4));
+    i += code > 0xFF ? 2 : 1;
+  }
+  return SortKey{codes[0], codes[1], p, nLength, nIndex};
+}
+
+int CompareSortKeys(const SortKey& a, const SortKey& b) {
+  if (a.nHigh != b.nHigh) return a.nHigh < b.nHigh ? -1 : 1;
+  if (a.nLow != b.nLow) return a.nLow < b.nLow ? -1 : 1;
+  return CompareTexts(a.p, a.nLength, b.p, b.nLength);
 }
 
 }  // namespace
@@ -247,28 +269,34 @@ void CDragListView::SortStrings(BOOL bAscending) {
   if (m_pList == nullptr) return;
   SetModified();
   ++m_nChanges;
+  std::vector<POSITION> positions;
+  positions.reserve(static_cast<size_t>(m_pList->GetCount()));
+  std::vector<SortKey> keys;
+  keys.reserve(positions.capacity());
+  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) {
+    keys.push_back(MakeSortKey(m_pList->GetAt(pos), static_cast<int>(positions.size())));
+    positions.push_back(pos);
+  }
   // The history's sort is an insertion sort that carries each text past every
   // preceding one that is not smaller (not greater, descending), so texts that compare
-  // equal end up last first. A stable sort of the reversed list gives that very order.
-  std::vector<SortKey> keys;
-  keys.reserve(static_cast<size_t>(m_pList->GetCount()));
-  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) {
-    CHistoryText text = GetTextAt(pos);
-    int nLength = static_cast<int>(::strnlen(text.GetAnsi(), static_cast<size_t>(text.GetLength())));
-    keys.push_back(SortKey{std::move(text), nLength});
-  }
-  std::reverse(keys.begin(), keys.end());
-  if (bAscending)
-    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return CompareKeys(a, b) < 0; });
-  else
-    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return CompareKeys(a, b) > 0; });
-  // The originals go with their texts to their new places.
-  m_originals.clear();
-  POSITION pos = m_pList->GetHeadPosition();
-  for (SortKey& key : keys) {
-    m_pList->GetAt(pos) = key.text.GetAnsi();
-    if (key.text.GetOriginal() != nullptr) m_originals[pos] = std::move(key.text);
-    m_pList->GetNext(pos);
+  // equal end up last first.
+  int nDirection = bAscending ? 1 : -1;
+  std::sort(keys.begin(), keys.end(), [nDirection](const SortKey& a, const SortKey& b) {
+    int nOrder = CompareSortKeys(a, b) * nDirection;
+    return nOrder != 0 ? nOrder < 0 : a.nIndex > b.nIndex;
+  });
+  // The texts move to their new places, and their originals with them.
+  std::vector<CString> sorted;
+  sorted.reserve(keys.size());
+  for (const SortKey& key : keys) sorted.push_back(std::move(m_pList->GetAt(positions[static_cast<size_t>(key.nIndex)])));
+  for (size_t i = 0; i < sorted.size(); ++i) m_pList->GetAt(positions[i]) = std::move(sorted[i]);
+  if (!m_originals.empty()) {
+    std::unordered_map<POSITION, CHistoryText> moved;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      auto it = m_originals.find(positions[static_cast<size_t>(keys[i].nIndex)]);
+      if (it != m_originals.end()) moved.emplace(positions[i], std::move(it->second));
+    }
+    m_originals.swap(moved);
   }
   m_wndDragList.SendMessage(LB_RESETCONTENT);
   FillListBox();

@@ -188,18 +188,22 @@ TEST_F(DragListViewList, SortingGivesTheOrderOfTheInsertionSortAlsoForTextsThatC
   const std::vector<std::string> pieces = {"a", "b", "@", "\x81", "\x81\x40", "\x9F", "あ", "ｱ", "B",
                                            std::string(1, '\0')};
   std::mt19937 random(7);
-  for (bool ascending : {true, false}) {
-    SCOPED_TRACE(ascending ? "ascending" : "descending");
-    Texts texts;
-    for (int i = 0; i < 1000; ++i) {
-      std::string t;
-      for (int n = static_cast<int>(random() % 6); n >= 0; --n) t += pieces[random() % pieces.size()];
-      texts.push_back(t);
+  // Also behind a start all the texts share, longer than what tells most texts apart at
+  // a glance.
+  for (std::string start : {"", "共通の start あ "}) {
+    for (bool ascending : {true, false}) {
+      SCOPED_TRACE((ascending ? "ascending" : "descending") + std::string(start.empty() ? "" : ", behind a shared start"));
+      Texts texts;
+      for (int i = 0; i < 1000; ++i) {
+        std::string t = start;
+        for (int n = static_cast<int>(random() % 6); n >= 0; --n) t += pieces[random() % pieces.size()];
+        texts.push_back(t);
+      }
+      view_->ResetContent();
+      for (const std::string& t : texts) view_->AddString(Cs(t));
+      view_->SortStrings(ascending);
+      EXPECT_EQ(host_->Texts(), InsertionSorted(texts, ascending));
     }
-    view_->ResetContent();
-    for (const std::string& t : texts) view_->AddString(Cs(t));
-    view_->SortStrings(ascending);
-    EXPECT_EQ(host_->Texts(), InsertionSorted(texts, ascending));
   }
 }
 
