@@ -363,7 +363,9 @@ void BM_FindNothingInMillion(benchmark::State& state) {
   const HistoryFile& file = MillionFile();
   p.Hold(file);
   static const UINT nFindMessage = ::RegisterWindowMessageA(FINDMSGSTRING);
-  char szWhat[] = "履歴 of nothing";
+  // Starting with a byte few texts hold, or with a letter most hold many times.
+  char szRare[] = "履歴 of nothing", szCommon[] = "the text nothing holds";
+  char* szWhat = state.range(1) ? szCommon : szRare;
   FINDREPLACEA record{};
   record.lStructSize = sizeof record;
   record.Flags = FR_DOWN | FR_FINDNEXT | static_cast<DWORD>(state.range(0));
@@ -374,7 +376,11 @@ void BM_FindNothingInMillion(benchmark::State& state) {
     ReportLoop(state, RunLoopUntil(p, [&] { return MessagePane(p) == "見つかりませんでした"; }, 60));
   }
 }
-BENCHMARK(BM_FindNothingInMillion)->Arg(0)->Arg(FR_MATCHCASE)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNothingInMillion)
+    ->ArgsProduct({{0, FR_MATCHCASE}, {0, 1}})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // File Save as the user asks for it.
 void BM_SaveMillion(benchmark::State& state) {

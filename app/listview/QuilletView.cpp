@@ -17,6 +17,7 @@
 #include "user/metricsapi.h"
 
 #include "../res/resource.h"
+#include "TextSearch.h"
 #include "TextTransfer.h"
 
 namespace {
@@ -245,11 +246,8 @@ LRESULT CQuilletView::OnFindReplace(WPARAM, LPARAM lParam) {
 int CQuilletView::FindText(const CString& text, int nStart, DWORD dwFlags) {
   int nCount = GetCount();
   if (nCount == 0) return -1;
-  const BOOL bMatchCase = (dwFlags & FR_MATCHCASE) != 0;
-  const BOOL bWholeWord = (dwFlags & FR_WHOLEWORD) != 0;
+  CTextSearch search(text, (dwFlags & FR_MATCHCASE) != 0, (dwFlags & FR_WHOLEWORD) != 0);
   const BOOL bDown = (dwFlags & FR_DOWN) != 0;
-  CString strWhat = text;
-  if (!bMatchCase) strWhat.MakeUpper();
   if (nStart < 0 || nStart >= nCount) nStart = -1;
   int i;
   if (bDown)
@@ -257,27 +255,16 @@ int CQuilletView::FindText(const CString& text, int nStart, DWORD dwFlags) {
   else
     i = (nStart <= 0) ? nCount - 1 : nStart - 1;
 
-  // One buffer for the upper-cased items, so that a search of the whole history does
-  // not allocate for every item.
-  CString strItem;
   CString strLossy;
   POSITION pos = m_pList->FindIndex(i);
   for (int n = 0; n < nCount; ++n) {
     POSITION posItem = pos;
-    const CString& item = bDown ? m_pList->GetNext(pos) : m_pList->GetPrev(pos);
-    const CString* pItem = &item;
+    const CString* pItem = bDown ? &m_pList->GetNext(pos) : &m_pList->GetPrev(pos);
     if (const CHistoryText* pLossy = GetLossyTextAt(posItem)) {
       strLossy = pLossy->SearchForm();
       pItem = &strLossy;
     }
-    if (!bMatchCase) {
-      int nLength = pItem->GetLength();
-      std::memcpy(strItem.GetBuffer(nLength), static_cast<LPCTSTR>(*pItem), static_cast<size_t>(nLength));
-      strItem.ReleaseBuffer(nLength);
-      strItem.MakeUpper();
-      pItem = &strItem;
-    }
-    if (bWholeWord ? CTextIndex::SameText(*pItem, strWhat) : pItem->Find(strWhat) != -1) return i;
+    if (search.IsIn(*pItem, static_cast<size_t>(pItem->GetLength()))) return i;
     if (bDown) {
       if (++i == nCount) i = 0;
       if (pos == nullptr) pos = m_pList->GetHeadPosition();
