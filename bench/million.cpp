@@ -13,6 +13,7 @@
 // text; no gap longer than 16 ms except the open.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -67,6 +68,12 @@ double StatusBytes(const char* field) {
     if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
       return std::atof(line.c_str() + n + 1) * 1024;
   return -1;
+}
+
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
 }
 
 // Makes the peak resident size the current one.
@@ -300,8 +307,12 @@ void BM_OpenMillion(benchmark::State& state) {
   bool first = true;
   for (auto _ : state) {
     p.Empty();
-    malloc_trim(0);
+    // The memory goes back to the system, so that each open takes it afresh as the
+    // program's first open does; with the argument 1 it stays, which leaves the cost of
+    // the open's own work.
+    if (state.range(0) == 0) malloc_trim(0);
     double heap = HeapInUse(), rss = StatusBytes("VmRSS");
+    long faults = PageFaults();
     double t = p.Open(file);
     if (t < 0) {
       state.SkipWithError("the file did not open whole");
@@ -312,18 +323,21 @@ void BM_OpenMillion(benchmark::State& state) {
     if (first) {
       heapPerItem = (HeapInUse() - heap) / file.count;
       rssPerItem = (StatusBytes("VmRSS") - rss) / file.count;
+      state.counters["page_faults"] = static_cast<double>(PageFaults() - faults);
       first = false;
     }
   }
   double bytesPerItem = file.textBytes / file.count;
   state.counters["text_bytes_per_item"] = bytesPerItem;
+  // The allocator's figure leaves out the texts, which come from pools of their own: the
+  // resident size is the one that counts.
   state.counters["heap_per_item"] = heapPerItem;
   state.counters["rss_per_item"] = rssPerItem;
   state.counters["target_per_item"] = 1.3 * bytesPerItem + 48;
-  state.counters["heap_MiB"] = heapPerItem * file.count / 1048576;
+  state.counters["rss_MiB"] = rssPerItem * file.count / 1048576;
   state.counters["last_s"] = seconds;
 }
-BENCHMARK(BM_OpenMillion)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMillion)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The list box filled from the million texts, as after the file was read: the part of
 // the open that is the list box's.

@@ -2,7 +2,16 @@
 // box's item and a global memory block can hold too, so that one text is kept once
 // however many of them show or carry it. The bytes follow the header and end with a
 // zero byte; a holder never writes a block it shares.
+//
+// Many texts read at once (a file of them) can take their blocks from a pool: large
+// runs of memory taken from the system in one piece each, huge pages where it has them,
+// which saves both the allocator's bookkeeping for each text and most of the faults of
+// touching new memory. A block of a pool counts its holders above kPooledBlock, so that
+// it always looks shared: a string that would write it copies it first. A run goes back
+// to the system when the last block in it is released.
 #pragma once
+
+#include <cstddef>
 
 namespace base {
 
@@ -15,6 +24,8 @@ struct StringBlock {
   const char* Text() const { return reinterpret_cast<const char*>(this + 1); }
 };
 
+constexpr int kPooledBlock = 1 << 30;
+
 // Room for nAllocLength bytes and the zero byte after them, the text empty, one holder;
 // null when memory is short or nAllocLength is out of range.
 StringBlock* AllocStringBlock(int nAllocLength);
@@ -25,6 +36,26 @@ StringBlock* CopyStringBlock(const char* pText, int nLength);
 bool ShareStringBlock(StringBlock* pBlock);
 // The last holder's release frees the block; a locked block is freed at once.
 void ReleaseStringBlock(StringBlock* pBlock);
+// How many hold the block; -1 for a locked one.
 int StringBlockHolders(const StringBlock* pBlock);
+
+class StringPool {
+ public:
+  StringPool() = default;
+  StringPool(const StringPool&) = delete;
+  StringPool& operator=(const StringPool&) = delete;
+  // The blocks handed out stay; only the pool's hold on its last run goes.
+  ~StringPool();
+
+  // A block of the pool as AllocStringBlock makes one, or, for a text too long for a
+  // run, AllocStringBlock's own; null when memory is short.
+  StringBlock* Alloc(int nAllocLength);
+
+ private:
+  friend void ReleaseStringBlock(StringBlock* pBlock);
+  struct Run;
+  Run* m_pRun = nullptr;
+  size_t m_nUsed = 0;
+};
 
 }  // namespace base
