@@ -436,16 +436,23 @@ void BM_Capture200MiB(benchmark::State& state) {
   // A short history in front of it, so that the figures are the text's own.
   p.Empty();
   for (int i = 0; i < 1000; ++i) p.pView->AddString(MakeText(i, 110).c_str());
+  // The other program's copy lives in this process too: made once here, it stays out
+  // of the figures, which count the text transferred and what the program does with it.
+  pHeadless->SetClipboardText(text);
   double peak = 0, held = 0;
   for (auto _ : state) {
+    // The text before goes out of the history and off the clipboard first, so that
+    // letting it go is not counted.
+    p.pView->DeleteString(0);
+    pHeadless->ClearClipboardFromOutside();
+    RunLoopUntil(p, [&] { return false; }, 0.1);
     // Different every time, so that each is a new text.
     text[0] = static_cast<char>('A' + state.iterations() % 26);
     int nBefore = p.pView->GetCount();
     malloc_trim(0);
-    // The transfer is over when the notice arrives: its text is in the event.
-    pHeadless->SetClipboardFromOutside(text);
     double rss = StatusBytes("VmRSS");
     ResetPeak();
+    pHeadless->SetClipboardFromOutside(text);
     LoopRun run = RunLoopUntil(p, [&] { return p.pView->GetCount() == nBefore + 1; }, 60);
     // What the program keeps once it is done with the text.
     RunLoopUntil(p, [&] { return false; }, 0.3);
@@ -453,7 +460,6 @@ void BM_Capture200MiB(benchmark::State& state) {
     peak = StatusBytes("VmHWM") - rss;
     malloc_trim(0);
     held = StatusBytes("VmRSS") - rss;
-    p.pView->DeleteString(0);
   }
   state.counters["peak_x_text"] = peak / kSize;
   state.counters["held_x_text"] = held / kSize;

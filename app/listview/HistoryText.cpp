@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/StringBlock.h"
 #include "base/mbstring.h"
 #include "base/winbase.h"
 #include "framework/Archive.h"
@@ -79,51 +80,13 @@ struct StandIns {
   std::bitset<0x10000> marks;
 };
 
-// A 64-bit hash of bytes, a multiply and a fold for every eight of them, in four lanes
-// for long texts so that a large capture is hashed at the speed memory is read.
-ULONGLONG Fold(ULONGLONG a, ULONGLONG b) {
-  unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
-  return static_cast<ULONGLONG>(r) ^ static_cast<ULONGLONG>(r >> 64);
-}
-
-ULONGLONG Word(const unsigned char* p) {
-  ULONGLONG w;
-  std::memcpy(&w, p, 8);
-  return w;
-}
-
-ULONGLONG HashBytes(const void* pData, size_t n, ULONGLONG nSeed) {
-  const ULONGLONG k0 = 0xa0761d6478bd642full, k1 = 0xe7037ed1a0b428dbull, k2 = 0x8ebc6af09c88c6e3ull,
-                  k3 = 0x589965cc75374cc3ull;
-  const unsigned char* p = static_cast<const unsigned char*>(pData);
-  ULONGLONG h = Fold(nSeed ^ k0, n ^ k1);
-  if (n >= 64) {
-    ULONGLONG a = h, b = h ^ k1, c = h ^ k2, d = h ^ k3;
-    for (; n >= 64; p += 64, n -= 64) {
-      a = Fold(Word(p) ^ k0, Word(p + 8) ^ a);
-      b = Fold(Word(p + 16) ^ k1, Word(p + 24) ^ b);
-      c = Fold(Word(p + 32) ^ k2, Word(p + 40) ^ c);
-      d = Fold(Word(p + 48) ^ k3, Word(p + 56) ^ d);
-    }
-    h = Fold(a ^ c, b ^ d ^ k0);
-  }
-  for (; n >= 16; p += 16, n -= 16) h = Fold(Word(p) ^ k1, Word(p + 8) ^ h);
-  ULONGLONG x = 0, y = 0;
-  if (n >= 8) {
-    x = Word(p);
-    y = Word(p + n - 8);
-  } else if (n > 0) {
-    std::memcpy(&x, p, n);
-  }
-  return Fold(h ^ k2, Fold(x ^ k3, y ^ n ^ k0));
-}
-
 }  // namespace
 
 ULONGLONG CHistoryText::Hash() const {
   if (m_nHash == 0) {
-    ULONGLONG nHash = HashBytes(static_cast<LPCTSTR>(m_strText), static_cast<size_t>(m_strText.GetLength()), 0);
-    if (m_pOriginal != nullptr) nHash = HashBytes(m_pOriginal->data(), m_pOriginal->size() * sizeof(char16_t), nHash);
+    ULONGLONG nHash = base::StringBlockHash(m_strText.GetBlock());
+    if (m_pOriginal != nullptr)
+      nHash = base::HashBytes(m_pOriginal->data(), m_pOriginal->size() * sizeof(char16_t), nHash);
     m_nHash = nHash != 0 ? nHash : 1;
   }
   return m_nHash;

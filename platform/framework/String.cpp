@@ -706,3 +706,15 @@ CString CString::AdoptBlock(base::StringBlock* pBlock) {
   if (pBlock != nullptr) string.m_pchData = pBlock->Text();
   return string;
 }
+
+CString CString::FromGlobal(HGLOBAL hGlobal) {
+  base::StringBlock* pShared = base::StringOfGlobal(hGlobal);
+  if (pShared != nullptr && base::ShareStringBlock(pShared)) return AdoptBlock(pShared);
+  CString string;
+  const char* p = static_cast<const char*>(::GlobalLock(hGlobal));
+  if (p == nullptr) return string;
+  SIZE_T nLength = ::strnlen(p, std::min<SIZE_T>(::GlobalSize(hGlobal), static_cast<SIZE_T>(INT_MAX) + 1));
+  if (nLength <= INT_MAX) string = CString(p, static_cast<int>(nLength));
+  ::GlobalUnlock(hGlobal);
+  return string;
+}

@@ -114,6 +114,10 @@ class CString {
   base::StringBlock* GetBlock() const { return Data(); }
   // A string over a block the caller holds: that hold passes to the string.
   static CString AdoptBlock(base::StringBlock* pBlock);
+  // The text of a global memory block up to its first zero byte, never read past the
+  // block's end; empty when it is longer than a string can count. A block made over a
+  // string block (base::GlobalAllocOverString) is shared instead of copied.
+  static CString FromGlobal(HGLOBAL hGlobal);
 
  private:
   // Precedes the characters in the same block; nRefs is -1 for a locked string and for

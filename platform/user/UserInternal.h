@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -125,6 +126,8 @@ struct ThreadQueue {
   // a capture or focus change made while handling one event applies to the next.
   std::deque<backend::Event> rawInput;
   std::deque<std::shared_ptr<SentMessage>> sent;
+  // Work other threads finished that this one completes (QueueUiCall).
+  std::deque<std::function<void()>> calls;
   std::vector<Timer> timers;
   bool quit = false;
   int quitCode = 0;
@@ -164,6 +167,9 @@ ThreadQueue& CurrentQueue();
 ThreadQueue* QueueOf(DWORD threadId);
 void WakeQueue(ThreadQueue& q);
 bool IsUiThread();  // the thread that takes the backend's events
+// Runs fn on the user-interface thread the next time it looks at its queue; callable
+// from any thread. False, fn not run, when there is no such thread.
+bool QueueUiCall(std::function<void()> fn);
 
 void QueueInput(const MSG& m, LPARAM extra);
 LPARAM RememberKeyChars(const std::string& chars);

@@ -53,10 +53,10 @@ void HeadlessBackend::ClearScript() {
   script_.clear();
 }
 
-void HeadlessBackend::Inject(const Event& ev) {
+void HeadlessBackend::Inject(Event ev) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(ev);
+    queue_.push_back(std::move(ev));
   }
   Wake();
 }
@@ -255,7 +255,7 @@ void HeadlessBackend::SetClipboardFromOutside(const std::string& utf8) {
   ev.text = utf8;
   ev.hasText = true;
   ev.time = Now();
-  Inject(ev);
+  Inject(std::move(ev));
 }
 
 void HeadlessBackend::ClearClipboardFromOutside() { OfferTooLargeTextFromOutside(0); }
@@ -271,7 +271,7 @@ void HeadlessBackend::OfferTooLargeTextFromOutside(size_t size) {
   ev.type = EventType::ClipboardChanged;
   ev.tooLarge = size;
   ev.time = Now();
-  Inject(ev);
+  Inject(std::move(ev));
 }
 
 const HeadlessBackend::NativeWindow* HeadlessBackend::Native(HWND hwnd) {
