@@ -27,6 +27,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "backend/headless/HeadlessBackend.h"
 #include "base/mbstring.h"
@@ -246,6 +247,9 @@ HWND TickWindow() {
   return hwnd;
 }
 
+// How often the loop has done idle work.
+long g_nIdleTimes = 0;
+
 struct LoopRun {
   double longestGap = 0;
   double total = 0;
@@ -270,7 +274,7 @@ LoopRun RunLoopUntil(Program& p, const std::function<bool()>& done, double timeo
   while (!(run.done = done()) && last - start < timeout) {
     MSG msg;
     while (bIdle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
-      if (!app.OnIdle(lIdleCount++)) bIdle = FALSE;
+      if (++g_nIdleTimes, !app.OnIdle(lIdleCount++)) bIdle = FALSE;
     if (!app.PumpMessage()) break;
     if (app.IsIdleMessage(&app.m_msgCur)) {
       bIdle = TRUE;
@@ -474,39 +478,60 @@ void BM_OpenTenMillion(benchmark::State& state) {
   for (auto _ : state) {
     p.Empty();
     malloc_trim(0);
-    double heap = HeapInUse();
+    double rss = StatusBytes("VmRSS");
     double t = p.Open(file);
     if (t < 0) {
       state.SkipWithError("the file did not open whole");
       return;
     }
     state.SetIterationTime(t);
-    state.counters["heap_per_item"] = (HeapInUse() - heap) / file.count;
+    state.counters["rss_per_item"] = (StatusBytes("VmRSS") - rss) / file.count;
+    state.counters["text_bytes_per_item"] = file.textBytes / file.count;
   }
 }
 BENCHMARK(BM_OpenTenMillion)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Keys, the wheel and the scroll bar over the ten million, through the loop with the
-// status panes kept up to date: the selection goes to the end and pages up, the wheel
-// turns, the bar pages down and goes to the top.
+// Keys, the wheel and the scroll bar over the ten million, one step at a time through
+// the loop, each until the list is painted and the status panes brought up to date: the
+// selection goes to the end and pages up, the wheel turns, the bar pages down and goes
+// to the top.
 void BM_ScrollTenMillion(benchmark::State& state) {
   Program& p = TheProgram();
   const HistoryFile& file = TenMillionFile();
   p.Hold(file);
   HWND hList = p.pView->m_hWnd;
   ::SetFocus(hList);
+  struct Step {
+    UINT msg;
+    WPARAM wParam;
+  };
+  std::vector<Step> steps = {{WM_KEYDOWN, VK_END}};
+  for (int i = 0; i < 20; ++i) steps.push_back({WM_KEYDOWN, VK_PRIOR});
+  for (int i = 0; i < 20; ++i) steps.push_back({WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA)});
+  for (int i = 0; i < 10; ++i) steps.push_back({WM_VSCROLL, SB_PAGEDOWN});
+  steps.push_back({WM_VSCROLL, SB_TOP});
+  double longest = 0, slowest = 0;
   for (auto _ : state) {
     p.pView->GetListBox().SetCurSel(0);
-    p.pView->PostMessage(WM_KEYDOWN, VK_END);
-    for (int i = 0; i < 20; ++i) p.pView->PostMessage(WM_KEYDOWN, VK_PRIOR);
-    for (int i = 0; i < 20; ++i) p.pView->PostMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA));
-    for (int i = 0; i < 10; ++i) p.pView->PostMessage(WM_VSCROLL, SB_PAGEDOWN);
-    p.pView->PostMessage(WM_VSCROLL, SB_TOP);
-    ReportLoop(state, RunLoopUntil(p, [&] {
-                 MSG msg;
-                 return !::PeekMessageA(&msg, hList, 0, 0, PM_NOREMOVE);
-               }, 60));
+    double total = 0;
+    for (const Step& step : steps) {
+      long nIdle = g_nIdleTimes;
+      p.pView->PostMessage(step.msg, step.wParam);
+      LoopRun run = RunLoopUntil(p, [&] {
+        MSG msg;
+        return g_nIdleTimes > nIdle && !::PeekMessageA(&msg, hList, 0, 0, PM_NOREMOVE) &&
+               !::GetUpdateRect(hList, nullptr, FALSE);
+      }, 60);
+      if (!run.done) state.SkipWithError("a step did not end within the time allowed");
+      total += run.total;
+      longest = std::max(longest, run.longestGap);
+      slowest = std::max(slowest, run.total);
+    }
+    state.SetIterationTime(total);
   }
+  state.counters["longest_gap_ms"] = longest * 1000;
+  state.counters["slowest_step_ms"] = slowest * 1000;
+  state.counters["steps"] = static_cast<double>(steps.size());
   state.counters["selection"] = p.pView->GetListBox().GetCurSel();
   state.counters["top"] = p.pView->GetListBox().GetTopIndex();
 }

@@ -1,6 +1,7 @@
 #include "DragListView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <iterator>
@@ -147,15 +148,38 @@ CString CDragListView::DisplayText(const CString& text) {
 
 int CDragListView::GetCount() const { return m_pList != nullptr ? m_pList->GetCount() : 0; }
 
+POSITION CDragListView::PositionOf(int index) const {
+  if (m_pList == nullptr || index < 0 || index >= m_pList->GetCount()) return nullptr;
+  // From the nearest of the two ends and the place last asked for, while the list is as
+  // it was then: moving through a long list then costs the way moved, not the way from
+  // the top.
+  int nCount = m_pList->GetCount();
+  int nFrom = 0;
+  POSITION pos = m_pList->GetHeadPosition();
+  if (nCount - 1 - index < index) {
+    nFrom = nCount - 1;
+    pos = m_pList->GetTailPosition();
+  }
+  if (m_lastPosition.pos != nullptr && m_lastPosition.nChanges == m_nChanges &&
+      std::abs(m_lastPosition.index - index) < std::abs(nFrom - index)) {
+    nFrom = m_lastPosition.index;
+    pos = m_lastPosition.pos;
+  }
+  for (; nFrom < index; ++nFrom) m_pList->GetNext(pos);
+  for (; nFrom > index; --nFrom) m_pList->GetPrev(pos);
+  m_lastPosition = {m_nChanges, index, pos};
+  return pos;
+}
+
 BOOL CDragListView::GetText(int index, CString& text) const {
-  POSITION pos = m_pList != nullptr ? m_pList->FindIndex(index) : nullptr;
+  POSITION pos = PositionOf(index);
   if (pos == nullptr) return FALSE;
   text = m_pList->GetAt(pos);
   return TRUE;
 }
 
 BOOL CDragListView::GetText(int index, CHistoryText& text) const {
-  POSITION pos = m_pList != nullptr ? m_pList->FindIndex(index) : nullptr;
+  POSITION pos = PositionOf(index);
   if (pos == nullptr) return FALSE;
   text = GetTextAt(pos);
   return TRUE;
@@ -174,13 +198,13 @@ const CHistoryText* CDragListView::GetLossyTextAt(POSITION pos) const {
 
 const std::u16string* CDragListView::GetOriginal(int index) const {
   if (m_originals.empty() || m_pList == nullptr) return nullptr;
-  POSITION pos = m_pList->FindIndex(index);
+  POSITION pos = PositionOf(index);
   const CHistoryText* pLossy = pos != nullptr ? GetLossyTextAt(pos) : nullptr;
   return pLossy != nullptr ? pLossy->GetOriginal() : nullptr;
 }
 
 BOOL CDragListView::SetOriginal(int index, const std::u16string& original) {
-  POSITION pos = m_pList != nullptr ? m_pList->FindIndex(index) : nullptr;
+  POSITION pos = PositionOf(index);
   if (pos == nullptr) return FALSE;
   CHistoryText old = GetTextAt(pos);
   CHistoryText text = CHistoryText::FromUnicode(original);
@@ -200,6 +224,7 @@ BOOL CDragListView::SetOriginal(int index, const std::u16string& original) {
 }
 
 POSITION CDragListView::Store(POSITION posBefore, const CHistoryText& text) {
+  m_lastPosition.pos = nullptr;
   POSITION pos =
       posBefore != nullptr ? m_pList->InsertBefore(posBefore, text.GetAnsi()) : m_pList->AddTail(text.GetAnsi());
   if (text.GetOriginal() != nullptr) m_originals[pos] = text;
@@ -208,6 +233,7 @@ POSITION CDragListView::Store(POSITION posBefore, const CHistoryText& text) {
 }
 
 void CDragListView::Unstore(POSITION pos) {
+  m_lastPosition.pos = nullptr;
   m_index.Remove(GetTextAt(pos));
   m_originals.erase(pos);
   m_pList->RemoveAt(pos);
@@ -225,13 +251,13 @@ int CDragListView::InsertString(int index, const CHistoryText& text) {
   if (m_pList == nullptr) return LB_ERR;
   if (index < 0 || index >= m_pList->GetCount()) return AddString(text);
   SetModified();
+  Store(PositionOf(index), text);
   ++m_nChanges;
-  Store(m_pList->FindIndex(index), text);
   return m_wndDragList.InsertSharedString(index, DisplayText(text.GetAnsi()));
 }
 
 BOOL CDragListView::DeleteString(int index) {
-  POSITION pos = m_pList != nullptr ? m_pList->FindIndex(index) : nullptr;
+  POSITION pos = PositionOf(index);
   if (pos == nullptr) return FALSE;
   // The list box is asked first: when it refuses, the text stays in the list as well,
   // so that the two never disagree.

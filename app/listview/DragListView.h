@@ -111,6 +111,9 @@ class CDragListView : public CCtrlView {
   CDragListBox m_wndDragList;
 
  protected:
+  // The item at index; NULL when there is none.
+  POSITION PositionOf(int index) const;
+
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnDestroy();
@@ -131,4 +134,11 @@ class CDragListView : public CCtrlView {
   // cost anything beyond their bytes.
   std::unordered_map<POSITION, CHistoryText> m_originals;
   DWORD m_nChanges = 0;
+  // The item last looked up by index, good while the list has not changed since.
+  struct LastPosition {
+    DWORD nChanges;
+    int index;
+    POSITION pos;
+  };
+  mutable LastPosition m_lastPosition{0, 0, nullptr};
 };

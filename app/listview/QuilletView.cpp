@@ -256,7 +256,7 @@ int CQuilletView::FindText(const CString& text, int nStart, DWORD dwFlags) {
     i = (nStart <= 0) ? nCount - 1 : nStart - 1;
 
   CString strLossy;
-  POSITION pos = m_pList->FindIndex(i);
+  POSITION pos = PositionOf(i);
   for (int n = 0; n < nCount; ++n) {
     POSITION posItem = pos;
     const CString* pItem = bDown ? &m_pList->GetNext(pos) : &m_pList->GetPrev(pos);

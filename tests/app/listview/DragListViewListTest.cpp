@@ -67,6 +67,35 @@ TEST_F(DragListViewList, ListOperationsKeepTheListAndTheListBoxInStep) {
   EXPECT_TRUE(host_->Shown().empty());
 }
 
+// Items found by index while the list changes between the lookups: each lookup gives
+// the item that is at that index now.
+TEST_F(DragListViewList, EveryIndexFindsItsItemThroughAnyChanges) {
+  Texts model;
+  std::mt19937 random(3);
+  for (int step = 0; step < 2000; ++step) {
+    int n = static_cast<int>(model.size());
+    int at = static_cast<int>(random() % static_cast<unsigned>(n + 1));
+    std::string text = "t" + std::to_string(step);
+    switch (random() % 4) {
+      case 0:
+        view_->InsertString(at, Cs(text));
+        model.insert(model.begin() + std::min(at, n), text);
+        break;
+      case 1:
+        if (at < n && view_->DeleteString(at)) model.erase(model.begin() + at);
+        break;
+      default: {
+        CString got;
+        ASSERT_EQ(view_->GetText(at, got), at < n);
+        if (at < n) {
+          ASSERT_EQ(std::string(got), model[static_cast<size_t>(at)]) << "step " << step;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(host_->Texts(), model);
+}
+
 TEST_F(DragListViewList, EveryChangeMarksTheDocumentOnlyWhenAsked) {
   struct Case {
     const char* name;
