@@ -375,6 +375,20 @@ void BM_SortMillion(benchmark::State& state) {
 }
 BENCHMARK(BM_SortMillion)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The sort of the list itself, without the copy the undoable command keeps.
+void BM_SortStringsMillion(benchmark::State& state) {
+  Program& p = TheProgram();
+  const HistoryFile& file = MillionFile();
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.Empty();
+    p.Open(file);
+    state.ResumeTiming();
+    p.pView->SortStrings(TRUE);
+  }
+}
+BENCHMARK(BM_SortStringsMillion)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The find dialog's request for a text no item holds: every item is tried.
 void BM_FindNothingInMillion(benchmark::State& state) {
   Program& p = TheProgram();

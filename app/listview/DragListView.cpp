@@ -299,7 +299,11 @@ void CDragListView::SortStrings(BOOL bAscending) {
   positions.reserve(static_cast<size_t>(m_pList->GetCount()));
   std::vector<SortKey> keys;
   keys.reserve(positions.capacity());
+  // The texts a few items on are fetched while this one's key is made.
+  POSITION posAhead = m_pList->GetHeadPosition();
+  for (int k = 0; k < 8 && posAhead != nullptr; ++k) m_pList->GetNext(posAhead);
   for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) {
+    if (posAhead != nullptr) __builtin_prefetch(static_cast<LPCTSTR>(m_pList->GetNext(posAhead)));
     keys.push_back(MakeSortKey(m_pList->GetAt(pos), static_cast<int>(positions.size())));
     positions.push_back(pos);
   }
@@ -314,7 +318,10 @@ void CDragListView::SortStrings(BOOL bAscending) {
   // The texts move to their new places, and their originals with them.
   std::vector<CString> sorted;
   sorted.reserve(keys.size());
-  for (const SortKey& key : keys) sorted.push_back(std::move(m_pList->GetAt(positions[static_cast<size_t>(key.nIndex)])));
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i + 8 < keys.size()) __builtin_prefetch(positions[static_cast<size_t>(keys[i + 8].nIndex)]);
+    sorted.push_back(std::move(m_pList->GetAt(positions[static_cast<size_t>(keys[i].nIndex)])));
+  }
   for (size_t i = 0; i < sorted.size(); ++i) m_pList->GetAt(positions[i]) = std::move(sorted[i]);
   if (!m_originals.empty()) {
     std::unordered_map<POSITION, CHistoryText> moved;

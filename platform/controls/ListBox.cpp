@@ -951,6 +951,8 @@ LRESULT ListBox::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       auto* blocks = reinterpret_cast<base::StringBlock* const*>(lParam);
       LRESULT last = LB_ERR;
       for (WPARAM i = 0; i < wParam && blocks; ++i) {
+        // The blocks a few on are fetched while this one is added.
+        if (i + 8 < wParam && blocks[i + 8]) __builtin_prefetch(blocks[i + 8], 1);
         last = ListMessage(LB_ADDSHAREDSTRING, 0, reinterpret_cast<LPARAM>(blocks[i]));
         if (last < 0) break;
       }
