@@ -4,39 +4,18 @@
 // time without a change should cost a few microseconds, the first one after a change
 // selecting deep in the list a fraction of a millisecond.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <string>
-
+#include "QuilletProgram.h"
 #include "backend/headless/HeadlessBackend.h"
-#include "framework/SingleDocTemplate.h"
 #include "framework/StatusBar.h"
-
-#include "history/QuilletDoc.h"
-#include "listview/QuilletView.h"
-#include "res/resource.h"
-#include "shell/MainFrame.h"
-#include "shell/QuilletApp.h"
 
 namespace {
 
 constexpr int kTexts = 100000;
 
-// The program started as it starts, its settings in a file of its own.
-struct Program {
-  Program() {
-    char szDir[] = "/tmp/framebenchXXXXXX";
-    if (mkdtemp(szDir) != nullptr) dir = szDir;
-    ini = dir + "/Quillet.ini";
-    std::free(const_cast<char*>(app.m_pszProfileName));
-    app.m_pszProfileName = ::strdup(ini.c_str());
-    app.AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CQuilletDoc), RUNTIME_CLASS(CMainFrame),
-                                              RUNTIME_CLASS(CQuilletView)));
-    app.OnFileNew();
-    pFrame = static_cast<CMainFrame*>(app.m_pMainWnd);
-    pView = static_cast<CQuilletView*>(pFrame->GetActiveView());
+// The program over the largest history.
+struct Program : QuilletProgram {
+  Program() : QuilletProgram("framebench") {
     pView->m_bModifyDoc = FALSE;
     for (int i = 0; i < kTexts; ++i) {
       CString s;
@@ -46,17 +25,6 @@ struct Program {
       pView->AddString(s.Left(nLength));
     }
   }
-  ~Program() {
-    pFrame->DestroyWindow();
-    unlink(ini.c_str());
-    rmdir(dir.c_str());
-  }
-
-  std::string dir = "/tmp";
-  std::string ini;
-  CQuilletApp app;
-  CMainFrame* pFrame = nullptr;
-  CQuilletView* pView = nullptr;
 };
 
 Program& TheProgram() {

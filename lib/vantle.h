@@ -2,6 +2,7 @@
 #pragma once
 
 #include "VantleExport.h"
+#include "coolmenu/CoolMenuManager.h"
 #include "dragger/FullDragger.h"
 #include "framestate/FrameStateSaver.h"
 #include "hooks/SubclassWnd.h"

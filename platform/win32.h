@@ -17,6 +17,7 @@
 #include "controls/scrollbarapi.h"
 #include "controls/statusbarapi.h"
 #include "controls/tooltipapi.h"
+#include "controls/toolbarapi.h"
 #include "controls/commctrl.h"
 #include "shell/shellapi.h"
 #include "controls/commdlgapi.h"

@@ -16,6 +16,7 @@
 #include "ole/afxole.h"
 #include "user/clipboardapi.h"
 
+#include "ListJournal.h"
 #include "TextTransfer.h"
 
 IMPLEMENT_DYNCREATE(CDragListView, CCtrlView)
@@ -219,6 +220,7 @@ BOOL CDragListView::SetOriginal(int index, const std::u16string& original) {
     m_originals.erase(pos);
   m_index.Add(text);
   ++m_nChanges;
+  if (m_pJournal != nullptr) m_pJournal->OnSetOriginal(index, original);
   SetModified();
   return TRUE;
 }
@@ -244,6 +246,7 @@ int CDragListView::AddString(const CHistoryText& text) {
   SetModified();
   ++m_nChanges;
   Store(nullptr, text);
+  if (m_pJournal != nullptr) m_pJournal->OnInsert(-1, text);
   return m_wndDragList.AddSharedString(DisplayText(text.GetAnsi()));
 }
 
@@ -253,6 +256,7 @@ int CDragListView::InsertString(int index, const CHistoryText& text) {
   SetModified();
   Store(PositionOf(index), text);
   ++m_nChanges;
+  if (m_pJournal != nullptr) m_pJournal->OnInsert(index, text);
   return m_wndDragList.InsertSharedString(index, DisplayText(text.GetAnsi()));
 }
 
@@ -264,6 +268,7 @@ BOOL CDragListView::DeleteString(int index) {
   if (m_wndDragList.SendMessage(LB_DELETESTRING, static_cast<WPARAM>(index)) == LB_ERR) return FALSE;
   Unstore(pos);
   ++m_nChanges;
+  if (m_pJournal != nullptr) m_pJournal->OnDelete(index);
   SetModified();
   return TRUE;
 }
@@ -287,6 +292,7 @@ void CDragListView::ResetContent() {
   m_originals.clear();
   m_index.Clear();
   ++m_nChanges;
+  if (m_pJournal != nullptr) m_pJournal->OnReset();
   m_wndDragList.SendMessage(LB_RESETCONTENT);
   SetModified();
 }
@@ -331,6 +337,7 @@ void CDragListView::SortStrings(BOOL bAscending) {
     }
     m_originals.swap(moved);
   }
+  if (m_pJournal != nullptr) m_pJournal->OnSort(bAscending);
   m_wndDragList.SendMessage(LB_RESETCONTENT);
   FillListBox();
 }

@@ -18,6 +18,8 @@
 #include "HistoryText.h"
 #include "TextIndex.h"
 
+class CListJournal;
+
 class CDragListView : public CCtrlView {
   DECLARE_DYNCREATE(CDragListView)
 
@@ -89,6 +91,8 @@ class CDragListView : public CCtrlView {
   // Goes up with every change of the texts or their order, so that what is worked out
   // from them can be kept until it changes.
   DWORD GetChangeCount() const { return m_nChanges; }
+  // Told of every change the list operations make from now on; null for none.
+  void SetJournal(CListJournal* pJournal) { m_pJournal = pJournal; }
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void PreSubclassWindow() override;
@@ -141,4 +145,5 @@ class CDragListView : public CCtrlView {
     POSITION pos;
   };
   mutable LastPosition m_lastPosition{0, 0, nullptr};
+  CListJournal* m_pJournal = nullptr;
 };

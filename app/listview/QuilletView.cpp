@@ -337,7 +337,20 @@ int CQuilletView::FindOn(FindRun& run, size_t nMaxBytes) {
 // ---- Mouse ----
 
 void CQuilletView::OnContextMenu(CWnd*, CPoint point) {
-  m_wndDragList.SetCurSel(m_wndDragList.ItemFromPt(point, TRUE));
+  if (point.x == -1 && point.y == -1) {
+    // From the keyboard: the menu opens below the selected item, which stays selected,
+    // or at the list's top-left corner when none is shown.
+    CRect rectClient, rectItem;
+    GetClientRect(&rectClient);
+    int nSel = m_wndDragList.GetCurSel();
+    point = rectClient.TopLeft();
+    if (nSel != LB_ERR && m_wndDragList.GetItemRect(nSel, &rectItem) != LB_ERR &&
+        rectItem.bottom > rectClient.top && rectItem.top < rectClient.bottom)
+      point = CPoint(rectItem.left, std::min(rectItem.bottom, rectClient.bottom));
+    ClientToScreen(&point);
+  } else {
+    m_wndDragList.SetCurSel(m_wndDragList.ItemFromPt(point, TRUE));
+  }
   CMenu menu;
   if (!menu.LoadMenu(IDR_CONTEXTMENU)) return;
   CMenu* pPopup = menu.GetSubMenu(0);

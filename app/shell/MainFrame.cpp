@@ -48,6 +48,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_WM_SETTINGCHANGE()
   ON_COMMAND(ID_EDIT_OPTIONS, OnEditOptions)
   ON_COMMAND(ID_TRAY_RESTORE, OnTrayRestore)
+  ON_WM_SIZE()
   ON_WM_DROPFILES()
   ON_WM_CLOSE()
   ON_WM_TIMER()
@@ -57,7 +58,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
-    : m_nFontSize(0),
+    : m_trayIcon(IDR_TRAYMENU),
+      m_nFontSize(0),
       m_nAutoSaveTimer(0),
       m_nAutoSaveElapse(0),
       m_bAutoSaving(FALSE),
@@ -68,13 +70,27 @@ CMainFrame::CMainFrame()
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, AFX_IDW_TOOLBAR) ||
+      !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+    return -1;
+  m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
   if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP, AFX_IDW_STATUS_BAR) ||
       !m_wndStatusBar.SetIndicators(g_indicators, sizeof g_indicators / sizeof g_indicators[0]))
     return -1;
   UpdatePaneWidths();
+  m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+  EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(&m_wndToolBar);
+  static const UINT toolbars[] = {IDR_MAINFRAME, IDR_MENUIMAGES};
+  m_menuManager.Install(this);
+  if (!m_menuManager.LoadToolbars(toolbars, sizeof toolbars / sizeof toolbars[0])) return -1;
+  m_wndToolBar.SetWindowText("ｽﾀﾝﾀﾞｰﾄﾞ");
+  // Without the pane the bar shows its messages itself.
+  m_wndScrollPane.Create(&m_wndStatusBar, SPW_VERTICAL | SPW_MENUWIDE, 10, 1);
   m_stateSaver.Install(this);
   // Outline dragging without snapping until the first activation applies the options.
   m_fullDragger.Install(this, CSize(0, 0));
+  m_trayIcon.Create(this, WM_USER);
   return 0;
 }
 
@@ -195,11 +211,18 @@ void CMainFrame::SaveFontSettings() {
 
 // ---- Window ----
 
-// A minimized window is never hidden here: only an icon in the notification area could
-// bring a hidden one back, so without one it stays minimized where the desktop shows it.
 void CMainFrame::OnTrayRestore() {
   ShowWindow(SW_RESTORE);
   SetForegroundWindow();
+  m_trayIcon.SetIcon(0U);
+}
+
+// A minimized window goes into the notification area only once its icon is there: a
+// hidden window without one could not be brought back, so without a notification area
+// it stays minimized where the desktop shows it.
+void CMainFrame::OnSize(UINT nType, int cx, int cy) {
+  CFrameWnd::OnSize(nType, cx, cy);
+  if (nType == SIZE_MINIMIZED && m_trayIcon.SetIcon(IDR_MAINFRAME)) ShowWindow(SW_HIDE);
 }
 
 void CMainFrame::OnDropFiles(HDROP hDropInfo) {

@@ -1,8 +1,9 @@
 // The main frame around the history view: the platform's frame, loaded from the
-// resources of id 128 (menu, accelerators, icon, title), with the status bar and its
-// three information panes, the list font and the auto-save timer. Its first activation
-// applies the stored options and font; the options sheet applies its values through
-// ApplyGeneralOptions and ApplyViewOptions.
+// resources of id 128 (menu, accelerators, icon, title), with the flat toolbar docked at
+// the top, the status bar, its three information panes and the message pane over pane 0
+// that slides the status messages in, the list font and the auto-save timer. Its first
+// activation applies the stored options and font; the options sheet applies its values
+// through ApplyGeneralOptions and ApplyViewOptions.
 #pragma once
 
 #include "framework/Font.h"
@@ -10,6 +11,10 @@
 #include "framework/Size.h"
 #include "framework/StatusBar.h"
 #include "vantle.h"
+
+#include "../statuspane/ScrollPaneWnd.h"
+#include "../toolbar/FlatToolBar.h"
+#include "../tray/TrayIcon.h"
 
 
 class CDragListView;
@@ -36,8 +41,12 @@ class CMainFrame : public CFrameWnd {
   void UpdatePaneWidths();
 
   CStatusBar m_wndStatusBar;
+  CFlatToolBar m_wndToolBar;
+  CScrollPaneWnd m_wndScrollPane;
   CFrameStateSaver m_stateSaver;
   CFullDragger m_fullDragger;
+  CCoolMenuManager m_menuManager;
+  CTrayIcon m_trayIcon;
   CFont m_font;
   int m_nFontSize;  // tenths of a point
   UINT m_nAutoSaveTimer;
@@ -48,6 +57,7 @@ class CMainFrame : public CFrameWnd {
   afx_msg void OnViewFont();
   afx_msg void OnEditOptions();
   afx_msg void OnTrayRestore();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDropFiles(HDROP hDropInfo);
   afx_msg void OnClose();
   afx_msg void OnTimer(UINT nIDEvent);

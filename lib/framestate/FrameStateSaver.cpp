@@ -90,7 +90,11 @@ BOOL CFrameStateSaver::LoadFrameState(WINDOWPLACEMENT& wp, int& nCmdShow) {
   wp.ptMaxPosition = POINT{-::GetSystemMetrics(SM_CXBORDER), -::GetSystemMetrics(SM_CYBORDER)};
   wp.rcNormalPosition = OnScreen(RECT{left, top, left + width, top + height});
 
-  if (m_bSaveBarState && nCmdShow == SW_HIDE) m_pFrame->ShowWindow(SW_SHOWMINIMIZED);
+  if (m_bSaveBarState) {
+    // The bars' sections are named after the profile, the ini file's full path.
+    m_pFrame->LoadBarState(pApp->m_pszProfileName);
+    if (nCmdShow == SW_HIDE) m_pFrame->ShowWindow(SW_SHOWMINIMIZED);
+  }
   return TRUE;
 }
 
@@ -114,6 +118,7 @@ void CFrameStateSaver::OnClose() {
   pApp->WriteProfileInt(kSection, "MinimizeApp", minimize);
   pApp->WriteProfileInt(kSection, "HideApp", ::IsWindowVisible(m_hWnd) ? 0 : 1);
   pApp->WriteProfileInt(kSection, "TopMostApp", (::GetWindowLongPtrA(m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0);
+  if (m_bSaveBarState && m_pFrame) m_pFrame->SaveBarState(pApp->m_pszProfileName);
 }
 
 LRESULT CFrameStateSaver::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {

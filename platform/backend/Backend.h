@@ -9,6 +9,7 @@
 #include "base/wintypes.h"
 #include "seam/Event.h"
 #include "seam/Surface.h"
+#include "seam/TrayIcon.h"
 
 namespace backend {
 
@@ -18,6 +19,9 @@ class Backend {
 
   virtual const char* Name() const = 0;
   virtual SIZE ScreenSize() = 0;
+  // Whether a window manager runs: it keeps minimized windows, and it may give the focus
+  // to a window clicked. Without one the window system shows minimized windows itself.
+  virtual bool WindowManagerRunning() = 0;
   // Milliseconds since an arbitrary start, the clock of GetTickCount and message times.
   virtual DWORD Now() = 0;
 
@@ -59,6 +63,28 @@ class Backend {
   // is longer than kMaxClipboardText (`tooLarge` then gets its size, else 0).
   virtual bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) = 0;
   virtual bool SetClipboardText(const std::string& utf8) = 0;
+
+  // A drag of this process, for the windows of other programs. BeginDragOut offers the
+  // data; the data stays offered after the drag, for a program that reads it late.
+  virtual void BeginDragOut(const DragOffer& offer) = 0;
+  // True when the point lies over another program's window: the drag is then over that
+  // window, asking for the `requested` effect, and `accepted` gets the one that window
+  // takes as far as it has said (0 for none). False over this process's windows and
+  // over none: another program's window the drag was over is left.
+  virtual bool DragOutOver(POINT pt, DWORD requested, DWORD allowed, DWORD* accepted) = 0;
+  // Drops on the window of the last DragOutOver and waits for it; the effect it
+  // performed, 0 when it took nothing.
+  virtual DWORD DragOutDrop() = 0;
+  virtual void EndDragOut() = 0;
+  // Another program's drag: the effect the window takes at the DragOver event last
+  // taken, or the one the drop performed after the DragDrop event (0 for none).
+  virtual void AnswerDrag(HWND hwnd, DWORD effect) = 0;
+
+  // The desktop's notification area. ShowTrayIcon puts the icon there, or changes the
+  // one of the same window and id; false when the desktop has no notification area or
+  // it refused the icon. Input on an icon and the area's coming back arrive as events.
+  virtual bool ShowTrayIcon(const TrayIcon& icon) = 0;
+  virtual void RemoveTrayIcon(HWND hwnd, UINT id) = 0;
 };
 
 // The process's backend. The first call chooses one if none was installed: headless

@@ -166,4 +166,20 @@ std::string AnsiFromUtf16(const std::u16string& utf16) {
   return out;
 }
 
+std::string Utf8FromUtf16(const std::u16string& utf16) {
+  std::string out(3 * utf16.size(), '\0');
+  Writer<char> w{out.data()};
+  Utf16ToUtf8(utf16.data(), utf16.size(), false, w);
+  out.resize(static_cast<size_t>(w.p - out.data()));
+  return out;
+}
+
+std::u16string Utf16FromUtf8(const std::string& utf8) {
+  std::u16string out(utf8.size(), u'\0');
+  Writer<char16_t> w{out.data()};
+  Utf8ToUtf16(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), false, w);
+  out.resize(static_cast<size_t>(w.p - out.data()));
+  return out;
+}
+
 }  // namespace mbcs

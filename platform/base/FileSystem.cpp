@@ -13,6 +13,7 @@
 
 #include "base/Error.h"
 #include "base/mbstring.h"
+#include "base/io.h"
 #include "base/winbase.h"
 
 namespace base {
@@ -133,6 +134,25 @@ DWORD GetTempPathA(DWORD size, LPSTR buffer) {
   std::string dir = tmp && tmp[0] == '/' ? tmp : "/tmp";
   if (dir.back() != '/') dir += '/';
   return CopyOut(base::AnsiPath(dir), buffer, size);
+}
+
+DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size) {
+  const char* value = name ? std::getenv(mbcs::Utf8FromAnsi(name).c_str()) : nullptr;
+  if (!value) {
+    SetLastError(ERROR_ENVVAR_NOT_FOUND);
+    return 0;
+  }
+  return CopyOut(mbcs::AnsiFromUtf8(value), buffer, size);
+}
+
+int _access(const char* path, int mode) {
+  std::string native = NativePath(path);
+  if (native.empty() || (mode & ~6)) {
+    errno = EINVAL;
+    return -1;
+  }
+  int want = (mode & 2 ? W_OK : 0) | (mode & 4 ? R_OK : 0);
+  return access(native.c_str(), want ? want : F_OK) == 0 ? 0 : -1;
 }
 
 DWORD GetFileAttributesA(LPCSTR path) {

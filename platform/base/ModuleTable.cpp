@@ -193,7 +193,8 @@ FARPROC ModuleTable::Proc(HMODULE module, LPCSTR name) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (Builtin* builtin = BuiltinOf(module)) {
       auto it = IS_INTRESOURCE(name) ? builtin->exports.end() : builtin->exports.find(name);
-      if (it != builtin->exports.end()) return it->second;
+      // A null entry is an export taken away.
+      if (it != builtin->exports.end() && it->second) return it->second;
       SetLastError(ERROR_PROC_NOT_FOUND);
       return nullptr;
     }

@@ -65,5 +65,8 @@ std::string Utf8FromAnsi(const std::string& cp932);
 std::string AnsiFromUtf8(const std::string& utf8);
 std::u16string Utf16FromAnsi(const std::string& cp932);
 std::string AnsiFromUtf16(const std::u16string& utf16);
+// Ill-formed sequences become U+FFFD.
+std::string Utf8FromUtf16(const std::u16string& utf16);
+std::u16string Utf16FromUtf8(const std::string& utf8);
 
 }  // namespace mbcs

@@ -26,6 +26,7 @@
 #define ERROR_DIR_NOT_EMPTY 145L
 #define ERROR_NOT_LOCKED 158L
 #define ERROR_ALREADY_EXISTS 183L
+#define ERROR_ENVVAR_NOT_FOUND 203L
 #define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_NOT_OWNER 288L
 #define ERROR_INVALID_FLAGS 1004L
@@ -118,7 +119,11 @@ UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 BOOL SetCurrentDirectoryA(LPCSTR path);
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
+// The variable's value in the ANSI code page: its length, or the size it needs with
+// its terminating zero when the buffer is too small; 0 when it is not set.
+DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
 #define GetModuleFileName GetModuleFileNameA
+#define GetEnvironmentVariable GetEnvironmentVariableA
 #define GetModuleHandle GetModuleHandleA
 #define LoadLibrary LoadLibraryA
 #define FindResource FindResourceA

@@ -65,7 +65,7 @@ class ComboBox {
   void Paint(HDC dc);
   void PaintField(HDC dc, const RECT& field);
 
-  static const int kFrame = 2;  // the sunken edge
+  static constexpr int kFrame = 2;  // the sunken edge
 
   HWND hwnd_;
   HWND edit_ = nullptr;

@@ -236,7 +236,7 @@ BOOL ImageList_Remove(HIMAGELIST h, int index) {
 BOOL ImageList_DrawEx(HIMAGELIST h, int index, HDC hdc, int x, int y, int dx, int dy, COLORREF bk, COLORREF fg,
                       UINT style) {
   ImageList* list = ImageList::From(h);
-  gdi::DeviceContext* dc = gdi::DeviceContext::ForPixels(hdc);
+  auto dc = gdi::DeviceContext::ForPixels(hdc);
   if (!list || !dc || index < 0 || index >= list->Count()) return FALSE;
   gfx::Surface* t = dc->Target();
   if (!t) return FALSE;
@@ -279,7 +279,9 @@ BOOL ImageList_DrawEx(HIMAGELIST h, int index, HDC hdc, int x, int y, int dx, in
           if (transparent) continue;
           v = back;
         } else {
-          if (mono) v = gdi::TargetPixel(true, gfx::ColorrefFromPixel(v));
+          // The list's own bitmap is blitted from a DC with a white background: onto a
+          // monochrome target only its white stays white.
+          if (mono) v = v == gfx::PixelFromColorref(RGB(255, 255, 255)) ? v : 0;
           // Selected and focused images are dithered with the highlight colour.
           if (blend50 && ((px + py) & 1)) v = blend;
           if (blend25 && !(px & 1) && !(py & 1)) v = blend;

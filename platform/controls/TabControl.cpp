@@ -241,7 +241,11 @@ LRESULT TabControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTARROWS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      InvalidateRect(hwnd_, nullptr, TRUE);
+      // Only the selected tab shows the focus.
+      if (selected_ >= first_) {
+        RECT r = SelectedRect();
+        InvalidateRect(hwnd_, &r, TRUE);
+      }
       return 0;
     case WM_NCHITTEST: {
       // Only the tabs are the control's own: elsewhere the pointer reaches what lies

@@ -76,3 +76,15 @@ HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, LPCSTR name, int cx, int gro
 #define ImageList_LoadImage ImageList_LoadImageA
 #define ImageList_LoadBitmap(instance, name, cx, grow, mask) \
   ImageList_LoadImageA(instance, name, cx, grow, mask, IMAGE_BITMAP, 0)
+
+// ---- The library's version (DllGetVersion, exported by "COMCTL32.DLL") ----
+typedef struct _DllVersionInfo {
+  DWORD cbSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformID;
+} DLLVERSIONINFO;
+#define DLLVER_PLATFORM_WINDOWS 0x00000001
+#define DLLVER_PLATFORM_NT 0x00000002
+typedef HRESULT(CALLBACK* DLLGETVERSIONPROC)(DLLVERSIONINFO*);

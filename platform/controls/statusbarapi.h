@@ -2,22 +2,12 @@
 #pragma once
 
 #include "base/wintypes.h"
+#include "controls/commonstyles.h"
 #include "user/winuser.h"
 
 #define STATUSCLASSNAMEA "msctls_statusbar32"
 #define STATUSCLASSNAME STATUSCLASSNAMEA
 
-// ---- Common control styles (shared with tool bars and the like) ----
-#ifndef CCS_TOP
-#define CCS_TOP 0x00000001L
-#define CCS_NOMOVEY 0x00000002L
-#define CCS_BOTTOM 0x00000003L
-#define CCS_NORESIZE 0x00000004L
-#define CCS_NOPARENTALIGN 0x00000008L
-#define CCS_ADJUSTABLE 0x00000020L
-#define CCS_NODIVIDER 0x00000040L
-#define CCS_VERT 0x00000080L
-#endif
 
 #ifndef CLR_DEFAULT
 #define CLR_NONE 0xFFFFFFFFL

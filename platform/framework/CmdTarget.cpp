@@ -54,6 +54,11 @@ BOOL DispatchCmdMsg(CCmdTarget* pTarget, UINT nID, const AFX_MSGMAP_ENTRY* lpEnt
           nID, pNotify->pNMHDR, pNotify->pResult);
       return TRUE;
     }
+    case AfxSig_bwNMHDRpl: {
+      AFX_NOTIFY* pNotify = static_cast<AFX_NOTIFY*>(pExtra);
+      return (pTarget->*AfxMsgFnAs<BOOL (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(lpEntry->pfn))(
+          nID, pNotify->pNMHDR, pNotify->pResult);
+    }
     case AfxSig_cmdui: {
       // An update handler that calls ContinueRouting lets the next target answer too.
       CCmdUI* pCmdUI = static_cast<CCmdUI*>(pExtra);

@@ -42,7 +42,38 @@ void CCmdUI::SetCheck(int nCheck) {
   }
 }
 
-void CCmdUI::SetRadio(BOOL bOn) { SetCheck(bOn ? 1 : 0); }
+namespace {
+
+// One bitmap for every radio-checked menu item of the process: a dot, black on white,
+// the size of a check mark. It lives as long as the process.
+HBITMAP MenuDotBitmap() {
+  static HBITMAP hbm = [] {
+    int cx = ::GetSystemMetrics(SM_CXMENUCHECK), cy = ::GetSystemMetrics(SM_CYMENUCHECK);
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bits = ::CreateBitmap(cx, cy, 1, 1, nullptr);
+    HGDIOBJ oldBitmap = ::SelectObject(hdc, bits);
+    ::PatBlt(hdc, 0, 0, cx, cy, WHITENESS);
+    HGDIOBJ oldPen = ::SelectObject(hdc, ::GetStockObject(BLACK_PEN));
+    HGDIOBJ oldBrush = ::SelectObject(hdc, ::GetStockObject(BLACK_BRUSH));
+    int dx = cx / 2 - 3, dy = cy / 2 - 3;
+    ::Ellipse(hdc, dx, dy, cx - dx, cy - dy);
+    ::SelectObject(hdc, oldBrush);
+    ::SelectObject(hdc, oldPen);
+    ::SelectObject(hdc, oldBitmap);
+    ::DeleteDC(hdc);
+    return bits;
+  }();
+  return hbm;
+}
+
+}  // namespace
+
+void CCmdUI::SetRadio(BOOL bOn) {
+  SetCheck(bOn ? 1 : 0);
+  // A radio item shows the dot instead of the check mark.
+  if (m_pMenu != nullptr && m_pSubMenu == nullptr)
+    ::SetMenuItemBitmaps(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION, nullptr, MenuDotBitmap());
+}
 
 void CCmdUI::SetText(LPCTSTR lpszText) {
   if (m_pMenu != nullptr) {

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "framework/DC.h"
+#include "framework/DockBar.h"
+#include "framework/DockContext.h"
 #include "framework/FrameWnd.h"
 #include "framework/PaintDC.h"
 #include "framework/ThreadState.h"
+#include "framework/WindowDC.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
@@ -14,6 +17,8 @@ BEGIN_MESSAGE_MAP(CControlBar, CWnd)
   ON_WM_DESTROY()
   ON_WM_PAINT()
   ON_WM_TIMER()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_WINDOWPOSCHANGING()
   ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
@@ -39,9 +44,14 @@ CControlBar::CControlBar()
       m_nStateFlags(0),
       m_dwStyle(0),
       m_dwDockStyle(0),
-      m_pDockSite(nullptr) {}
+      m_pDockSite(nullptr),
+      m_pDockBar(nullptr),
+      m_pDockContext(nullptr) {}
 
 CControlBar::~CControlBar() {
+  // The bar's own handlers see its window go, not those of a plain window.
+  DestroyWindow();
+  delete m_pDockContext;
   if (m_pDockSite != nullptr) m_pDockSite->RemoveControlBar(this);
   AFX_THREAD_STATE* pState = AfxGetThreadState();
   if (pState->m_pLastStatus == this) {
@@ -61,7 +71,22 @@ void CControlBar::OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle) {
   if (((dwOldStyle ^ dwNewStyle) & (CBRS_BORDER_ANY | CBRS_BORDER_3D)) && m_hWnd != nullptr) Invalidate();
 }
 
-void CControlBar::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
+void CControlBar::EnableDocking(DWORD dwDockStyle) {
+  m_dwDockStyle = dwDockStyle & (CBRS_ALIGN_ANY | CBRS_FLOAT_MULTI);
+  if (m_pDockContext == nullptr) m_pDockContext = new CDockContext(this);
+  // Commands and notifications keep reaching the frame when the bar moves into a
+  // dock bar or a floating frame.
+  if (m_hWndOwner == nullptr && m_hWnd != nullptr) m_hWndOwner = ::GetParent(m_hWnd);
+}
+
+void CControlBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom) {
+  m_cxLeftBorder = cxLeft;
+  m_cyTopBorder = cyTop;
+  m_cxRightBorder = cxRight;
+  m_cyBottomBorder = cyBottom;
+}
+
+void CControlBar::SetBorders(LPCRECT lpRect) { SetBorders(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
 
 CFrameWnd* CControlBar::GetDockingFrame() const {
   return m_pDockSite != nullptr ? m_pDockSite : GetParentFrame();
@@ -73,7 +98,9 @@ CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
   return CSize(bStretch && bHorz ? 32767 : 0, bStretch && !bHorz ? 32767 : 0);
 }
 
-CSize CControlBar::CalcDynamicLayout(int, DWORD nMode) {
+CSize CControlBar::CalcDynamicLayout(int nLength, DWORD nMode) {
+  if (nLength == -1 && !(nMode & (LM_MRUWIDTH | LM_COMMIT)) && (nMode & (LM_HORZDOCK | LM_VERTDOCK)))
+    return CalcFixedLayout((nMode & LM_STRETCH) != 0, (nMode & LM_HORZDOCK) != 0);
   return CalcFixedLayout((nMode & LM_STRETCH) != 0, (nMode & LM_HORZ) != 0);
 }
 
@@ -220,6 +247,21 @@ void CControlBar::DrawBorders(CDC* pDC, CRect& rect) {
   if (dwStyle & CBRS_BORDER_BOTTOM) rect.bottom -= BorderHeight();
 }
 
+void CControlBar::EraseNonClient() {
+  CWindowDC dc(this);
+  CRect rectClient;
+  GetClientRect(rectClient);
+  CRect rectWindow;
+  GetWindowRect(rectWindow);
+  ScreenToClient(rectWindow);
+  rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
+  dc.ExcludeClipRect(rectClient);
+  rectWindow.OffsetRect(-rectWindow.left, -rectWindow.top);
+  DrawBorders(&dc, rectWindow);
+  dc.IntersectClipRect(rectWindow);
+  SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC));
+}
+
 void CControlBar::OnPaint() {
   CPaintDC dc(this);
   if (IsVisible()) DoPaint(&dc);
@@ -357,7 +399,28 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
+void CControlBar::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (m_pDockContext != nullptr && OnToolHitTest(point, nullptr) == -1) {
+    ClientToScreen(&point);
+    m_pDockContext->StartDrag(point);
+    return;
+  }
+  CWnd::OnLButtonDown(nFlags, point);
+}
+
+void CControlBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  if (m_pDockContext != nullptr && OnToolHitTest(point, nullptr) == -1) {
+    m_pDockContext->ToggleDocking();
+    return;
+  }
+  CWnd::OnLButtonDblClk(nFlags, point);
+}
+
 void CControlBar::OnDestroy() {
+  if (m_pDockBar != nullptr) {
+    m_pDockBar->RemoveControlBar(this);
+    m_pDockBar = nullptr;
+  }
   if (m_pDockSite != nullptr) {
     m_pDockSite->RemoveControlBar(this);
     m_pDockSite = nullptr;

@@ -1,10 +1,13 @@
 // A control bar: a strip along a side of its frame (toolbar, status bar) that lays
 // itself out when the frame asks, draws its borders, and updates its buttons or panes
-// from the commands' update handlers at idle time. Docking is not part of this class.
+// from the commands' update handlers at idle time. A bar that docking is enabled for
+// sits in one of its frame's dock bars, or floats, and is dragged by its empty parts.
 #pragma once
 
 #include "framework/Wnd.h"
 
+class CDockBar;
+class CDockContext;
 class CFrameWnd;
 
 // Bar styles (m_dwStyle)
@@ -56,17 +59,22 @@ class CControlBar : public CWnd {
   ~CControlBar() override;
 
   int GetCount() const { return m_nCount; }
-  DWORD GetBarStyle() { return m_dwStyle; }
+  DWORD GetBarStyle() const { return m_dwStyle; }
   // Redraws the borders when they change.
   void SetBarStyle(DWORD dwStyle);
-  // Records the sides the bar may dock to.
+  // The sides the bar may dock to (CBRS_ALIGN_ flags, and CBRS_FLOAT_MULTI); the bar
+  // gets its docking context and its parent becomes its owner.
   void EnableDocking(DWORD dwDockStyle);
+  // The margins between the bar's borders and its contents.
+  void SetBorders(int cxLeft = 0, int cyTop = 0, int cxRight = 0, int cyBottom = 0);
+  void SetBorders(LPCRECT lpRect);
   CFrameWnd* GetDockingFrame() const;
   BOOL IsFloating() const { return (m_dwStyle & CBRS_FLOATING) != 0; }
 
   // The size the bar wants: 32767 in the stretched direction (when bStretch), else 0.
   virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
-  // nLength -1 and the LM_ mode: by default CalcFixedLayout(LM_STRETCH, LM_HORZ).
+  // By default CalcFixedLayout: with LM_HORZDOCK deciding the orientation when only a
+  // docked size is asked for (nLength -1, neither LM_MRUWIDTH nor LM_COMMIT), else LM_HORZ.
   virtual CSize CalcDynamicLayout(int nLength, DWORD nMode);
   // Asks the update handlers of pTarget's route for the state of the bar's items.
   virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
@@ -83,6 +91,8 @@ class CControlBar : public CWnd {
   virtual void DoPaint(CDC* pDC);
   // Draws the borders the bar style asks for and takes them off rect.
   void DrawBorders(CDC* pDC, CRect& rect);
+  // Paints the non-client area: the borders, and the background inside them.
+  void EraseNonClient();
 
   // The command prompt of the tool under the pointer (nHit, a command id) in the
   // owner's status bar; -1 restores the idle text.
@@ -106,12 +116,17 @@ class CControlBar : public CWnd {
   UINT m_nStateFlags;
   DWORD m_dwStyle;
   DWORD m_dwDockStyle;
-  CFrameWnd* m_pDockSite;
+  CFrameWnd* m_pDockSite;    // the frame the bar belongs to, also while it floats
+  CDockBar* m_pDockBar;      // the dock bar holding it, null while not docked anywhere
+  CDockContext* m_pDockContext;  // made by EnableDocking
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnDestroy();
   afx_msg void OnPaint();
   afx_msg void OnTimer(UINT nIDEvent);
+  // A press or double click off the bar's tools drags it, or docks or floats it.
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnWindowPosChanging(WINDOWPOS* lpWndPos);
   afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);

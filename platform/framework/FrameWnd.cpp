@@ -1,7 +1,9 @@
 #include "framework/FrameWnd.h"
 
+#include "controls/tooltipapi.h"
 #include "framework/CmdUI.h"
 #include "framework/ControlBar.h"
+#include "framework/DockBar.h"
 #include "framework/CreateContext.h"
 #include "framework/Document.h"
 #include "framework/FrameworkStrings.h"
@@ -48,6 +50,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
   ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
   ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
   ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
   ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
   ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
@@ -279,16 +282,28 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID) {
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
   if (pBar == nullptr) return;
-  if (bDelay) {
+  // A floating bar shows and hides at once, with its frame.
+  CFrameWnd* pParentFrame = pBar->GetParentFrame();
+  BOOL bFloating = pBar->IsFloating() && pParentFrame != nullptr && pParentFrame != this;
+  if (bDelay && !bFloating) {
     pBar->DelayShow(bShow);
     DelayRecalcLayout();
-  } else {
-    pBar->SetWindowPos(nullptr, 0, 0, 0, 0,
-                       SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE |
-                           (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-    // Cancels a delayed show or hide that says otherwise.
-    pBar->DelayShow(bShow);
+    return;
+  }
+  pBar->SetWindowPos(nullptr, 0, 0, 0, 0,
+                     SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  // Cancels a delayed show or hide that says otherwise.
+  pBar->DelayShow(bShow);
+  if (!bFloating) {
     RecalcLayout(FALSE);
+    return;
+  }
+  int nVisible = pBar->m_pDockBar != nullptr ? pBar->m_pDockBar->GetDockedVisibleCount() : (bShow ? 1 : 0);
+  if (nVisible == 0) {
+    pParentFrame->ShowWindow(SW_HIDE);
+  } else {
+    pParentFrame->RecalcLayout(FALSE);
+    if (bShow) pParentFrame->ShowWindow(SW_SHOWNA);
   }
 }
 
@@ -419,6 +434,19 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
   }
   if (m_nIDTracking != m_nIDLastMessage) SetMessageText(m_nIDTracking);
   m_nIdleFlags = 0;
+  // The floating frames of the bars are no descendants of this frame: they are
+  // updated from here.
+  CPtrList listDone;
+  for (POSITION pos = m_listControlBars.GetHeadPosition(); pos != nullptr;) {
+    CControlBar* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
+    CFrameWnd* pFloating = pBar->IsFloating() ? pBar->GetParentFrame() : nullptr;
+    if (pFloating == nullptr || pFloating == this || listDone.Find(pFloating) != nullptr ||
+        !pFloating->IsWindowVisible())
+      continue;
+    listDone.AddTail(pFloating);
+    AfxCallWndProc(pFloating, pFloating->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+    pFloating->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+  }
   return 0;
 }
 
@@ -501,6 +529,20 @@ BOOL CFrameWnd::OnBarCheck(UINT nID) {
   CControlBar* pBar = GetControlBar(nID);
   if (pBar == nullptr) return FALSE;
   ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
+  return TRUE;
+}
+
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
+  TOOLTIPTEXTA* pText = reinterpret_cast<TOOLTIPTEXTA*>(pNMHDR);
+  UINT_PTR nID = pNMHDR->idFrom;
+  if (pText->uFlags & TTF_IDISHWND) nID = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(nID)));
+  CString strTip;
+  CString strFull;
+  if (nID != 0 && nID < 0x10000 && strFull.LoadString(static_cast<UINT>(nID)))
+    AfxExtractSubString(strTip, strFull, 1, '\n');
+  ::lstrcpynA(pText->szText, strTip, sizeof pText->szText);
+  pText->lpszText = pText->szText;
+  *pResult = 0;
   return TRUE;
 }
 

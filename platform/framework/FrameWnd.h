@@ -4,12 +4,15 @@
 // and shows command prompts in its status bar.
 #pragma once
 
+#include "framework/ControlBar.h"
 #include "framework/PtrList.h"
 #include "framework/Wnd.h"
 
-class CControlBar;
+class CDockBar;
 class CDocument;
+class CMiniDockFrameWnd;
 class CView;
+struct CRuntimeClass;
 
 class CFrameWnd : public CWnd {
   DECLARE_DYNCREATE(CFrameWnd)
@@ -49,6 +52,26 @@ class CFrameWnd : public CWnd {
   void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
   void AddControlBar(CControlBar* pBar);
   void RemoveControlBar(CControlBar* pBar);
+
+  // ---- Docking ----
+  // A dock bar on each side dwDockStyle names (top, bottom, left, right, in that
+  // order) that the frame lacks; bars dock into them.
+  void EnableDocking(DWORD dwDockStyle);
+  // Docks the bar in the dock bar nDockBarID, or, with 0, in the one of its own side
+  // if the bar may dock there, else the first one it may dock to. lpRect (screen
+  // coordinates) chooses the row and the place.
+  void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+  void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = nullptr);
+  // Floats the bar in a floating frame whose top-left corner is at point (screen).
+  void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
+  // The side (and dock bar) of dwDockStyle whose dock bar rect touches, 0 for none.
+  DWORD CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar = nullptr);
+  virtual CMiniDockFrameWnd* CreateFloatingFrame(DWORD dwStyle);
+  // The bars' places, sides, visibility and floating positions in the application's
+  // profile, in sections named after lpszProfileName.
+  void SaveBarState(LPCTSTR lpszProfileName) const;
+  void LoadBarState(LPCTSTR lpszProfileName);
+  CRuntimeClass* m_pFloatingFrameClass;
 
   // ---- Title ----
   virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
@@ -111,6 +134,8 @@ class CFrameWnd : public CWnd {
   afx_msg LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg BOOL OnBarCheck(UINT nID);
+  // A tooltip's text: the second part of the command's string.
+  afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
   afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
 

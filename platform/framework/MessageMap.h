@@ -27,6 +27,7 @@ enum AfxSig : UINT_PTR {
   AfxSig_cmdui,      // void (CCmdUI*)
   AfxSig_vNMHDRpl,   // void (NMHDR*, LRESULT*)
   AfxSig_vwNMHDRpl,  // void (UINT, NMHDR*, LRESULT*)
+  AfxSig_bwNMHDRpl,  // BOOL (UINT, NMHDR*, LRESULT*): FALSE lets the route go on
   // window messages
   AfxSig_lwl,        // LRESULT (WPARAM, LPARAM)
   AfxSig_is,         // int (LPCREATESTRUCT)
@@ -155,6 +156,9 @@ typedef struct tagDRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 #define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn)                           \
   {WM_NOTIFY, (WORD)(int)(wNotifyCode), (WORD)(id), (WORD)(idLast), AfxSig_vwNMHDRpl,   \
    AFX_CMDFN(void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*), memberFxn)},
+#define ON_NOTIFY_EX_RANGE(wNotifyCode, id, idLast, memberFxn)                        \
+  {WM_NOTIFY, (WORD)(int)(wNotifyCode), (WORD)(id), (WORD)(idLast), AfxSig_bwNMHDRpl,   \
+   AFX_CMDFN(BOOL (CCmdTarget::*)(UINT, NMHDR*, LRESULT*), memberFxn)},
 #define ON_CONTROL(wNotifyCode, id, memberFxn) \
   {WM_COMMAND, (WORD)(wNotifyCode), (WORD)(id), (WORD)(id), AfxSig_vv, AFX_CMDFN(void (CCmdTarget::*)(), memberFxn)},
 #define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn)                          \

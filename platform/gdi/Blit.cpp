@@ -186,7 +186,7 @@ bool FromDc(DeviceContext& dst, DeviceContext* s, int x, int y, int w, int h, So
 
 BOOL Stretch(HDC hdcDst, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy, int sw, int sh, DWORD rop,
              const Mask* mask, const Pixel* transparent) {
-  DeviceContext* dst = DeviceContext::ForPixels(hdcDst);
+  auto dst = DeviceContext::ForPixels(hdcDst);
   if (!dst) return FALSE;
   unsigned index = gdi::RopIndex(rop);
   bool needSource = gdi::RopUsesSource(index) || (mask && gdi::RopUsesSource(mask->backRop)) || transparent;
@@ -195,7 +195,8 @@ BOOL Stretch(HDC hdcDst, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy,
   POINT p = dst->ToTarget(x, y);
   RECT d = MirrorExtent(p.x, p.y, w, h);
   if (needSource) {
-    DeviceContext* s = hdcSrc == hdcDst ? dst : DeviceContext::ForPixels(hdcSrc);
+    gdi::PixelAccess other = hdcSrc == hdcDst ? gdi::PixelAccess() : DeviceContext::ForPixels(hdcSrc);
+    DeviceContext* s = hdcSrc == hdcDst ? dst.get() : other.get();
     if (!s || !FromDc(*dst, s, sx, sy, sw, sh, src)) return FALSE;
     src.flipX = (w < 0) != (sw < 0);
     src.flipY = (h < 0) != (sh < 0);
@@ -208,7 +209,7 @@ BOOL Stretch(HDC hdcDst, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy,
 }  // namespace
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc) return FALSE;
   unsigned index = gdi::RopIndex(rop);
   if (gdi::RopUsesSource(index)) return FALSE;
@@ -244,7 +245,7 @@ BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int x
 
 int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   gdi::DibFormat f;
   if (!dc || !bits || !gdi::ParseDibFormat(info, SIZE_MAX, usage, f)) return 0;
   gfx::Surface image(f.width, f.height);
@@ -264,7 +265,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
 
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
                       UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   gdi::DibFormat f;
   if (!dc || !bits || !gdi::ParseDibFormat(info, SIZE_MAX, usage, f)) return 0;
   if (startScan >= static_cast<UINT>(f.height)) return 0;
@@ -284,7 +285,7 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc) return CLR_INVALID;
   gfx::Surface* t = dc->Target();
   POINT p = dc->ToTarget(x, y);
@@ -298,7 +299,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) { return SetPixel(hdc, x, y, color) != CLR_INVALID; }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc) return CLR_INVALID;
   gfx::Surface* t = dc->Target();
   POINT p = dc->ToTarget(x, y);

@@ -4,12 +4,18 @@
 #include "backend/Backend.h"
 #include "gdi/Bitmap.h"
 #include "gdi/DeviceContext.h"
+#include "gdi/DisplayLock.h"
 #include "gdi/GdiRegion.h"
 #include "gdi/SurfaceDC.h"
 
 using gdi::DeviceContext;
 
 namespace gdi_internal {
+
+std::recursive_mutex& DisplayLock() {
+  static std::recursive_mutex* lock = new std::recursive_mutex;  // used until the process ends
+  return *lock;
+}
 
 HDC CreateSurfaceDC(gfx::Surface* target, POINT origin, const gfx::Region& clip, HWND hwnd) {
   if (!target) return nullptr;

@@ -4,13 +4,14 @@
 #include "gdi/Brush.h"
 #include "gdi/Font.h"
 #include "gdi/Pen.h"
+#include "gdi/DisplayLock.h"
 
 namespace gdi {
 
 namespace {
 
 void Retain(HGDIOBJ h) {
-  if (GdiObject* o = HandleTable::Find(h)) ++o->selections;
+  if (GdiObject* o = HandleTable::Find(h)) o->Selected();
 }
 
 }  // namespace
@@ -44,15 +45,15 @@ DeviceContext::~DeviceContext() {
 }
 
 void DeviceContext::Release(HGDIOBJ h) {
-  if (GdiObject* o = HandleTable::Find(h))
-    if (o->selections > 0) --o->selections;
+  if (GdiObject* o = HandleTable::Find(h)) o->Deselected();
 }
 
-DeviceContext* DeviceContext::ForPixels(HDC hdc) {
+PixelAccess DeviceContext::ForPixels(HDC hdc) {
+  std::unique_lock<std::recursive_mutex> lock(gdi_internal::DisplayLock());
   DeviceContext* dc = From(hdc);
-  if (dc)
-    if (Bitmap* b = dc->SelectedBitmap()) b->Refresh();
-  return dc;
+  if (!dc) return PixelAccess();
+  if (Bitmap* b = dc->SelectedBitmap()) b->Refresh();
+  return PixelAccess(dc, std::move(lock));
 }
 
 gfx::Surface* DeviceContext::Target() {
@@ -108,7 +109,7 @@ HGDIOBJ DeviceContext::Select(GdiObject& obj) {
     case ObjectKind::Bitmap: {
       if (!memory_) return nullptr;
       // A bitmap is in one memory device context at a time, the default one excepted.
-      if (obj.selections > 0 && !obj.IsStock() && obj.Handle() != st.bitmap) return nullptr;
+      if (obj.Selections() > 0 && !obj.IsStock() && obj.Handle() != st.bitmap) return nullptr;
       slot = reinterpret_cast<HGDIOBJ*>(&st.bitmap);
       ClipChanged();
       break;
@@ -120,7 +121,7 @@ HGDIOBJ DeviceContext::Select(GdiObject& obj) {
   if (old == obj.Handle()) return old;
   Release(old);
   *slot = obj.Handle();
-  ++obj.selections;
+  obj.Selected();
   return old;
 }
 

@@ -2,6 +2,8 @@
 // owns), the objects selected, the modes and origins, and the clip.
 #pragma once
 
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "gdi/HandleTable.h"
@@ -13,8 +15,28 @@ namespace gdi {
 
 class Bitmap;
 class Brush;
+class DeviceContext;
 class Font;
 class Pen;
+
+// A device context taken for a call that reads or draws pixels. It holds the display
+// lock as long as it lives, so that no other thread draws into the same pixels, moves
+// the window or hands the surface to the screen meanwhile.
+class PixelAccess {
+ public:
+  PixelAccess() = default;
+  PixelAccess(DeviceContext* dc, std::unique_lock<std::recursive_mutex> lock)
+      : lock_(std::move(lock)), dc_(dc) {}
+
+  DeviceContext* get() const { return dc_; }
+  DeviceContext* operator->() const { return dc_; }
+  DeviceContext& operator*() const { return *dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  std::unique_lock<std::recursive_mutex> lock_;
+  DeviceContext* dc_ = nullptr;
+};
 
 // Everything SaveDC saves.
 struct DcState {
@@ -54,7 +76,7 @@ class DeviceContext : public GdiObject {
   ObjectKind Kind() const override { return memory_ ? ObjectKind::MemDc : ObjectKind::Dc; }
   static DeviceContext* From(HDC hdc) { return HandleTable::Find<DeviceContext>(hdc); }
   // For a call that reads or draws pixels: a DIB section's bits are brought in first.
-  static DeviceContext* ForPixels(HDC hdc);
+  static PixelAccess ForPixels(HDC hdc);
 
   bool IsMemory() const { return memory_; }
   HWND Window() const { return hwnd_; }

@@ -131,18 +131,19 @@ BOOL DrawStateA(HDC hdc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM w
   std::vector<bool> ink;
   if (!InkOf(hdc, cx, cy, [&](HDC scratch) { return DrawItem(scratch, proc, data, wData, 0, 0, cx, cy, flags); }, ink))
     return FALSE;
-  dc = DeviceContext::ForPixels(hdc);
+  auto pixels = DeviceContext::ForPixels(hdc);
+  if (!pixels) return FALSE;
   gdi::Brush* given = brush ? gdi::ResolveBrush(brush) : nullptr;
   if (flags & DSS_DISABLED) {
     // Embossed: the highlight one pixel down and right, then the shadow.
-    PaintInk(*dc, ink, cx, cy, x + 1, y + 1, gdi::ResolveBrush(reinterpret_cast<HBRUSH>(COLOR_BTNHIGHLIGHT + 1)), false);
-    PaintInk(*dc, ink, cx, cy, x, y, gdi::ResolveBrush(reinterpret_cast<HBRUSH>(COLOR_BTNSHADOW + 1)), false);
+    PaintInk(*pixels, ink, cx, cy, x + 1, y + 1, gdi::ResolveBrush(reinterpret_cast<HBRUSH>(COLOR_BTNHIGHLIGHT + 1)), false);
+    PaintInk(*pixels, ink, cx, cy, x, y, gdi::ResolveBrush(reinterpret_cast<HBRUSH>(COLOR_BTNSHADOW + 1)), false);
   } else if (flags & DSS_MONO) {
-    PaintInk(*dc, ink, cx, cy, x, y, given ? given : gdi::ResolveBrush(reinterpret_cast<HBRUSH>(COLOR_WINDOWTEXT + 1)),
+    PaintInk(*pixels, ink, cx, cy, x, y, given ? given : gdi::ResolveBrush(reinterpret_cast<HBRUSH>(COLOR_WINDOWTEXT + 1)),
              false);
   } else {
     DrawItem(hdc, proc, data, wData, x, y, cx, cy, flags);
-    PaintInk(*dc, ink, cx, cy, x, y, given ? given : gdi::ResolveBrush(reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1)),
+    PaintInk(*pixels, ink, cx, cy, x, y, given ? given : gdi::ResolveBrush(reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1)),
              true);
   }
   return TRUE;
@@ -167,14 +168,15 @@ BOOL GrayStringA(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int co
     return proc ? proc(scratch, data, count) != FALSE : TextOutA(scratch, 0, 0, text, count) != FALSE;
   }, ink);
   if (!drawn) return FALSE;
-  dc = DeviceContext::ForPixels(hdc);
+  auto pixels = DeviceContext::ForPixels(hdc);
+  if (!pixels) return FALSE;
   gdi::Brush* b = brush ? gdi::ResolveBrush(brush) : gdi::ResolveBrush(reinterpret_cast<HBRUSH>(COLOR_GRAYTEXT + 1));
-  PaintInk(*dc, ink, width, height, x, y, b, false);
+  PaintInk(*pixels, ink, width, height, x, y, b, false);
   return TRUE;
 }
 
 BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc || !rect) return FALSE;
   RECT r = dc->ToTarget(*rect);
   if (r.right <= r.left || r.bottom <= r.top) return TRUE;

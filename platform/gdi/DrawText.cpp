@@ -227,7 +227,7 @@ std::string TextOf(const std::vector<Item>& items, const char* text) {
 
 int DrawTextImpl(HDC hdc, const char* text, int count, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params,
                  std::string* shown) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc || !rect || (count != 0 && !text)) return 0;
   if (count < 0) count = static_cast<int>(std::strlen(text));
   int tabChars = 8;

@@ -65,7 +65,7 @@ void Diagonal(DeviceContext& dc, const RECT& r, int color, UINT flags) {
 }  // namespace
 
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc || !rect) return FALSE;
   RECT r = *rect;
   bool hasOuter = edge & BDR_OUTER;

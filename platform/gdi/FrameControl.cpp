@@ -338,7 +338,7 @@ BOOL DrawMenuGlyph(DeviceContext& dc, const RECT& rc, UINT state) {
 }  // namespace
 
 BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc || !rect) return FALSE;
   switch (type) {
     case DFC_BUTTON: return DrawButton(hdc, *dc, rect, state);

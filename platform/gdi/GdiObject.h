@@ -2,6 +2,7 @@
 // icons and cursors, image lists.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "base/wintypes.h"
@@ -36,11 +37,15 @@ class GdiObject {
   bool IsStock() const { return stock_; }
   void MakeStock() { stock_ = true; }
 
-  // Device contexts that have the object selected; a selected object is not deleted.
-  int selections = 0;
+  // How many device contexts have the object selected; a selected object is not
+  // deleted. Stock objects are in the device contexts of every thread at once.
+  int Selections() const { return selections_.load(); }
+  void Selected() { selections_.fetch_add(1); }
+  void Deselected();
 
  private:
   friend class HandleTable;
+  std::atomic<int> selections_{0};
   HANDLE handle_ = nullptr;
   bool stock_ = false;
 };

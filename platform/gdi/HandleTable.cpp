@@ -52,4 +52,12 @@ bool HandleTable::Remove(const void* handle) {
   return true;
 }
 
+size_t HandleTable::Count(ObjectKind kind) {
+  Table& t = TheTable();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  size_t n = 0;
+  for (const auto& entry : t.objects) n += entry.second->Kind() == kind;
+  return n;
+}
+
 }  // namespace gdi

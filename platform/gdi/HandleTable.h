@@ -22,6 +22,8 @@ class HandleTable {
   }
   // Destroys the object; false for an unknown handle.
   static bool Remove(const void* handle);
+  // How many objects of the kind are alive, stock ones included.
+  static size_t Count(ObjectKind kind);
 };
 
 // Typed handle from the table's answer.

@@ -28,6 +28,19 @@ void Icon::PrepareShape() {
     }
 }
 
+gfx::Surface ArgbImage(const Icon& icon) {
+  int w = icon.Width(), h = icon.Height();
+  gfx::Surface out(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      gfx::Pixel c = icon.color.Empty() ? icon.mask.Row(y + h)[x] : icon.color.Row(y)[x];
+      uint32_t a = icon.alpha.empty() ? (icon.mask.Row(y)[x] != 0 ? 0 : 255)
+                                      : icon.alpha[static_cast<size_t>(y) * w + x];
+      out.Row(y)[x] = a ? (a << 24) | (c & 0xFFFFFF) : 0;
+    }
+  return out;
+}
+
 HICON NewIcon(std::unique_ptr<Icon> icon) {
   if (!icon->isIcon || icon->standardId) icon->PrepareShape();
   return HandleAs<HICON>(HandleTable::Add(std::move(icon)));
@@ -184,7 +197,7 @@ BOOL GetIconInfo(HICON icon, PICONINFO info) {
 }
 
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH flicker, UINT flags) {
-  gdi::DeviceContext* dc = gdi::DeviceContext::ForPixels(hdc);
+  auto dc = gdi::DeviceContext::ForPixels(hdc);
   Icon* i = gdi::HandleTable::Find<Icon>(icon);
   if (!dc || !i) return FALSE;
   int w = i->Width(), h = i->Height();

@@ -2,6 +2,7 @@
 // channel for 32-bit images, and for cursors the hot spot and any standard id.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "gdi/HandleTable.h"
@@ -30,7 +31,15 @@ class Icon : public GdiObject {
   std::vector<uint8_t> alpha;  // per pixel of `color`, empty when the image has none
   gfx::Surface shapeImage;  // the colour with the mask applied
   gfx::Surface shapeMask;
+  // The resource group an icon was loaded from, whose other sizes a desktop may want;
+  // a null module when it came from elsewhere.
+  HMODULE groupModule = nullptr;
+  std::string groupName;  // "#id" for a numbered resource
 };
+
+// The picture as 0xAARRGGBB pixels with straight alpha: its own alpha channel, else
+// opaque where the mask does not show the background.
+gfx::Surface ArgbImage(const Icon& icon);
 
 // Adds an icon to the handle table.
 HICON NewIcon(std::unique_ptr<Icon> icon);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/winbase.h"
@@ -162,7 +163,37 @@ std::unique_ptr<Icon> IconFromResource(HMODULE module, LPCSTR name, bool isIcon,
   HRSRC image = FindResourceA(module, MAKEINTRESOURCE(entries[i].idOrOffset), isIcon ? RT_ICON : RT_CURSOR);
   if (!image) return nullptr;
   const uint8_t* bits = static_cast<const uint8_t*>(LockResource(LoadResource(module, image)));
-  return IconFromImage(bits, SizeofResource(module, image), isIcon, !isIcon, cx, cy);
+  auto icon = IconFromImage(bits, SizeofResource(module, image), isIcon, !isIcon, cx, cy);
+  if (icon && isIcon) {
+    icon->groupModule = module;
+    icon->groupName = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : name;
+  }
+  return icon;
+}
+
+std::vector<std::unique_ptr<Icon>> IconGroupImages(const Icon& icon) {
+  std::vector<std::unique_ptr<Icon>> images;
+  HRSRC group = icon.groupModule ? FindResourceA(icon.groupModule, icon.groupName.c_str(), RT_GROUP_ICON) : nullptr;
+  std::vector<Entry> entries;
+  if (group) {
+    const uint8_t* dir = static_cast<const uint8_t*>(LockResource(LoadResource(icon.groupModule, group)));
+    ReadDirectory(dir, SizeofResource(icon.groupModule, group), false, entries);
+  }
+  for (const Entry& e : entries) {
+    HRSRC image = FindResourceA(icon.groupModule, MAKEINTRESOURCE(e.idOrOffset), RT_ICON);
+    if (!image) continue;
+    const uint8_t* bits = static_cast<const uint8_t*>(LockResource(LoadResource(icon.groupModule, image)));
+    if (auto one = IconFromImage(bits, SizeofResource(icon.groupModule, image), true, false, 0, 0))
+      images.push_back(std::move(one));
+  }
+  if (images.empty()) {
+    auto copy = std::make_unique<Icon>();
+    copy->color = icon.color;
+    copy->mask = icon.mask;
+    copy->alpha = icon.alpha;
+    images.push_back(std::move(copy));
+  }
+  return images;
 }
 
 }  // namespace gdi

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gdi/Icon.h"
 
@@ -19,5 +20,9 @@ std::unique_ptr<Icon> IconFromFile(const uint8_t* data, size_t size, bool isIcon
 
 // An icon or cursor group of a module's resources.
 std::unique_ptr<Icon> IconFromResource(HMODULE module, LPCSTR name, bool isIcon, int cx, int cy);
+
+// Every image of the icon group an icon was loaded from, each at its own size; only
+// the icon itself when it has no group.
+std::vector<std::unique_ptr<Icon>> IconGroupImages(const Icon& icon);
 
 }  // namespace gdi

@@ -23,7 +23,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
   }
   if (o->IsStock()) return TRUE;
   // An object still selected into a device context stays.
-  if (o->selections > 0) return FALSE;
+  if (o->Selections() > 0) return FALSE;
   return HandleTable::Remove(obj);
 }
 

@@ -52,7 +52,7 @@ RECT Inflate(RECT r, int d) { return RECT{r.left - d, r.top - d, r.right + d, r.
 // Draws a closed shape: the outline with the pen, the inside with the brush.
 template <class ShapeOf>
 BOOL DrawShape(HDC hdc, int left, int top, int right, int bottom, ShapeOf shapeOf, bool rectangle = false) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc) return FALSE;
   RECT box = dc->ToTarget(RECT{left, top, right, bottom});
   gdi::Pen& pen = *dc->CurrentPen();
@@ -108,7 +108,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc) return FALSE;
   POINT from = dc->ToTarget(dc->st.current.x, dc->st.current.y);
   gdi::LineDrawer(*dc).Segment(from, dc->ToTarget(x, y));
@@ -117,7 +117,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
 }
 
 BOOL Polyline(HDC hdc, const POINT* pts, int count) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc || !pts || count < 2) return FALSE;
   gdi::LineDrawer lines(*dc);
   for (int i = 0; i + 1 < count; ++i)
@@ -126,7 +126,7 @@ BOOL Polyline(HDC hdc, const POINT* pts, int count) {
 }
 
 BOOL PolylineTo(HDC hdc, const POINT* pts, DWORD count) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc || !pts) return FALSE;
   gdi::LineDrawer lines(*dc);
   for (DWORD i = 0; i < count; ++i) {
@@ -146,7 +146,7 @@ BOOL PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD polyline
 }
 
 BOOL PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int polygons) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc || !pts || !counts || polygons <= 0) return FALSE;
   int total = 0;
   for (int i = 0; i < polygons; ++i) {
@@ -186,7 +186,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   gdi::Brush* b = gdi::ResolveBrush(brush);
   if (!dc || !rect || !b) return FALSE;
   RECT r{rect->left, rect->top, rect->right, rect->bottom};
@@ -196,7 +196,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 }
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   gdi::Brush* b = gdi::ResolveBrush(brush);
   if (!dc || !rect || !b) return FALSE;
   if (rect->right <= rect->left || rect->bottom <= rect->top) return TRUE;
@@ -210,7 +210,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 }
 
 BOOL InvertRect(HDC hdc, const RECT* rect) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc || !rect) return FALSE;
   if (rect->right <= rect->left || rect->bottom <= rect->top) return TRUE;
   gdi::FillTargetRect(*dc, dc->ToTarget(*rect), gdi::Paint{}, 0x55);
@@ -220,7 +220,7 @@ BOOL InvertRect(HDC hdc, const RECT* rect) {
 namespace {
 
 BOOL PaintRegion(HDC hdc, HRGN rgn, const gdi::Brush* brush, unsigned rop, bool currentBrush) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   gdi::GdiRegion* r = gdi::HandleTable::Find<gdi::GdiRegion>(rgn);
   if (!dc || !r) return FALSE;
   gdi::Paint p = currentBrush ? gdi::CurrentBrushPaint(*dc) : brush ? gdi::BrushPaint(*dc, brush) : gdi::Paint{};

@@ -9,6 +9,10 @@ namespace gdi {
 
 HBITMAP LoadSysColorBitmap(HINSTANCE instance, LPCSTR name) {
   HRSRC r = FindResourceA(instance, name, RT_BITMAP);
+  return r ? LoadSysColorBitmap(instance, r) : nullptr;
+}
+
+HBITMAP LoadSysColorBitmap(HINSTANCE instance, HRSRC r, bool mono) {
   if (!r) return nullptr;
   const void* data = LockResource(LoadResource(instance, r));
   gfx::Surface s;
@@ -16,14 +20,15 @@ HBITMAP LoadSysColorBitmap(HINSTANCE instance, LPCSTR name) {
   const struct {
     COLORREF from;
     int to;
-  } map[] = {{RGB(0, 0, 0), COLOR_BTNTEXT},
-             {RGB(128, 128, 128), COLOR_BTNSHADOW},
-             {RGB(192, 192, 192), COLOR_BTNFACE},
-             {RGB(255, 255, 255), COLOR_BTNHIGHLIGHT}};
+    COLORREF toMono;
+  } map[] = {{RGB(0, 0, 0), COLOR_BTNTEXT, RGB(0, 0, 0)},
+             {RGB(128, 128, 128), COLOR_BTNSHADOW, RGB(0, 0, 0)},
+             {RGB(192, 192, 192), COLOR_BTNFACE, RGB(255, 255, 255)},
+             {RGB(255, 255, 255), COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}};
   gfx::Pixel from[4], to[4];
   for (int i = 0; i < 4; ++i) {
     from[i] = gfx::PixelFromColorref(map[i].from);
-    to[i] = gfx::PixelFromColorref(GetSysColor(map[i].to));
+    to[i] = gfx::PixelFromColorref(mono ? map[i].toMono : GetSysColor(map[i].to));
   }
   // Every pixel is mapped, so true-colour bitmaps change as palette ones do.
   for (int y = 0; y < s.Height(); ++y) {

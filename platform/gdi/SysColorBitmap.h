@@ -9,5 +9,8 @@ namespace gdi {
 // (192,192,192) and white replaced by COLOR_BTNTEXT, COLOR_BTNSHADOW, COLOR_BTNFACE and
 // COLOR_BTNHIGHLIGHT; null when the resource is missing or unreadable.
 HBITMAP LoadSysColorBitmap(HINSTANCE instance, LPCSTR name);
+// The same for a resource already found; `mono` maps the four to black and white
+// instead (text and shadow black, face and highlight white).
+HBITMAP LoadSysColorBitmap(HINSTANCE instance, HRSRC resource, bool mono = false);
 
 }  // namespace gdi

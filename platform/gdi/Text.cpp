@@ -31,7 +31,7 @@ int MulDiv(int number, int numerator, int denominator) {
 }
 
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc || (count > 0 && !text)) return FALSE;
   RECT box{};
   if (rect) box = dc->ToTarget(*rect);
@@ -103,7 +103,7 @@ int Tabbed(DeviceContext& dc, LPCSTR text, int count, int tabCount, const INT* t
 
 LONG TabbedTextOutA(HDC hdc, int x, int y, LPCSTR text, int count, int tabCount, const INT* tabStops,
                     int tabOrigin) {
-  DeviceContext* dc = DeviceContext::ForPixels(hdc);
+  auto dc = DeviceContext::ForPixels(hdc);
   if (!dc || count < 0 || (count && !text)) return 0;
   POINT ref = dc->ToTarget(x, y);
   gdi::TextRunOptions o;

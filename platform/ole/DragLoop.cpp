@@ -2,14 +2,16 @@
 
 #include <iterator>
 
+#include "base/mbstring.h"
 #include "base/winbase.h"
 #include "gdi/wingdi.h"
 #include "framework/Wnd.h"
-#include "ole/DropTargets.h"
+#include "ole/DropTracker.h"
 #include "ole/OleDataObject.h"
 #include "ole/OleDropSource.h"
-#include "ole/OleDropTarget.h"
+#include "shell/DroppedFiles.h"
 #include "user/UserInternal.h"
+#include "user/clipboardapi.h"
 
 namespace ole {
 namespace {
@@ -76,79 +78,69 @@ HCURSOR MakeCursor(Mark mark) {
   return cursor;
 }
 
+// The text and files a data object holds, as other programs are offered them: the
+// Unicode text when there is one, so that a text the code page cannot hold arrives whole.
+backend::DragOffer OfferOf(COleDataObject& data) {
+  backend::DragOffer offer;
+  if (HGLOBAL h = data.GetGlobalData(CF_UNICODETEXT)) {
+    const char16_t* units = static_cast<const char16_t*>(GlobalLock(h));
+    size_t n = 0, max = GlobalSize(h) / sizeof(char16_t);
+    while (units && n < max && units[n]) ++n;
+    if (units) offer.text = mbcs::Utf8FromUtf16(std::u16string(units, n));
+    offer.hasText = units != nullptr;
+    GlobalUnlock(h);
+    GlobalFree(h);
+  } else if (HGLOBAL t = data.GetGlobalData(CF_TEXT)) {
+    const char* bytes = static_cast<const char*>(GlobalLock(t));
+    if (bytes) offer.text = mbcs::Utf8FromAnsi(std::string(bytes, strnlen(bytes, GlobalSize(t))));
+    offer.hasText = bytes != nullptr;
+    GlobalUnlock(t);
+    GlobalFree(t);
+  }
+  if (HGLOBAL files = data.GetGlobalData(CF_HDROP)) {
+    for (const std::string& path : shell::DropPaths(files)) offer.paths.push_back(mbcs::Utf8FromAnsi(path));
+    GlobalFree(files);
+  }
+  return offer;
+}
+
 class Drag {
  public:
   Drag(DataObject* data, COleDropSource* source, DWORD allowed)
-      : source_(source), allowed_(allowed) {
+      : source_(source), allowed_(allowed), tracker_(&data_, allowed) {
     data_.Attach(data, FALSE);
   }
 
   HRESULT Run(DWORD* effect);
 
  private:
-  void Track(bool moved, bool keysChanged);
-  void Leave();
-  DROPEFFECT Answer(bool entering);
-  DROPEFFECT Drop();
+  void Track(bool ask);
   void Feedback();
-  CPoint ClientPoint() const {
-    POINT p = pt_;
-    ScreenToClient(window_, &p);
-    return CPoint(p);
-  }
 
   COleDataObject data_;
   COleDropSource* source_;
   DWORD allowed_;
+  DropTracker tracker_;
   POINT pt_{};
   DWORD keys_ = 0;
-  COleDropTarget* target_ = nullptr;
-  HWND window_ = nullptr;
-  CWnd* wnd_ = nullptr;
+  bool outside_ = false;  // over another program's window
   DROPEFFECT effect_ = DROPEFFECT_NONE;
   bool shown_ = false;
   DROPEFFECT shownEffect_ = DROPEFFECT_NONE;
 };
 
-void Drag::Leave() {
-  COleDropTarget* target = target_;
-  target_ = nullptr;
-  effect_ = DROPEFFECT_NONE;
-  if (target && IsWindow(window_)) target->OnDragLeave(wnd_);
-}
-
-DROPEFFECT Drag::Answer(bool entering) {
-  CPoint client = ClientPoint();
-  DROPEFFECT e = target_->OnDragScroll(wnd_, keys_, client);
-  if (!(e & DROPEFFECT_SCROLL)) {
-    e = entering ? target_->OnDragEnter(wnd_, &data_, keys_, client)
-                 : target_->OnDragOver(wnd_, &data_, keys_, client);
+void Drag::Track(bool ask) {
+  // Another program's window is asked only when there is news for it, as a target of
+  // this process is; its answers come meanwhile and are seen at the next asking.
+  if (ask) {
+    DWORD accepted = DROPEFFECT_NONE;
+    outside_ = backend::Current().DragOutOver(pt_, RequestedEffect(keys_, allowed_), allowed_, &accepted);
+    if (outside_) {
+      tracker_.Leave();
+      effect_ = accepted & allowed_;
+    }
   }
-  return e & (allowed_ | DROPEFFECT_SCROLL);
-}
-
-void Drag::Track(bool moved, bool keysChanged) {
-  HWND hit = WindowFromPoint(pt_);
-  HWND window = nullptr;
-  COleDropTarget* now = FindTarget(hit, &window);
-  if (target_ && !IsWindow(window_)) {
-    target_ = nullptr;
-    effect_ = DROPEFFECT_NONE;
-  }
-  if (now != target_ || window != window_) {
-    Leave();
-    target_ = now;
-    window_ = window;
-    wnd_ = CWnd::FromHandle(window);
-    if (target_) effect_ = Answer(true);
-  } else if (target_ && (moved || keysChanged)) {
-    effect_ = Answer(false);
-  }
-  // A handler may have destroyed the window or revoked the target.
-  if (target_ && (!IsWindow(window_) || target_->m_hWnd != window_)) {
-    target_ = nullptr;
-    effect_ = DROPEFFECT_NONE;
-  }
+  if (!outside_) effect_ = tracker_.Track(pt_, keys_, ask);
   Feedback();
 }
 
@@ -159,24 +151,25 @@ void Drag::Feedback() {
   if (source_->GiveFeedback(effect_) == DRAGDROP_S_USEDEFAULTCURSORS) SetCursor(DragCursor(effect_));
 }
 
-DROPEFFECT Drag::Drop() {
-  CPoint client = ClientPoint();
-  DROPEFFECT offered = effect_ & ~DROPEFFECT_SCROLL;
-  DROPEFFECT done = target_->OnDropEx(wnd_, &data_, offered, allowed_, client);
-  if (done == static_cast<DROPEFFECT>(-1))
-    done = target_->OnDrop(wnd_, &data_, offered, client) ? offered : DROPEFFECT_NONE;
-  target_ = nullptr;
-  return done & ~DROPEFFECT_SCROLL;
-}
-
 HRESULT Drag::Run(DWORD* effect) {
   HWND capture = DragCaptureWindow();
   if (capture) SetCapture(capture);
   HCURSOR savedCursor = GetCursor();
   GetCursorPos(&pt_);
   keys_ = DragKeyState();
+  backend::Current().BeginDragOut(OfferOf(data_));
+  // The target is asked again at this pace while the pointer rests, so that it can
+  // scroll. The timer and the drag to other programs end with the loop, however it ends.
+  struct Ticks {
+    UINT_PTR id = SetTimer(nullptr, 0, DD_DEFSCROLLINTERVAL, nullptr);
+    ~Ticks() {
+      KillTimer(nullptr, id);
+      backend::Current().EndDragOut();
+    }
+  } ticks;
+  const UINT_PTR tick = ticks.id;
 
-  bool escape = false, first = true, moved = false, keysChanged = false;
+  bool escape = false, ask = true;
   HRESULT result = DRAGDROP_S_CANCEL;
   DROPEFFECT done = DROPEFFECT_NONE;
   for (;;) {
@@ -184,31 +177,33 @@ HRESULT Drag::Run(DWORD* effect) {
     HRESULT q = source_->QueryContinueDrag(escape, keys_);
     if (q == DRAGDROP_S_DROP) {
       result = DRAGDROP_S_DROP;
-      if (target_ && (effect_ & ~DROPEFFECT_SCROLL)) done = Drop();
-      else Leave();
+      if (!(effect_ & ~DROPEFFECT_SCROLL)) tracker_.Leave();
+      else if (outside_) done = backend::Current().DragOutDrop() & allowed_;
+      else done = tracker_.Drop();
       break;
     }
     if (q != S_OK) {
-      Leave();
+      tracker_.Leave();
       break;
     }
-    Track(first || moved, keysChanged);
-    first = false;
+    Track(ask);
 
     MSG m;
     if (!user::GetMessageFiltered(&m, nullptr, 0, 0, "the drag-and-drop loop")) {
       PostQuitMessage(static_cast<int>(m.wParam));
-      Leave();
+      tracker_.Leave();
       break;
     }
-    moved = false;
+    ask = false;
     if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
         (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK)) {
-      moved = m.pt.x != pt_.x || m.pt.y != pt_.y;
+      ask = m.pt.x != pt_.x || m.pt.y != pt_.y;
       pt_ = m.pt;
     } else if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
       if ((m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && m.wParam == VK_ESCAPE)
         escape = true;
+    } else if (m.message == WM_TIMER && !m.hwnd && m.wParam == tick) {
+      ask = true;
     } else {
       TranslateMessage(&m);
       DispatchMessageA(&m);
@@ -216,7 +211,7 @@ HRESULT Drag::Run(DWORD* effect) {
     // Another window taking the mouse ends the drag as Esc would.
     if (capture && GetCapture() != capture) escape = true;
     DWORD keys = DragKeyState();
-    keysChanged = keys != keys_;
+    if (keys != keys_) ask = true;
     keys_ = keys;
   }
   if (capture && GetCapture() == capture) ReleaseCapture();
@@ -232,6 +227,15 @@ HRESULT RunDragLoop(DataObject* data, COleDropSource* source, DWORD allowedEffec
   if (!data || !source) return E_INVALIDARG;
   Drag drag(data, source, allowedEffects);
   return drag.Run(effect);
+}
+
+DWORD RequestedEffect(DWORD keys, DWORD allowed) {
+  bool ctrl = keys & MK_CONTROL, shift = keys & MK_SHIFT;
+  if (ctrl && shift && (allowed & DROPEFFECT_LINK)) return DROPEFFECT_LINK;
+  if (shift && (allowed & DROPEFFECT_MOVE)) return DROPEFFECT_MOVE;
+  for (DWORD e : {DROPEFFECT_COPY, DROPEFFECT_MOVE, DROPEFFECT_LINK})
+    if (allowed & e) return e;
+  return DROPEFFECT_NONE;
 }
 
 DWORD DragKeyState() {

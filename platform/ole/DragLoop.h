@@ -14,6 +14,9 @@ namespace ole {
 // DRAGDROP_S_CANCEL with DROPEFFECT_NONE.
 HRESULT RunDragLoop(DataObject* data, COleDropSource* source, DWORD allowedEffects, DWORD* effect);
 
+// The one effect a drag asks another program's window for: a move with Shift, a link
+// with Ctrl and Shift, else a copy, as far as the source allows them.
+DWORD RequestedEffect(DWORD keys, DWORD allowed);
 // The mouse buttons and modifier keys held now, as MK_ bits with MK_ALT.
 DWORD DragKeyState();
 // The window the drag loops capture the mouse with: the one that holds the capture, else

@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/wintypes.h"
 #include "seam/Surface.h"
@@ -22,7 +23,7 @@ enum class EventType {
   Wheel,
   KeyDown,
   KeyUp,
-  Text,          // typed characters, after the input method
+  Text,          // characters typed without a key of their own (seam/KeyEvents.h)
   FocusIn,       // the native window got the keyboard focus
   FocusOut,
   Expose,        // part of a native window must be painted again
@@ -32,7 +33,19 @@ enum class EventType {
   Deiconified,
   SettingChange,  // system colours or metrics changed
   ClipboardChanged,
+  // Another program's drag: over a native window (answered with AnswerDrag), gone
+  // from it, dropped on it (answered too).
+  DragOver,
+  DragLeave,
+  DragDrop,
   DisplayLost,   // the connection to the display is gone
+  // The pointer on a notification-area icon (`hwnd` and `trayId` name it): a button
+  // pressed or released, or a move.
+  TrayButtonDown,
+  TrayButtonUp,
+  TrayMouseMove,
+  TrayMouseLeave,
+  TrayReset,     // a notification area appeared or came back, showing none of our icons
   Run,           // a scripted action: `run` is called on the waiting thread
 };
 
@@ -46,14 +59,44 @@ struct Event {
   UINT scan = 0;        // scan code of a US keyboard
   bool extended = false;
   bool repeat = false;  // an auto-repeated key press
-  std::string text;     // Text: the characters in UTF-8; ClipboardChanged: the new text
+  std::string text;     // UTF-8. KeyDown: what the press typed (printable characters only);
+                        // Text: characters no key typed; ClipboardChanged: the new text
   bool hasText = false;  // ClipboardChanged: whether the new owner offered text
   // ClipboardChanged without text: the size in bytes of a text offered that was longer
   // than kMaxClipboardText and so not read; 0 otherwise.
   size_t tooLarge = 0;
   RECT rect{};          // Expose: window coordinates; Configured: screen rectangle
+  // DragOver, DragDrop: what another program's drag offers. DragDrop: `text` holds the
+  // text when hasText.
+  struct Drag {
+    bool text = false;   // a text
+    bool files = false;  // a list of files
+    DWORD effects = 0;   // the effects its source allows, kDrag* bits
+    DWORD keys = 0;      // the mouse buttons and keys held, kDrag* bits
+    std::vector<std::string> paths;  // DragDrop: the files, in UTF-8
+  } drag;
+  UINT trayId = 0;      // Tray*: the icon's id
   DWORD time = 0;       // backend clock, milliseconds
   std::function<void()> run;
+};
+
+// Drag effects, with the values of DROPEFFECT_COPY, _MOVE and _LINK.
+constexpr DWORD kDragCopy = 1;
+constexpr DWORD kDragMove = 2;
+constexpr DWORD kDragLink = 4;
+// The buttons and keys held during a drag, with the values of the MK_ bits and MK_ALT.
+constexpr DWORD kDragLButton = 0x01;
+constexpr DWORD kDragRButton = 0x02;
+constexpr DWORD kDragShift = 0x04;
+constexpr DWORD kDragControl = 0x08;
+constexpr DWORD kDragMButton = 0x10;
+constexpr DWORD kDragAlt = 0x20;
+
+// What a drag of this process offers other programs.
+struct DragOffer {
+  bool hasText = false;
+  std::string text;                // UTF-8
+  std::vector<std::string> paths;  // files, UTF-8
 };
 
 struct NativeWindowParams {

@@ -79,13 +79,18 @@ std::vector<std::string> DropPaths(HGLOBAL h) {
   return out;
 }
 
-bool DeliverDroppedFiles(HWND target, const std::vector<std::string>& paths, POINT clientPt) {
-  HWND w = target;
+HWND FilesWindow(HWND window) {
+  HWND w = window;
   while (w && !(GetWindowLongPtrA(w, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) {
-    if (!(GetWindowLongPtrA(w, GWL_STYLE) & WS_CHILD)) return false;
+    if (!(GetWindowLongPtrA(w, GWL_STYLE) & WS_CHILD)) return nullptr;
     w = GetParent(w);
   }
-  if (!w || !IsWindow(w)) return false;
+  return w && IsWindow(w) ? w : nullptr;
+}
+
+bool DeliverDroppedFiles(HWND target, const std::vector<std::string>& paths, POINT clientPt) {
+  HWND w = FilesWindow(target);
+  if (!w) return false;
   POINT pt = clientPt;
   MapWindowPoints(target, w, &pt, 1);
   RECT client;

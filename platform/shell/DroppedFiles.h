@@ -13,6 +13,9 @@ HDROP BuildDrop(const std::vector<std::string>& cp932Paths, POINT pt, bool nonCl
 // The names a DROPFILES block holds, in CP932 whichever form it stores.
 std::vector<std::string> DropPaths(HGLOBAL drop);
 
+// `window` or its nearest ancestor with WS_EX_ACCEPTFILES, among the window and its
+// parents; null when none takes files.
+HWND FilesWindow(HWND window);
 // Posts WM_DROPFILES to `target` or its nearest ancestor with WS_EX_ACCEPTFILES, the
 // point given in the target's client coordinates. False (and nothing posted) when no
 // window there accepts files.

@@ -43,3 +43,32 @@ UINT DragQueryFileA(HDROP drop, UINT file, LPSTR buffer, UINT size);
 #define DragQueryFile DragQueryFileA
 BOOL DragQueryPoint(HDROP drop, LPPOINT pt);
 void DragFinish(HDROP drop);
+
+// The notification area: one icon per window and id, its mouse input sent back to the
+// window as the callback message (wParam the id, lParam the mouse message). When a
+// notification area appears or starts again, every top-level window gets the
+// registered message "TaskbarCreated" and puts its icons back.
+#define NIM_ADD 0x00000000
+#define NIM_MODIFY 0x00000001
+#define NIM_DELETE 0x00000002
+
+#define NIF_MESSAGE 0x00000001
+#define NIF_ICON 0x00000002
+#define NIF_TIP 0x00000004
+
+typedef struct _NOTIFYICONDATAA {
+  DWORD cbSize;
+  HWND hWnd;
+  UINT uID;
+  UINT uFlags;
+  UINT uCallbackMessage;
+  HICON hIcon;
+  CHAR szTip[64];
+} NOTIFYICONDATAA, *PNOTIFYICONDATAA;
+typedef NOTIFYICONDATAA NOTIFYICONDATA;
+typedef PNOTIFYICONDATAA PNOTIFYICONDATA;
+
+// FALSE for a record of another size, an icon added twice, one changed or deleted that
+// is not there, and when the desktop has no notification area.
+BOOL Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data);
+#define Shell_NotifyIcon Shell_NotifyIconA

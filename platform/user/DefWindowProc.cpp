@@ -18,6 +18,8 @@ HBRUSH ClassBrush(Window* w) {
 
 // Alt opens the menu bar only when pressed and released with no other key between.
 thread_local bool t_altAlone = false;
+// The F10 held down came with Shift: it asked for a context menu.
+thread_local bool t_shiftF10 = false;
 
 LPCSTR CursorFor(LRESULT hit) {
   switch (hit) {
@@ -154,8 +156,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONDBLCLK:
       // A second quick press on a scroll bar scrolls again.
       if (wParam == HTVSCROLL || wParam == HTHSCROLL) return DefWindowProcA(hwnd, WM_NCLBUTTONDOWN, wParam, lParam);
+      if (wParam == HTCAPTION && (w->style & WS_MINIMIZE)) return Send(hwnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
       if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
-        return Send(hwnd, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        return Send(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       if (wParam == HTSYSMENU) return Send(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
       return 0;
     case WM_SETCURSOR: {
@@ -164,7 +167,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (Send(w->parent->handle, WM_SETCURSOR, wParam, lParam)) return TRUE;
       if (hit == HTERROR) {
         UINT mouse = HIWORD(lParam);
-        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) MessageBeep(0);
+        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) {
+          // A press on a window that a popup of its own keeps disabled points to the popup.
+          if (HWND popup = BlockingPopup(GetAncestor(hwnd, GA_ROOT))) {
+            BringToFront(popup);
+            FlashCaption(popup);
+          }
+          MessageBeep(0);
+        }
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         return FALSE;
       }
       if (hit == HTCLIENT) {
@@ -208,24 +219,37 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);
       return 0;
-    case WM_SETREDRAW:
+    case WM_SETREDRAW: {
+      std::lock_guard<std::recursive_mutex> lock(Lock());
       if (wParam) w->style |= WS_VISIBLE;
       else w->style &= ~WS_VISIBLE;
       return 0;
+    }
     case WM_KEYDOWN:
       t_altAlone = false;
+      return 0;
+    case WM_KEYUP:
+      // The Application key asks for the context menu from the keyboard: no point.
+      if (wParam == VK_APPS) Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
       return 0;
     case WM_SYSKEYDOWN:
       if (wParam != VK_MENU) t_altAlone = false;
       else if (!(lParam & (1 << 30))) t_altAlone = true;
+      // So does Shift+F10, whose release then opens no menu.
+      t_shiftF10 = wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 && !(lParam & (1 << 29));
+      if (t_shiftF10) {
+        Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+        return 0;
+      }
       if (wParam == VK_F4 && (lParam & (1 << 29))) {
         PostMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
       }
       return 0;
     case WM_SYSKEYUP: {
-      bool alone = wParam == VK_F10 || (wParam == VK_MENU && t_altAlone);
+      bool alone = (wParam == VK_F10 && !t_shiftF10) || (wParam == VK_MENU && t_altAlone);
       t_altAlone = false;
+      if (wParam == VK_F10) t_shiftF10 = false;
       if (alone && g_menuSysCommand) return Send(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
     }

@@ -13,6 +13,8 @@
 
 namespace user {
 
+void (*g_outsideDrag)(backend::Event& ev) = nullptr;
+void (*g_trayEvent)(backend::Event& ev) = nullptr;
 
 namespace {
 
@@ -36,6 +38,9 @@ struct Click {
 
 POINT g_lastMouse{-100000, -100000};
 HWND g_mouseOver = nullptr;
+// The active window's native window lost the focus; it is deactivated once the events
+// at hand show the focus went to none of ours.
+HWND g_focusLeaving = nullptr;
 
 bool Down(int vk) { return (g_keys[vk] & 0x80) != 0; }
 
@@ -82,6 +87,7 @@ void WindowGone(Window* w) {
     backend::Current().GrabPointer(nullptr);
   }
   if (g_focus == h) g_focus = nullptr;
+  if (g_focusLeaving == h) g_focusLeaving = nullptr;
   if (g_active == h) {
     g_active = nullptr;
     // Activation passes to the owner, as when a dialog closes.
@@ -104,6 +110,7 @@ void ActivateTopLevel(HWND hwnd, int how) {
     if (CallCbtHook(HCBT_ACTIVATE, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt))) return;
   }
   g_active = hwnd;
+  for (Window* o = hwnd ? Get(hwnd) : nullptr; o; o = o->owner) o->lastActivePopup = hwnd;
   if (old) {
     Send(old, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(hwnd));
     Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old)), reinterpret_cast<LPARAM>(hwnd));
@@ -132,6 +139,21 @@ void ActivateTopLevel(HWND hwnd, int how) {
   Send(hwnd, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));
   Send(hwnd, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(hwnd)), reinterpret_cast<LPARAM>(old));
   if (IsWindow(hwnd) && g_active == hwnd) backend::Current().FocusNativeWindow(hwnd);
+}
+
+void BringToFront(HWND hwnd) {
+  if (ActiveWindow() != hwnd) {
+    ActivateTopLevel(hwnd, WA_ACTIVE);
+    return;
+  }
+  SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  backend::Current().FocusNativeWindow(hwnd);
+}
+
+HWND BlockingPopup(HWND top) {
+  if (IsWindowEnabled(top)) return nullptr;
+  HWND popup = GetLastActivePopup(top);
+  return popup != top && IsWindowEnabled(popup) && IsWindowVisible(popup) ? popup : nullptr;
 }
 
 static LPARAM KeyParam(const backend::Event& ev, bool up, bool alt, bool wasDown) {
@@ -164,12 +186,8 @@ static void KeyEvent(const backend::Event& ev) {
   else msg = up ? WM_KEYUP : WM_KEYDOWN;
   // Without a focus window, keys go to the active window as system keys.
   if (!g_focus && (msg == WM_KEYDOWN || msg == WM_KEYUP)) msg = up ? WM_SYSKEYUP : WM_SYSKEYDOWN;
-  LPARAM extra = 0;
-  if (!up) {
-    std::string chars;
-    if (!ev.text.empty()) chars = mbcs::AnsiFromUtf8(ev.text);
-    if (!chars.empty()) extra = RememberKeyChars(chars);
-  }
+  // What the layout typed with the press, nothing included, for TranslateMessage.
+  LPARAM extra = up ? 0 : RememberKeyChars(mbcs::AnsiFromUtf8(ev.text));
   MSG m{target, msg, vk, KeyParam(ev, up, alt && msg != WM_KEYDOWN && msg != WM_KEYUP && !(vk == VK_MENU && up), wasDown && !up), ev.time, backend::Current().CursorPos()};
   QueueInput(m, extra);
 }
@@ -227,6 +245,16 @@ static void MouseEvent(const backend::Event& ev) {
     Window* w = WindowAt(pt);
     if (!w) return;
     hwnd = w->handle;
+    // A disabled window and its children take no mouse input: the window is only told,
+    // so that it can point the user to the popup that keeps it disabled.
+    HWND top = GetAncestor(hwnd, GA_ROOT);
+    if (!IsWindowEnabled(top)) {
+      g_mouseOver = top;
+      if (!up)
+        Send(top, WM_SETCURSOR, reinterpret_cast<WPARAM>(top),
+             MAKELPARAM(HTERROR, down ? ButtonMessage(ev.button, true, false, true) : WM_MOUSEMOVE));
+      return;
+    }
     // Transparent parts hand the point to what lies beneath them.
     for (;;) {
       hit = Send(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
@@ -322,7 +350,7 @@ void RouteInput(const backend::Event& ev) {
   }
 }
 
-void ProcessBackendEvent(backend::Event& ev) {
+static void ProcessBackendEvent(backend::Event& ev) {
   using backend::EventType;
   switch (ev.type) {
     case EventType::MouseMove:
@@ -337,20 +365,33 @@ void ProcessBackendEvent(backend::Event& ev) {
       q.rawInput.push_back(ev);
       break;
     }
-    case EventType::FocusIn:
-      if (IsWindow(ev.hwnd) && !(GetWindowLongA(ev.hwnd, GWL_STYLE) & WS_DISABLED) &&
-          !(GetWindowLongA(ev.hwnd, GWL_STYLE) & WS_POPUP && !(GetWindowLongA(ev.hwnd, GWL_STYLE) & WS_CAPTION)))
-        ActivateTopLevel(ev.hwnd, WA_ACTIVE);
+    case EventType::FocusIn: {
+      Window* w = Get(ev.hwnd);
+      if (!w || ((w->style & WS_POPUP) && !(w->style & WS_CAPTION))) break;
+      if (w->style & WS_DISABLED) {
+        // A window manager focuses the window clicked; while a popup of its own keeps
+        // it disabled, the keyboard goes back to the popup.
+        if (HWND popup = BlockingPopup(TopLevel(w)->handle)) {
+          if (g_focusLeaving == popup) g_focusLeaving = nullptr;
+          BringToFront(popup);
+        }
+        break;
+      }
+      if (g_focusLeaving == ev.hwnd) g_focusLeaving = nullptr;
+      ActivateTopLevel(ev.hwnd, WA_ACTIVE);
       break;
+    }
     case EventType::FocusOut:
       ResetKeyState();
-      if (ev.hwnd && ev.hwnd == g_active) ActivateTopLevel(nullptr, WA_INACTIVE);
+      if (ev.hwnd && ev.hwnd == g_active) g_focusLeaving = ev.hwnd;
       break;
-    case EventType::Expose:
+    case EventType::Expose: {
+      std::lock_guard<std::recursive_mutex> lock(Lock());
       if (Window* w = Get(ev.hwnd)) {
         if (w->surface) w->dirty.Add(ev.rect);
       }
       break;
+    }
     case EventType::CloseRequest:
       if (IsWindow(ev.hwnd)) PostMessageA(ev.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
@@ -375,6 +416,19 @@ void ProcessBackendEvent(backend::Event& ev) {
     case EventType::ClipboardChanged:
       if (g_clipboardChanged) g_clipboardChanged(ev);
       break;
+    case EventType::DragOver:
+    case EventType::DragLeave:
+    case EventType::DragDrop:
+      if (g_outsideDrag) g_outsideDrag(ev);
+      else if (ev.type != EventType::DragLeave) backend::Current().AnswerDrag(ev.hwnd, 0);
+      break;
+    case EventType::TrayButtonDown:
+    case EventType::TrayButtonUp:
+    case EventType::TrayMouseMove:
+    case EventType::TrayMouseLeave:
+    case EventType::TrayReset:
+      if (g_trayEvent) g_trayEvent(ev);
+      break;
     case EventType::DisplayLost:
       // Nothing can be shown any more; the program's own shutdown path still runs.
       PostQuitMessage(1);
@@ -383,6 +437,15 @@ void ProcessBackendEvent(backend::Event& ev) {
       if (ev.run) ev.run();
       break;
   }
+}
+
+void ProcessBackendEvents() {
+  backend::Backend& b = backend::Current();
+  backend::Event ev;
+  while (b.NextEvent(ev)) ProcessBackendEvent(ev);
+  HWND left = g_focusLeaving;
+  g_focusLeaving = nullptr;
+  if (left && left == g_active) ActivateTopLevel(nullptr, WA_INACTIVE);
 }
 
 }  // namespace user
@@ -503,9 +566,10 @@ HWND GetForegroundWindow() { return ActiveWindow(); }
 HWND GetLastActivePopup(HWND owner) {
   Window* o = Get(owner);
   if (!o) return nullptr;
-  HWND active = ActiveWindow();
-  if (Window* a = Get(active))
-    if (a->owner == o) return active;
+  Window* p = Get(o->lastActivePopup);
+  if (!p || p == o || !IsVisibleChain(p)) return owner;
+  for (Window* up = p->owner; up; up = up->owner)
+    if (up == o) return p->handle;
   return owner;
 }
 

@@ -104,6 +104,13 @@ void FreeMenu(HMENU menu, bool withSubmenus) {
     if (it.submenu) FreeMenu(it.submenu, true);
 }
 
+size_t LiveMenuCount() {
+  std::lock_guard<std::mutex> lock(TableLock());
+  size_t n = 0;
+  for (const Slot& slot : Slots()) n += slot.menu != nullptr;
+  return n;
+}
+
 Menu* FindMenuItem(HMENU menu, UINT item, UINT flags, int* pos) {
   Menu* m = MenuOf(menu);
   if (!m) return nullptr;

@@ -63,6 +63,7 @@ class Menu {
 HMENU NewMenu();
 Menu* MenuOf(HMENU menu);  // null for an invalid or destroyed handle
 void FreeMenu(HMENU menu, bool withSubmenus);
+size_t LiveMenuCount();
 
 // Where an item is: by position in `menu`, or by command in `menu` and its submenus.
 // Returns the menu that holds it, with *pos set; null when there is no such item.

@@ -131,11 +131,12 @@ void LayoutPopup(HMENU menu, HWND owner) {
     for (size_t i = first; i < last; ++i) {
       const MenuItem& it = m->items[i];
       int h = itemHeight;
-      if (it.Separator()) {
-        h = separatorHeight;
-      } else if (it.OwnerDrawn()) {
+      // An owner-drawn separator is measured by its owner too.
+      if (it.OwnerDrawn()) {
         wholeW = std::max<int>(wholeW, drawn[i].cx + ownerExtra);
         h = drawn[i].cy;
+      } else if (it.Separator()) {
+        h = separatorHeight;
       } else if (it.type & MFT_BITMAP) {
         SIZE b = BitmapSize(reinterpret_cast<HBITMAP>(it.typeData));
         wholeW = std::max<int>(wholeW, check + b.cx + arrow);

@@ -142,12 +142,12 @@ void PaintPopupItem(HDC dc, HMENU menu, int index, HWND owner, UINT action) {
   const MenuItem it = *item;
   bool selected = m->selected == index;
   RECT r = it.rect;
-  if (it.Separator()) {
-    PaintSeparator(dc, r);
-    return;
-  }
   if (it.OwnerDrawn()) {
     SendDrawItem(dc, menu, it, r, owner, action, selected);
+    return;
+  }
+  if (it.Separator()) {
+    PaintSeparator(dc, r);
     return;
   }
   SavedDC saved(dc);

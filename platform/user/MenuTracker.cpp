@@ -480,19 +480,22 @@ void MenuTracker::OnKeyDown(MSG& msg) {
 }
 
 void MenuTracker::OnChar(unsigned c) {
-  // The bytes of a double-byte character are nobody's access key.
+  // A double-byte character is no item's own access key; its lead byte goes to the
+  // owner's WM_MENUCHAR, which may match it, and its trail byte is spent with it.
   if (pendingLead_) {
     pendingLead_ = 0;
     return;
   }
-  if (_ismbblead(c)) {
-    pendingLead_ = c;
-    return;
-  }
+  bool lead = _ismbblead(c) != 0;
+  if (lead) pendingLead_ = c;
   if (c < 0x20 || levels_.empty()) return;
   size_t level = levels_.size() - 1;
   Menu* m = MenuAt(level);
   if (!m) return;
+  if (lead) {
+    AskOwner(level, c);
+    return;
+  }
   unsigned key = c < 0x80 ? static_cast<unsigned>(std::tolower(static_cast<int>(c))) : c;
   std::vector<int> matches;
   for (int i = 0; i < m->Count(); ++i)
@@ -507,6 +510,12 @@ void MenuTracker::OnChar(unsigned c) {
     Select(level, next == matches.end() ? matches.front() : *next, false);
     return;
   }
+  AskOwner(level, c);
+}
+
+void MenuTracker::AskOwner(size_t level, unsigned c) {
+  Menu* m = MenuAt(level);
+  if (!m) return;
   UINT type = (IsBar(level) ? 0 : MF_POPUP) | (m->system ? MF_SYSMENU : 0);
   LRESULT r = Send(owner_, WM_MENUCHAR, MAKEWPARAM(c, type), reinterpret_cast<LPARAM>(levels_[level].menu));
   if (done_ || !MenuAt(level)) return;

@@ -71,6 +71,8 @@ class MenuTracker {
   void OnButtonUp(POINT pt, bool left);
   void OnKeyDown(MSG& m);
   void OnChar(unsigned c);
+  // A character no item took: WM_MENUCHAR lets the owner choose.
+  void AskOwner(size_t level, unsigned c);
   void OnShowTimer(HWND wnd);
   void Hover(size_t level, int index);
 

@@ -41,6 +41,15 @@ bool InRange(UINT msg, UINT first, UINT last) {
   return (first == 0 && last == 0) || (msg >= first && msg <= last);
 }
 
+// Whether a retrieval with this range could take the messages an input event makes.
+bool Takes(const backend::Event& ev, UINT first, UINT last) {
+  auto overlaps = [&](UINT lo, UINT hi) { return (first == 0 && last == 0) || (first <= hi && last >= lo); };
+  using backend::EventType;
+  if (ev.type == EventType::KeyDown || ev.type == EventType::KeyUp || ev.type == EventType::Text)
+    return overlaps(WM_KEYFIRST, WM_KEYLAST);
+  return overlaps(WM_MOUSEFIRST, WM_MOUSELAST) || overlaps(WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK);
+}
+
 DWORD Now() { return backend::Current().Now(); }
 
 }  // namespace
@@ -199,10 +208,7 @@ static DWORD NextTimerWait(ThreadQueue& q, DWORD now) {
 }
 
 static void PumpBackend(ThreadQueue& q) {
-  if (!q.pumpsBackend) return;
-  backend::Backend& b = backend::Current();
-  backend::Event ev;
-  while (b.NextEvent(ev)) ProcessBackendEvent(ev);
+  if (q.pumpsBackend) ProcessBackendEvents();
 }
 
 // One look at everything the thread could retrieve. Returns true with *out filled.
@@ -224,13 +230,17 @@ static bool Peek(ThreadQueue& q, MSG* out, HWND filter, UINT first, UINT last, U
   if (take(q.posted)) return true;
   PumpBackend(q);
   ProcessSent(q);
+  // What the backend's events posted (a close request, a notification-area click) is
+  // there now, before the input that came with them.
+  if (take(q.posted)) return true;
   if (take(q.input)) return true;
-  // Route raw input one event at a time, each when its turn comes.
+  // Route raw input one event at a time, each when its turn comes: by a retrieval that
+  // could take it, so that what the handler of the one before changed (a capture) holds.
   for (;;) {
     backend::Event ev;
     {
       std::lock_guard<std::mutex> lock(q.mutex);
-      if (q.rawInput.empty() || !q.input.empty()) break;
+      if (q.rawInput.empty() || !q.input.empty() || !Takes(q.rawInput.front(), first, last)) break;
       ev = std::move(q.rawInput.front());
       q.rawInput.pop_front();
     }
@@ -463,19 +473,27 @@ LRESULT DispatchMessageA(const MSG* msg) {
   return CallWindowProcA(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
+// The characters of a key: those the keyboard layout typed with it when it came from
+// the backend, else what the US layout gives. For a key from the backend the layout's
+// printable characters are the whole answer; what Win32 makes of Ctrl with a key and
+// the control characters of Return, Backspace, Tab and Escape come from the US layout.
 static std::string CharsForKey(const MSG& m, ThreadQueue& q) {
+  const std::string* typed = nullptr;
   if (m.hwnd == q.lastKey.hwnd && m.message == q.lastKey.message && m.wParam == q.lastKey.wParam &&
       m.lParam == q.lastKey.lParam && m.time == q.lastKey.time && q.lastExtra) {
     auto it = q.keyChars.find(q.lastExtra);
-    if (it != q.keyChars.end()) return it->second;
+    if (it != q.keyChars.end()) typed = &it->second;
   }
+  if (typed && !typed->empty()) return *typed;
   BYTE state[256];
   GetKeyboardState(state);
   WORD out = 0;
   UINT scan = (m.lParam >> 16) & 0xFF;
-  if (ToAscii(static_cast<UINT>(m.wParam), scan, state, &out, 0) == 1)
-    return std::string(1, static_cast<char>(out & 0xFF));
-  return std::string();
+  if (ToAscii(static_cast<UINT>(m.wParam), scan, state, &out, 0) != 1) return std::string();
+  unsigned char c = static_cast<unsigned char>(out & 0xFF);
+  bool control = c < 0x20 || c == 0x7F || (state[VK_CONTROL] & 0x80);
+  if (typed && !control) return std::string();
+  return std::string(1, static_cast<char>(c));
 }
 
 BOOL TranslateMessage(const MSG* msg) {

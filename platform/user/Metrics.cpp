@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "backend/Backend.h"
 #include "base/wintypes.h"
@@ -45,6 +46,21 @@ LOGFONTA UiFont(LONG weight) {
   lf.lfCharSet = kShiftJisCharset;
   std::strcpy(lf.lfFaceName, "ＭＳ Ｐゴシック");
   return lf;
+}
+
+// The fonts of the non-client metrics: the only part of them that can be changed.
+struct NonClientFonts {
+  std::mutex mutex;
+  LOGFONTA caption = UiFont(kBoldWeight);
+  LOGFONTA smallCaption = UiFont(kNormalWeight);
+  LOGFONTA menu = UiFont(kNormalWeight);
+  LOGFONTA status = UiFont(kNormalWeight);
+  LOGFONTA message = UiFont(kNormalWeight);
+};
+
+NonClientFonts& Fonts() {
+  static NonClientFonts* fonts = new NonClientFonts;
+  return *fonts;
 }
 
 SIZE Screen() { return backend::Current().ScreenSize(); }
@@ -151,6 +167,9 @@ int GetSystemMetrics(int index) {
     case SM_CYMIN:
     case SM_CYMINTRACK:
       return 27;
+    case SM_ARRANGE:
+      // A window manager keeps minimized windows; without one they stay on the desktop.
+      return backend::Current().WindowManagerRunning() ? ARW_HIDE : ARW_BOTTOMLEFT | ARW_RIGHT;
     case SM_CXMINIMIZED:
     case SM_CXMINSPACING:
       return kMinimizedWidth;
@@ -180,15 +199,33 @@ BOOL SystemParametersInfoA(UINT action, UINT param, PVOID value, UINT winIni) {
       ncm->iScrollHeight = kScrollBar;
       ncm->iCaptionWidth = kCaptionButton;
       ncm->iCaptionHeight = kCaptionButton;
-      ncm->lfCaptionFont = UiFont(kBoldWeight);
       ncm->iSmCaptionWidth = kSmallCaptionWidth;
       ncm->iSmCaptionHeight = kSmallCaptionHeight;
-      ncm->lfSmCaptionFont = UiFont(kNormalWeight);
       ncm->iMenuWidth = kMenuButton;
       ncm->iMenuHeight = kMenuBar;
-      ncm->lfMenuFont = UiFont(kNormalWeight);
-      ncm->lfStatusFont = UiFont(kNormalWeight);
-      ncm->lfMessageFont = UiFont(kNormalWeight);
+      NonClientFonts& f = Fonts();
+      std::lock_guard<std::mutex> lock(f.mutex);
+      ncm->lfCaptionFont = f.caption;
+      ncm->lfSmCaptionFont = f.smallCaption;
+      ncm->lfMenuFont = f.menu;
+      ncm->lfStatusFont = f.status;
+      ncm->lfMessageFont = f.message;
+      return TRUE;
+    }
+    case SPI_SETNONCLIENTMETRICS: {
+      // The sizes are those of the frames and bars drawn here; only the fonts change.
+      auto* ncm = static_cast<const NONCLIENTMETRICSA*>(value);
+      if (!ncm || ncm->cbSize != sizeof(NONCLIENTMETRICSA)) return FALSE;
+      {
+        NonClientFonts& f = Fonts();
+        std::lock_guard<std::mutex> lock(f.mutex);
+        f.caption = ncm->lfCaptionFont;
+        f.smallCaption = ncm->lfSmCaptionFont;
+        f.menu = ncm->lfMenuFont;
+        f.status = ncm->lfStatusFont;
+        f.message = ncm->lfMessageFont;
+      }
+      SettingChanged(action, winIni);
       return TRUE;
     }
     case SPI_GETICONTITLELOGFONT:

@@ -18,9 +18,13 @@ namespace {
 
 bool HasCaption(const Window* w) { return (w->style & WS_CAPTION) == WS_CAPTION; }
 
+// A minimized top-level window is all caption, in a fixed frame.
+bool MinimizedTop(const Window* w) { return w->parent == Desktop() && (w->style & WS_MINIMIZE); }
+
 int FrameWidth(const Window* w, bool vertical) {
   int f = 0;
-  if ((w->exStyle & WS_EX_DLGMODALFRAME) || ((w->style & WS_DLGFRAME) && !(w->style & WS_THICKFRAME)))
+  if (MinimizedTop(w) || (w->exStyle & WS_EX_DLGMODALFRAME) ||
+      ((w->style & WS_DLGFRAME) && !(w->style & WS_THICKFRAME)))
     f = GetSystemMetrics(vertical ? SM_CYDLGFRAME : SM_CXDLGFRAME);
   else if (w->style & WS_THICKFRAME)
     f = GetSystemMetrics(vertical ? SM_CYFRAME : SM_CXFRAME);
@@ -38,19 +42,34 @@ int EdgeWidth(const Window* w) {
 
 int CaptionHeight(const Window* w) {
   if (!HasCaption(w)) return 0;
+  if (MinimizedTop(w)) return std::max(0, static_cast<int>(w->rect.bottom - w->rect.top) - 2 * FrameWidth(w, true));
   return GetSystemMetrics((w->exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
 }
 
+// A flash turns the caption to the other state and back, three times.
+const UINT_PTR kFlashTimer = 0xFFF9;
+const int kFlashTurns = 6;
+const UINT kFlashMs = 70;
+
+void CALLBACK FlashStep(HWND hwnd, UINT, UINT_PTR, DWORD) {
+  Window* w = Get(hwnd);
+  if (!w) return;
+  if (--w->flashTurns <= 0) {
+    w->flashTurns = 0;
+    KillTimer(hwnd, kFlashTimer);
+  }
+  if (IsVisibleChain(w)) PaintNonClient(w, w->ncActive != ((w->flashTurns & 1) != 0));
+}
+
 int MenuHeight(const Window* w, int width) {
-  if ((w->style & WS_CHILD) || !w->id || !w->handle) return 0;
+  if ((w->style & WS_CHILD) || !w->id || !w->handle || MinimizedTop(w)) return 0;
   return g_menuBarHeight ? g_menuBarHeight(w->handle, width) : 0;
 }
 
 }  // namespace
 
 void CalcNonClient(Window* w, RECT* r) {
-  if (w->parent == Desktop() && (w->style & WS_MINIMIZE)) {
-    // A minimized window is all caption.
+  if (MinimizedTop(w)) {
     r->right = r->left;
     r->bottom = r->top;
     return;
@@ -117,6 +136,15 @@ LRESULT HitTest(Window* w, POINT screen) {
   if (screen.x < wr.left || screen.x >= wr.right || screen.y < wr.top || screen.y >= wr.bottom)
     return HTNOWHERE;
   POINT p{screen.x - wr.left, screen.y - wr.top};
+  if (MinimizedTop(w)) {
+    for (int hit : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
+      RECT b = CaptionButtonRect(w, hit);
+      if (PtInRect(&b, p)) return hit;
+    }
+    if (HasCaption(w) && (w->style & WS_SYSMENU) && p.x < FrameWidth(w, false) + GetSystemMetrics(SM_CXSIZE))
+      return HTSYSMENU;
+    return HTCAPTION;
+  }
   if (w->style & WS_MINIMIZE) return HTCAPTION;
   RECT c = w->clientRect;
   if (p.x >= c.left && p.x < c.right && p.y >= c.top && p.y < c.bottom) return HTCLIENT;
@@ -173,7 +201,8 @@ void PaintNonClient(Window* w, BOOL active) {
   RECT c = w->clientRect;
   ExcludeClipRect(dc, c.left, c.top, c.right, c.bottom);
   RECT r = whole;
-  if ((w->exStyle & WS_EX_DLGMODALFRAME) || ((w->style & WS_DLGFRAME) && !(w->style & WS_THICKFRAME))) {
+  if (MinimizedTop(w) || (w->exStyle & WS_EX_DLGMODALFRAME) ||
+      ((w->style & WS_DLGFRAME) && !(w->style & WS_THICKFRAME))) {
     DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
     int rest = FrameWidth(w, false) - 2;
     for (int i = 0; i < rest; ++i) {
@@ -210,9 +239,9 @@ void PaintNonClient(Window* w, BOOL active) {
       RECT b = CaptionButtonRect(w, hit);
       if (gfx::RectEmpty(b)) continue;
       right = std::min<int>(right, b.left);
-      UINT state = hit == HTCLOSE ? DFCS_CAPTIONCLOSE
-                   : hit == HTMINBUTTON ? DFCS_CAPTIONMIN
-                   : ((w->style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX);
+      UINT state = hit == HTCLOSE       ? DFCS_CAPTIONCLOSE
+                   : hit == HTMINBUTTON ? ((w->style & WS_MINIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN)
+                                        : ((w->style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX);
       if (w->pressedButton == hit) state |= DFCS_PUSHED;
       if ((hit == HTMINBUTTON && !(w->style & WS_MINIMIZEBOX)) || (hit == HTMAXBUTTON && !(w->style & WS_MAXIMIZEBOX)) ||
           (hit == HTCLOSE && (w->cls->style & CS_NOCLOSE)))
@@ -233,6 +262,10 @@ void PaintNonClient(Window* w, BOOL active) {
     DeleteObject(font);
     r.top += ch;
   }
+  if (MinimizedTop(w)) {
+    ReleaseDC(hwnd, dc);
+    return;
+  }
   int menu = MenuHeight(w, r.right - r.left);
   if (menu) {
     RECT bar{r.left, r.top, r.right, r.top + menu};
@@ -249,6 +282,14 @@ void PaintNonClient(Window* w, BOOL active) {
   }
   if (g_paintScrollBars) g_paintScrollBars(hwnd, dc);
   ReleaseDC(hwnd, dc);
+}
+
+void FlashCaption(HWND hwnd) {
+  Window* w = Get(hwnd);
+  if (!w || !HasCaption(w)) return;
+  w->flashTurns = kFlashTurns;
+  SetTimer(hwnd, kFlashTimer, kFlashMs, FlashStep);
+  FlashStep(hwnd, WM_TIMER, kFlashTimer, 0);
 }
 
 void TrackCaptionButton(HWND hwnd, int hit) {
@@ -297,8 +338,9 @@ void TrackCaptionButton(HWND hwnd, int hit) {
   w->pressedButton = 0;
   PaintNonClient(w, w->ncActive);
   if (!over) return;
-  WPARAM cmd = hit == HTCLOSE ? SC_CLOSE : hit == HTMINBUTTON ? SC_MINIMIZE
-               : ((w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE);
+  WPARAM cmd = hit == HTCLOSE       ? SC_CLOSE
+               : hit == HTMINBUTTON ? ((w->style & WS_MINIMIZE) ? SC_RESTORE : SC_MINIMIZE)
+                                    : ((w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE);
   Send(hwnd, WM_SYSCOMMAND, cmd, MAKELPARAM(m.pt.x, m.pt.y));
 }
 

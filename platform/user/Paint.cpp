@@ -13,6 +13,9 @@ namespace {
 struct DcRecord {
   HWND hwnd;        // null for the desktop
   bool desktop;
+  // Taken by a thread other than the window's: it holds the display lock until it
+  // releases the DC, so the window cannot move or change size under its drawing.
+  DWORD pinnedBy;
 };
 
 std::map<HDC, DcRecord>& Dcs() {
@@ -75,7 +78,12 @@ gfx::Region VisibleRegion(Window* w, bool client, bool clipChildren, bool clipSi
   return region;
 }
 
-void InvalidateWindow(Window* w, const RECT* windowCoords, bool erase, bool children, bool frame) {
+// Adds to the update regions of w and of its children; `beneath` also adds what w will
+// draw over to the siblings below it that do not clip the others. Windows are painted
+// top down, so such a sibling is drawn again after w: a property page beneath its tab
+// control never vanishes under the tab control's drawing. Siblings of the children need
+// nothing more: every child in the area is added anyway.
+static void Invalidate(Window* w, const RECT* windowCoords, bool erase, bool children, bool frame, bool beneath) {
   if (!w || !IsVisibleChain(w)) return;
   RECT r = windowCoords ? *windowCoords : WholeWindow(w);
   r = gfx::RectIntersect(r, WholeWindow(w));
@@ -83,6 +91,19 @@ void InvalidateWindow(Window* w, const RECT* windowCoords, bool erase, bool chil
   if (!gfx::RectEmpty(r)) {
     w->update.Add(r);
     if (erase) w->erase = true;
+  }
+  Window* p = w->parent;
+  if (beneath && !gfx::RectEmpty(r) && p && p != Desktop()) {
+    RECT inParent = gfx::RectOffset(r, w->rect.left, w->rect.top);
+    auto it = std::find(p->children.begin(), p->children.end(), w);
+    for (; it != p->children.end(); ++it) {
+      Window* s = *it;
+      if (s == w || !(s->style & WS_VISIBLE) || (s->style & WS_CLIPSIBLINGS)) continue;
+      RECT hit = gfx::RectIntersect(inParent, s->rect);
+      if (gfx::RectEmpty(hit)) continue;
+      RECT inSibling = gfx::RectOffset(hit, -s->rect.left, -s->rect.top);
+      Invalidate(s, &inSibling, erase, true, true, false);
+    }
   }
   if (!children) return;
   RECT inClient = gfx::RectIntersect(windowCoords ? *windowCoords : WholeWindow(w), w->clientRect);
@@ -93,8 +114,12 @@ void InvalidateWindow(Window* w, const RECT* windowCoords, bool erase, bool chil
     RECT hit = gfx::RectIntersect(cr, inClient);
     if (gfx::RectEmpty(hit)) continue;
     RECT inChild = gfx::RectOffset(hit, -cr.left, -cr.top);
-    InvalidateWindow(c, &inChild, erase, true, true);
+    Invalidate(c, &inChild, erase, true, true, false);
   }
+}
+
+void InvalidateWindow(Window* w, const RECT* windowCoords, bool erase, bool children, bool frame) {
+  Invalidate(w, windowCoords, erase, children, frame, true);
 }
 
 static Window* FindPaintIn(Window* w, DWORD threadId) {
@@ -117,15 +142,19 @@ Window* FindPaintWindow(DWORD threadId, HWND filter) {
 }
 
 void PresentAll(Window* top) {
+  std::lock_guard<std::recursive_mutex> lock(Lock());
   if (top->surface) top->dirty = gfx::Region(RECT{0, 0, top->surface->Width(), top->surface->Height()});
 }
 
 void FlushPresent() {
+  // Another thread may be drawing into these surfaces: their pixels are read under the
+  // display lock.
+  std::lock_guard<std::recursive_mutex> lock(Lock());
   std::vector<WindowRef> all = AllWindows();
   backend::Backend& b = backend::Current();
   for (const WindowRef& w : all) {
     if (!w->native || !w->surface || w->dirty.Empty()) continue;
-    if (!w->nativeShown || (w->style & WS_MINIMIZE)) continue;
+    if (!w->nativeShown || ((w->style & WS_MINIMIZE) && !w->desktopIcon)) continue;
     const std::vector<RECT>& rects = w->dirty.Rects();
     b.Present(w->handle, *w->surface, rects.data(), static_cast<int>(rects.size()));
     w->dirty.Clear();
@@ -144,13 +173,14 @@ static void NoteDirty(HDC hdc, const DcRecord& rec) {
 }
 
 HDC MakeWindowDC(Window* w, bool window, const gfx::Region* extraClip, DWORD flags) {
+  std::lock_guard<std::recursive_mutex> lock(Lock());
   if (w == Desktop() || !w) {
     backend::Backend& b = backend::Current();
     gfx::Surface& overlay = b.DesktopOverlay();
     gfx::Region clip(RECT{0, 0, overlay.Width(), overlay.Height()});
     if (extraClip) clip.Intersect(*extraClip);
     HDC dc = gdi_internal::CreateSurfaceDC(&overlay, POINT{0, 0}, clip, Desktop()->handle);
-    if (dc) Dcs()[dc] = DcRecord{nullptr, true};
+    if (dc) Dcs()[dc] = DcRecord{nullptr, true, 0};
     return dc;
   }
   Window* top = TopLevel(w);
@@ -167,7 +197,11 @@ HDC MakeWindowDC(Window* w, bool window, const gfx::Region* extraClip, DWORD fla
   static gfx::Surface empty;
   gfx::Surface* target = top && top->surface ? top->surface.get() : &empty;
   HDC dc = gdi_internal::CreateSurfaceDC(target, off, clip, w->handle);
-  if (dc) Dcs()[dc] = DcRecord{w->handle, false};
+  if (!dc) return nullptr;
+  DWORD self = GetCurrentThreadId();
+  bool pin = w->threadId != self;
+  Dcs()[dc] = DcRecord{w->handle, false, pin ? self : 0};
+  if (pin) Lock().lock();
   return dc;
 }
 
@@ -381,11 +415,26 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
 }
 
 int ReleaseDC(HWND, HDC hdc) {
-  auto it = Dcs().find(hdc);
-  if (it == Dcs().end()) return 0;
-  NoteDirty(hdc, it->second);
-  gdi_internal::DeleteSurfaceDC(hdc);
-  Dcs().erase(it);
+  DWORD owner = 0;
+  {
+    std::lock_guard<std::recursive_mutex> lock(Lock());
+    auto it = Dcs().find(hdc);
+    if (it == Dcs().end()) return 0;
+    DcRecord rec = it->second;
+    // A pinned DC goes back to the thread that took it.
+    if (rec.pinnedBy && rec.pinnedBy != GetCurrentThreadId()) return 0;
+    NoteDirty(hdc, rec);
+    gdi_internal::DeleteSurfaceDC(hdc);
+    Dcs().erase(it);
+    if (rec.pinnedBy) {
+      Lock().unlock();
+      if (Window* w = Get(rec.hwnd)) owner = w->threadId;
+    }
+  }
+  // What another thread drew reaches the screen when the window's thread next waits,
+  // which this wakes it for; no message is sent.
+  if (owner)
+    if (ThreadQueue* q = QueueOf(owner)) WakeQueue(*q);
   return 1;
 }
 

@@ -61,6 +61,7 @@ struct Window {
 
   Window* parent = nullptr;  // the desktop for top-level windows
   Window* owner = nullptr;
+  HWND lastActivePopup = nullptr;  // this window or one it owns, whichever was active last
   std::vector<Window*> children;  // z-order, topmost first
 
   RECT rect{};        // window rectangle in the parent's client coordinates
@@ -71,6 +72,8 @@ struct Window {
   POINT minPos{-1, -1};
   POINT maxPos{-1, -1};
   bool restoreToMaximized = false;
+  // Minimized and shown on the desktop as a caption bar, as no window manager keeps it.
+  bool desktopIcon = false;
 
   // Painting
   gfx::Region update;  // window coordinates
@@ -84,6 +87,7 @@ struct Window {
   bool destroyed = false;
   bool nativeShown = false;
   bool ncActive = false;  // the caption is drawn active
+  int flashTurns = 0;     // caption turns of a flash still to come; odd while turned
   int pressedButton = 0;  // caption button held down (a hit-test code), 0 for none
   HICON iconBig = nullptr;
   HICON iconSmall = nullptr;
@@ -122,8 +126,9 @@ struct ThreadQueue {
   std::condition_variable cv;
   std::deque<QueuedMessage> posted;
   std::deque<QueuedMessage> input;
-  // Input events not yet made into messages: they are routed when they come up, so that
-  // a capture or focus change made while handling one event applies to the next.
+  // Input events not yet made into messages: they are routed when they come up, by a
+  // retrieval that could take their messages, so that a capture or focus change made
+  // while handling one event applies to the next.
   std::deque<backend::Event> rawInput;
   std::deque<std::shared_ptr<SentMessage>> sent;
   // Work other threads finished that this one completes (QueueUiCall).
@@ -148,6 +153,9 @@ struct ThreadQueue {
 };
 
 // ---- Window table ----
+// The display lock (gdi/DisplayLock.h). Held for the table, and by the window's thread
+// whenever it changes a window's place, size, style, tree or surface, which a thread
+// drawing into the window reads under it; never held while a message is sent.
 std::recursive_mutex& Lock();
 Window* Get(HWND hwnd);          // null for an invalid or destroyed handle
 WindowRef GetRef(HWND hwnd);     // keeps the window's record alive
@@ -194,10 +202,17 @@ void SurfaceResized(Window* w);
 void PresentAll(Window* top);
 
 // ---- Input and activation ----
-void ProcessBackendEvent(backend::Event& ev);
+// Takes every event the backend has now; a focus that left one of our windows for
+// another counts only once all are in.
+void ProcessBackendEvents();
 void RouteInput(const backend::Event& ev);  // turns one input event into queued messages
 void WindowGone(Window* w);  // capture, focus and activation leave a destroyed window
 void ActivateTopLevel(HWND hwnd, int how);
+// A top-level window the user turns to: activated, or raised and given the native
+// focus again when it is active already.
+void BringToFront(HWND hwnd);
+// The enabled popup that keeps a disabled top-level window from the user, else null.
+HWND BlockingPopup(HWND top);
 void UpdateKeyState(UINT vk, bool down);
 void ResetKeyState();
 
@@ -209,6 +224,8 @@ LRESULT CallCbtHook(int code, WPARAM wParam, LPARAM lParam);
 void CalcNonClient(Window* w, RECT* rect);  // window rectangle in, client rectangle out
 LRESULT HitTest(Window* w, POINT screen);
 void PaintNonClient(Window* w, BOOL active);
+// Flashes the caption a few times, as a window does that the user must attend to.
+void FlashCaption(HWND hwnd);
 void RunMoveSizeLoop(HWND hwnd, WPARAM command);
 void TrackCaptionButton(HWND hwnd, int hit);
 RECT CaptionButtonRect(Window* w, int hit);  // window coordinates; empty when absent
@@ -231,6 +248,11 @@ extern int (*g_menuBarHeight)(HWND hwnd, int width);
 extern void (*g_paintMenuBar)(HWND hwnd, HDC hdc, const RECT& bar);
 extern LRESULT (*g_menuSysCommand)(HWND hwnd, WPARAM command, LPARAM lParam);
 extern void (*g_clipboardChanged)(backend::Event& ev);
+// The drag-and-drop code takes the drags of other programs (DragOver, DragLeave,
+// DragDrop events).
+extern void (*g_outsideDrag)(backend::Event& ev);
+// The shell takes the notification area's events.
+extern void (*g_trayEvent)(backend::Event& ev);
 // The scroll-bar code draws a window's scroll bars after its frame.
 extern void (*g_paintScrollBars)(HWND hwnd, HDC hdc);
 // ... and runs the tracking loop of a press on one (hit HTVSCROLL or HTHSCROLL).

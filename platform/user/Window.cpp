@@ -49,6 +49,7 @@ void RecalcClient(Window* w) {
   NCCALCSIZE_PARAMS p{};
   p.rgrc[0] = r;
   Send(w->handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&p.rgrc[0]));
+  std::lock_guard<std::recursive_mutex> lock(Lock());
   if (Window* still = Get(w->handle))
     still->clientRect = RECT{p.rgrc[0].left - r.left, p.rgrc[0].top - r.top,
                              std::max(p.rgrc[0].left, p.rgrc[0].right) - r.left,
@@ -198,6 +199,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
     mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     Send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    std::lock_guard<std::recursive_mutex> lock(Lock());
     if (Window* ww = Get(hwnd)) {
       int cw = std::min<int>(width, mmi.ptMaxTrackSize.x);
       int ch = std::min<int>(height, mmi.ptMaxTrackSize.y);
@@ -228,8 +230,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     p.toolWindow = (exStyle & WS_EX_TOOLWINDOW) != 0;
     p.topmost = (exStyle & WS_EX_TOPMOST) != 0;
     p.title = mbcs::Utf8FromAnsi(ww->text);
-    ww->surface = std::make_unique<gfx::Surface>(ww->rect.right - ww->rect.left,
-                                                  ww->rect.bottom - ww->rect.top);
+    {
+      std::lock_guard<std::recursive_mutex> lock(Lock());
+      ww->surface = std::make_unique<gfx::Surface>(ww->rect.right - ww->rect.left,
+                                                    ww->rect.bottom - ww->rect.top);
+    }
     ww->native = true;
     backend::Current().CreateNativeWindow(p);
   }
@@ -481,7 +486,7 @@ Window* WindowAt(POINT screen) {
       bool popup = (c->style & WS_POPUP) != 0 && !(c->style & WS_CAPTION);
       bool topmost = (c->exStyle & WS_EX_TOPMOST) != 0;
       if ((pass == 0 && !popup) || (pass == 1 && (popup || !topmost)) || (pass == 2 && (popup || topmost))) continue;
-      if (!(c->style & WS_VISIBLE) || (c->style & WS_MINIMIZE)) continue;
+      if (!(c->style & WS_VISIBLE) || ((c->style & WS_MINIMIZE) && !c->desktopIcon)) continue;
       RECT r = ScreenRect(c);
       if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom) {
         top = c;
@@ -638,12 +643,15 @@ static LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value, size_t size) {
     case GWL_EXSTYLE: {
       STYLESTRUCT ss{static_cast<DWORD>(old), static_cast<DWORD>(value)};
       Send(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
-      w = Get(hwnd);
-      if (!w) return 0;
-      if (index == GWL_STYLE)
-        w->style = (ss.styleNew & ~WS_VISIBLE) | (w->style & WS_VISIBLE);
-      else
-        w->exStyle = ss.styleNew;
+      {
+        std::lock_guard<std::recursive_mutex> lock(Lock());
+        w = Get(hwnd);
+        if (!w) return 0;
+        if (index == GWL_STYLE)
+          w->style = (ss.styleNew & ~WS_VISIBLE) | (w->style & WS_VISIBLE);
+        else
+          w->exStyle = ss.styleNew;
+      }
       Send(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
       return old;
     }
@@ -784,12 +792,18 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   if (!w) return FALSE;
   BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
   if (enable && wasDisabled) {
-    w->style &= ~WS_DISABLED;
+    {
+      std::lock_guard<std::recursive_mutex> lock(Lock());
+      w->style &= ~WS_DISABLED;
+    }
     Send(hwnd, WM_ENABLE, TRUE, 0);
   } else if (!enable && !wasDisabled) {
     Send(hwnd, WM_CANCELMODE, 0, 0);
     if (Window* ww = Get(hwnd)) {
-      ww->style |= WS_DISABLED;
+      {
+        std::lock_guard<std::recursive_mutex> lock(Lock());
+        ww->style |= WS_DISABLED;
+      }
       HWND focus = GetFocus();
       if (focus == hwnd || IsChild(hwnd, focus)) SetFocus(nullptr);
       Send(hwnd, WM_ENABLE, FALSE, 0);

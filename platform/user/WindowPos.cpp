@@ -79,7 +79,27 @@ static void RaiseOwned(Window* w) {
   }
 }
 
+// After a child took another place among its siblings, a sibling that clips the others
+// and now lies above one it lay below shows what that one covered: it is painted there.
+static void PaintUncovered(Window* w, const std::vector<Window*>& before) {
+  if (before.empty() || !(w->style & WS_VISIBLE)) return;
+  const std::vector<Window*>& now = w->parent->children;
+  auto above = [w](const std::vector<Window*>& order, Window* s) {
+    return std::find(order.begin(), order.end(), s) < std::find(order.begin(), order.end(), w);
+  };
+  for (Window* s : now) {
+    if (s == w || !(s->style & WS_VISIBLE) || above(before, s) == above(now, s)) continue;
+    Window* uncovered = above(now, s) ? s : w;
+    if (!(uncovered->style & WS_CLIPSIBLINGS)) continue;
+    RECT overlap = gfx::RectIntersect(w->rect, s->rect);
+    if (gfx::RectEmpty(overlap)) continue;
+    RECT inWindow = gfx::RectOffset(overlap, -uncovered->rect.left, -uncovered->rect.top);
+    InvalidateWindow(uncovered, &inWindow, true, true, true);
+  }
+}
+
 void SurfaceResized(Window* w) {
+  std::lock_guard<std::recursive_mutex> lock(Lock());
   if (!w->surface) return;
   int cx = std::max<int>(0, w->rect.right - w->rect.left);
   int cy = std::max<int>(0, w->rect.bottom - w->rect.top);
@@ -93,7 +113,7 @@ static void SyncNative(Window* w, bool activate) {
   if (!w->native) return;
   backend::Backend& b = backend::Current();
   bool visible = (w->style & WS_VISIBLE) != 0;
-  bool iconic = (w->style & WS_MINIMIZE) != 0;
+  bool iconic = (w->style & WS_MINIMIZE) != 0 && !w->desktopIcon;
   if (!iconic) b.SetNativeRect(w->handle, w->rect);
   if (visible && !iconic) {
     if (!w->nativeShown) {
@@ -160,29 +180,34 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     p.rgrc[1] = oldRect;
     p.rgrc[2] = gfx::RectOffset(oldClient, oldRect.left, oldRect.top);
     p.lppos = &wp;
-    w->rect = newRect;
+    {
+      std::lock_guard<std::recursive_mutex> lock(Lock());
+      w->rect = newRect;
+    }
     Send(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
     if (w->destroyed) return FALSE;
+    std::lock_guard<std::recursive_mutex> lock(Lock());
     w->clientRect = RECT{p.rgrc[0].left - newRect.left, p.rgrc[0].top - newRect.top,
                          std::max(p.rgrc[0].left, p.rgrc[0].right) - newRect.left,
                          std::max(p.rgrc[0].top, p.rgrc[0].bottom) - newRect.top};
   }
-  w->rect = newRect;
-  if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = newRect;
-
   DWORD oldEx = w->exStyle;
   std::vector<Window*> spread;
+  std::vector<Window*> siblingsBefore;
   {
     std::lock_guard<std::recursive_mutex> lock(Lock());
+    w->rect = newRect;
+    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = newRect;
+    if (!(flags & SWP_NOZORDER) && w->parent != Desktop()) siblingsBefore = w->parent->children;
     if (!(flags & SWP_NOZORDER)) PlaceInZOrder(w, after);
     if ((oldEx ^ w->exStyle) & WS_EX_TOPMOST) SpreadTopmost(w, (w->exStyle & WS_EX_TOPMOST) != 0, spread);
+    if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+    if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
   }
   if (w->native && ((oldEx ^ w->exStyle) & WS_EX_TOPMOST))
     backend::Current().SetNativeTopmost(hwnd, (w->exStyle & WS_EX_TOPMOST) != 0);
   for (Window* x : spread)
     if (x->native) backend::Current().SetNativeTopmost(x->handle, (x->exStyle & WS_EX_TOPMOST) != 0);
-  if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
-  if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
 
   bool topLevel = w->parent == Desktop();
   if (topLevel) SurfaceResized(w);
@@ -201,6 +226,7 @@ BOOL SetPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
     if ((w->style & WS_VISIBLE) &&
         ((!topLevel && moved) || sized || clientChanged || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED))))
       InvalidateWindow(w, nullptr, true, true, true);
+    PaintUncovered(w, siblingsBefore);
   }
   if (topLevel) SyncNative(w, (flags & SWP_SHOWWINDOW) && !(flags & SWP_NOACTIVATE));
 
@@ -262,22 +288,60 @@ static void GetMinMax(Window* w, MINMAXINFO* mmi) {
 
 void GetMinMaxInfo(Window* w, MINMAXINFO* mmi) { GetMinMax(w, mmi); }
 
+// Where a top-level window minimized on the desktop goes: the first place, in the order
+// SM_ARRANGE gives from its corner of the work area, that no other such window takes.
+static POINT DesktopIconPlace(Window* w, int arrange) {
+  RECT work;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  int cx = GetSystemMetrics(SM_CXMINSPACING), cy = GetSystemMetrics(SM_CYMINSPACING);
+  int width = GetSystemMetrics(SM_CXMINIMIZED), height = GetSystemMetrics(SM_CYMINIMIZED);
+  int start = arrange & ARW_STARTMASK;
+  bool fromRight = start == ARW_BOTTOMRIGHT || start == ARW_TOPRIGHT;
+  bool fromTop = start == ARW_TOPLEFT || start == ARW_TOPRIGHT;
+  bool vertical = (arrange & ARW_UP) != 0;
+  int columns = std::max(1, static_cast<int>(work.right - work.left) / cx);
+  int rows = std::max(1, static_cast<int>(work.bottom - work.top) / cy);
+  int along = vertical ? rows : columns;
+  for (int i = 0; i < columns * rows; ++i) {
+    int column = vertical ? i / along : i % along;
+    int row = vertical ? i % along : i / along;
+    int left = fromRight ? work.right - (column + 1) * cx : work.left + column * cx;
+    int top = fromTop ? work.top + row * cy : work.bottom - (row + 1) * cy;
+    RECT cell{left, top, left + cx, top + cy};
+    bool taken = false;
+    for (Window* o : Desktop()->children)
+      if (o != w && o->desktopIcon && (o->style & WS_VISIBLE) &&
+          !gfx::RectEmpty(gfx::RectIntersect(o->rect, cell)))
+        taken = true;
+    if (!taken) return POINT{fromRight ? cell.right - width : cell.left, fromTop ? cell.top : cell.bottom - height};
+  }
+  return POINT{fromRight ? work.right - width : work.left, fromTop ? work.top : work.bottom - height};
+}
+
 static void Minimize(Window* w, bool activate, bool show) {
   HWND hwnd = w->handle;
   if (!(w->style & WS_MINIMIZE)) {
+    std::lock_guard<std::recursive_mutex> lock(Lock());
     w->restoreToMaximized = (w->style & WS_MAXIMIZE) != 0;
     w->style &= ~WS_MAXIMIZE;
     w->style |= WS_MINIMIZE;
   }
   int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
-  POINT pos = (w->minPos.x != -1 || w->minPos.y != -1) && w->parent != Desktop()
-                  ? w->minPos
-                  : POINT{kIconicX, kIconicY};
+  POINT pos{kIconicX, kIconicY};
+  int arrange = w->parent == Desktop() ? GetSystemMetrics(SM_ARRANGE) : ARW_HIDE;
+  w->desktopIcon = !(arrange & ARW_HIDE);
+  if (w->desktopIcon) {
+    std::lock_guard<std::recursive_mutex> lock(Lock());
+    pos = DesktopIconPlace(w, arrange);
+  } else if (w->parent != Desktop() && (w->minPos.x != -1 || w->minPos.y != -1)) {
+    pos = w->minPos;
+  }
   UINT flags = SWP_FRAMECHANGED | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : 0) | (activate ? 0 : SWP_NOACTIVATE);
   SetPos(hwnd, nullptr, pos.x, pos.y, cx, cy, flags);
   if (Window* ww = Get(hwnd)) {
     if (IsActiveWindow(ww) && !activate) ActivateTopLevel(nullptr, WA_INACTIVE);
-    if (ww->parent == Desktop() && (ww->style & WS_VISIBLE)) backend::Current().IconifyNativeWindow(hwnd);
+    if (ww->parent == Desktop() && (ww->style & WS_VISIBLE) && !ww->desktopIcon)
+      backend::Current().IconifyNativeWindow(hwnd);
   }
 }
 
@@ -288,8 +352,12 @@ static void Maximize(Window* w, bool activate) {
   w = Get(hwnd);
   if (!w) return;
   bool wasIconic = (w->style & WS_MINIMIZE) != 0;
-  w->style &= ~WS_MINIMIZE;
-  w->style |= WS_MAXIMIZE;
+  {
+    std::lock_guard<std::recursive_mutex> lock(Lock());
+    w->style &= ~WS_MINIMIZE;
+    w->style |= WS_MAXIMIZE;
+  }
+  w->desktopIcon = false;
   if (wasIconic) w->nativeShown = false;
   UINT flags = SWP_FRAMECHANGED | SWP_SHOWWINDOW | (activate ? 0 : SWP_NOACTIVATE);
   if (w->style & WS_VISIBLE) flags &= ~SWP_SHOWWINDOW;
@@ -306,7 +374,11 @@ static void Restore(Window* w, bool activate) {
     return;
   }
   bool wasIconic = (w->style & WS_MINIMIZE) != 0;
-  w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  {
+    std::lock_guard<std::recursive_mutex> lock(Lock());
+    w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  }
+  w->desktopIcon = false;
   if (wasIconic) w->nativeShown = false;
   RECT r = w->normalRect;
   UINT flags = SWP_FRAMECHANGED | (activate ? 0 : SWP_NOACTIVATE | SWP_NOZORDER);
@@ -320,6 +392,7 @@ static void Restore(Window* w, bool activate) {
 using namespace user;
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+  std::lock_guard<std::recursive_mutex> lock(Lock());
   Window* w = Get(hwnd);
   if (!w || !rect) return FALSE;
   *rect = w == Desktop() ? w->rect : ScreenRect(w);
@@ -327,6 +400,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 }
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+  std::lock_guard<std::recursive_mutex> lock(Lock());
   Window* w = Get(hwnd);
   if (!w || !rect) return FALSE;
   *rect = RECT{0, 0, w->clientRect.right - w->clientRect.left, w->clientRect.bottom - w->clientRect.top};

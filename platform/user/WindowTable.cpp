@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "base/winbase.h"
+#include "gdi/DisplayLock.h"
 #include "user/UserInternal.h"
 
 namespace user {
@@ -48,10 +49,9 @@ bool SameName(const std::string& a, LPCSTR b) { return strcasecmp(a.c_str(), b) 
 
 }  // namespace
 
-std::recursive_mutex& Lock() {
-  static std::recursive_mutex lock;
-  return lock;
-}
+// The window table shares the display's lock: a thread drawing into a window reads the
+// windows' places and must never see them half changed.
+std::recursive_mutex& Lock() { return gdi_internal::DisplayLock(); }
 
 static size_t SlotOf(HWND hwnd, WORD* generation) {
   uintptr_t v = reinterpret_cast<uintptr_t>(hwnd);
@@ -134,8 +134,11 @@ Window* Desktop() {
     AllocateHandle(d);
   }
   SIZE s = backend::Current().ScreenSize();
-  d->rect = RECT{0, 0, s.cx, s.cy};
-  d->clientRect = d->rect;
+  // Written only when the screen changed: other threads look the desktop up too.
+  if (d->rect.right != s.cx || d->rect.bottom != s.cy) {
+    d->rect = RECT{0, 0, s.cx, s.cy};
+    d->clientRect = d->rect;
+  }
   return d.get();
 }
 

@@ -709,6 +709,18 @@ typedef struct tagPAINTSTRUCT {
 #define SM_CXMENUSIZE 54
 #define SM_CYMENUSIZE 55
 #define SM_ARRANGE 56
+// What SM_ARRANGE answers: the corner minimized windows start from, the way they go on,
+// or that they are hidden.
+#define ARW_BOTTOMLEFT 0x0000
+#define ARW_BOTTOMRIGHT 0x0001
+#define ARW_TOPLEFT 0x0002
+#define ARW_TOPRIGHT 0x0003
+#define ARW_STARTMASK 0x0003
+#define ARW_LEFT 0x0000
+#define ARW_RIGHT 0x0000
+#define ARW_UP 0x0004
+#define ARW_DOWN 0x0004
+#define ARW_HIDE 0x0008
 #define SM_CXMINIMIZED 57
 #define SM_CYMINIMIZED 58
 #define SM_CXMAXTRACK 59

@@ -82,6 +82,18 @@ std::string ClipboardText() {
   return text;
 }
 
+void Drag(POINT from, POINT to, bool ctrl) {
+  // Far enough from the last press that this one is no double click.
+  script::Advance(2000);
+  script::MouseDown(from.x, from.y);
+  script::MouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+  if (ctrl) script::KeyDown(VK_CONTROL);
+  script::MouseMove(to.x, to.y);
+  script::MouseUp(to.x, to.y);
+  if (ctrl) script::KeyUp(VK_CONTROL);
+  script::Pump();
+}
+
 std::u16string Utf16Of(const std::string& utf8) {
   int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::u16string out(static_cast<size_t>(n > 0 ? n : 0), u'\0');
@@ -105,6 +117,12 @@ std::string SystemClipboardText() {
   std::string text;
   if (!script::Headless().GetClipboardText(text)) return "<none>";
   return text;
+}
+
+std::string ShortHistoryFile(const std::vector<std::string>& texts) {
+  std::string bytes = std::string("\x14") + "Quillet version 1.00" + static_cast<char>(texts.size()) + '\0';
+  for (const std::string& t : texts) bytes += static_cast<char>(t.size()) + t;
+  return bytes;
 }
 
 std::string MessageBoxPrompt(HWND box) {

@@ -34,6 +34,8 @@ class TempDir {
 std::vector<std::string> Brief(const std::vector<std::string>& texts);
 
 std::string ReadFile(const std::string& path);
+// The bytes of a history file of fewer than 255 texts, each shorter than 255 bytes.
+std::string ShortHistoryFile(const std::vector<std::string>& texts);
 void WriteFile(const std::string& path, const std::string& bytes);
 
 // The clipboard's CF_TEXT, put there by this process.
@@ -41,6 +43,10 @@ void SetClipboardText(const std::string& cp932);
 void EmptyTheClipboard();
 // "<none>" when the clipboard holds no text.
 std::string ClipboardText();
+
+// A press at `from`, moves to `to`, and the release there, in screen coordinates; Ctrl
+// held over the target when asked.
+void Drag(POINT from, POINT to, bool ctrl = false);
 
 // Texts a Unicode program gives, in UTF-8 as the backend speaks it.
 std::u16string Utf16Of(const std::string& utf8);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "controls/listboxapi.h"
+#include "framework/CommandLineInfo.h"
 #include "framework/SingleDocTemplate.h"
 #include "history/QuilletDoc.h"
 #include "listview/QuilletView.h"
@@ -46,12 +47,16 @@ TestApp::TestApp(const std::string& ini) {
   m_pszProfileName = ::strdup(ini.c_str());
 }
 
-BOOL TestApp::Start() {
+BOOL TestApp::Start(CCommandLineInfo* pCmdInfo) {
+  // The names the framework's start gives the program: its title is the tray icon's tip.
+  char name[] = "Quillet";
+  char* argv[] = {name, nullptr};
+  AfxWinInit(1, argv, SW_SHOWNORMAL);
   LoadStdProfileSettings(4);
   AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CQuilletDoc), RUNTIME_CLASS(CMainFrame),
                                         RUNTIME_CLASS(CQuilletView)));
-  OnFileNew();
-  if (m_pMainWnd == nullptr) return FALSE;
+  CCommandLineInfo newInfo;
+  if (!StartHistory(pCmdInfo != nullptr ? *pCmdInfo : newInfo) || m_pMainWnd == nullptr) return FALSE;
   m_pMainWnd->UpdateWindow();
   m_pMainWnd->DragAcceptFiles(TRUE);
   return TRUE;

@@ -15,6 +15,7 @@
 #include "shell/MainFrame.h"
 #include "shell/QuilletApp.h"
 
+class CCommandLineInfo;
 class CQuilletDoc;
 class CQuilletView;
 
@@ -34,8 +35,9 @@ void Retype(HWND edit, const std::string& utf8);
 class TestApp : public CQuilletApp {
  public:
   explicit TestApp(const std::string& ini);
-  // The program's start-up, but for where the settings lie.
-  BOOL Start();
+  // The program's start-up, but for where the settings lie (and the journal, which is
+  // only kept when the test opened it), on a new history or the command line given.
+  BOOL Start(CCommandLineInfo* pCmdInfo = nullptr);
 };
 
 class FrameTest : public ::testing::Test {

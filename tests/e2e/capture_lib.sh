@@ -42,11 +42,13 @@ end_case_processes() {
   while read -r pid; do wait_until 10 gone "$pid" || kill -9 "$pid" 2>/dev/null || true; done \
     < "$E2E_TMP/case_pids"
   rm -f "$E2E_TMP/case_pids"
+  # A program ended this way leaves its journal, which the next case must not find.
+  rm -f "$E2E_JOURNAL"
 }
 
 # run_case NAME FUNCTION: runs FUNCTION in a subshell with errexit, so that the first
 # failing command ends that case only; then ends every process the case started, so
-# that the next case finds an empty clipboard.
+# that the next case finds an empty clipboard and no journal.
 run_case() {
   case_begin "$1"
   # Not part of an || list: errexit would be ignored inside the subshell then.
@@ -67,6 +69,14 @@ cases_summary() {
 fail() {
   echo "$*" >&2
   return 1
+}
+
+# fresh_history NAME [TEXT...]: a history file holding these texts; prints its path.
+fresh_history() {
+  local f="$E2E_TMP/$1.qlt"
+  shift
+  $QLT write "$f" "$@"
+  echo "$f"
 }
 
 quillet_window() { xdotool search --onlyvisible --name ' - Quillet$' 2>/dev/null | head -n1 | grep -q .; }

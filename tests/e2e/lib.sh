@@ -6,6 +6,8 @@ E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 E2E_ARTIFACTS="$E2E_DIR/artifacts"
 E2E_TMP="$(mktemp -d)"
 E2E_PIDS=()
+# The helpers in Python are imported from the source tree, which gets no byte code.
+export PYTHONDONTWRITEBYTECODE=1
 
 e2e_cleanup() {
   local pid
@@ -20,16 +22,24 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 
 # on_default_settings PROGRAM: the program keeps its settings beside itself, in
-# Quillet.ini (named by E2E_INI afterwards); it runs on the defaults here, and the
-# settings that were there come back at exit.
+# Quillet.ini (named by E2E_INI afterwards), and the journal of its unsaved history in
+# Quillet.journal (E2E_JOURNAL); it runs on the defaults and without a journal here,
+# and what was there comes back at exit.
 on_default_settings() {
   E2E_INI="$(dirname "$1")/Quillet.ini"
+  E2E_JOURNAL="$(dirname "$1")/Quillet.journal"
   if [ -e "$E2E_INI" ]; then cp "$E2E_INI" "$E2E_TMP/saved.ini"; fi
+  if [ -e "$E2E_JOURNAL" ]; then cp "$E2E_JOURNAL" "$E2E_TMP/saved.journal"; fi
   trap 'restore_settings; e2e_cleanup' EXIT
-  rm -f "$E2E_INI"
+  rm -f "$E2E_INI" "$E2E_JOURNAL"
 }
 restore_settings() {
   if [ -e "$E2E_TMP/saved.ini" ]; then cp "$E2E_TMP/saved.ini" "$E2E_INI"; else rm -f "$E2E_INI"; fi
+  if [ -e "$E2E_TMP/saved.journal" ]; then
+    cp "$E2E_TMP/saved.journal" "$E2E_JOURNAL"
+  else
+    rm -f "$E2E_JOURNAL"
+  fi
 }
 
 # Remembers a background process so that it is killed at exit, also when it was started
@@ -82,7 +92,10 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'windo
 start_wm() {
   openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
   track $!
-  wait_until 20 wm_running
+  if ! wait_until 20 wm_running; then
+    cat "$E2E_TMP/wm.log" >&2
+    return 1
+  fi
 }
 
 # screenshot NAME: the whole screen as artifacts/NAME.png.

@@ -18,12 +18,18 @@ argument @PATH stands for the UTF-8 text in the file PATH.
                                     "wide " for a wide record
   qlt.py expect FILE [TEXT...]      exit 0 when the file holds exactly these texts
   qlt.py prepend FILE SRC [TEXT...] FILE holds these texts, then SRC's texts
+  qlt.py journal FILE               the records of the program's journal FILE up to its
+                                    last good one, one a line: B PATH FROM_FILE, then
+                                    I INDEX TEXT [ORIGINAL], O INDEX ORIGINAL, D INDEX,
+                                    R, S ASCENDING, M MODIFIED (the texts as JSON
+                                    strings)
 """
 
 import json
 import random
 import struct
 import sys
+import zlib
 
 HEADER = b"Quillet version 1.00"
 
@@ -158,6 +164,85 @@ def generated_texts(n, seed):
     return texts
 
 
+JOURNAL_MARK = b"QuilJnl\x01"
+
+
+def journal_records(data):
+    """The journal's records up to the first that is cut short, fails its CRC-32 or
+    does not parse, each as a tuple (type, fields...)."""
+    records = []
+    if not data.startswith(JOURNAL_MARK):
+        return records
+    pos = len(JOURNAL_MARK)
+    while pos + 9 <= len(data):
+        kind = chr(data[pos])
+        n = struct.unpack_from("<I", data, pos + 1)[0]
+        if pos + 9 + n > len(data):
+            break
+        payload = data[pos + 5:pos + 5 + n]
+        crc = struct.unpack_from("<I", data, pos + 5 + n)[0]
+        if zlib.crc32(data[pos:pos + 5 + n]) != crc:
+            break
+        record = parse_journal_record(kind, payload, not records)
+        if record is None:
+            break
+        records.append(record)
+        pos += 9 + n
+    return records
+
+
+# A JSON string, escaped where the text holds a lone surrogate, which no output takes.
+def json_text(text):
+    try:
+        text.encode("utf-8")
+        return json.dumps(text, ensure_ascii=False)
+    except UnicodeEncodeError:
+        return json.dumps(text)
+
+
+# A text's original in a journal record: a 32-bit byte count and UTF-16LE; the text and
+# what follows it, or None when it does not parse.
+def journal_original(p):
+    if len(p) < 4:
+        return None
+    n = struct.unpack_from("<I", p)[0]
+    if n % 2 or 4 + n > len(p):
+        return None
+    return p[4:4 + n].decode("utf-16-le", "surrogatepass"), p[4 + n:]
+
+
+def parse_journal_record(kind, p, first):
+    if first != (kind == "B"):
+        return None
+    if kind == "B":
+        return ("B", p[1:], p[:1] == b"\x01") if len(p) >= 1 and p[0] <= 1 else None
+    if kind == "I":
+        if len(p) < 9:
+            return None
+        index, flags, n = struct.unpack_from("<iBI", p, 0)
+        if flags > 1 or 9 + n > len(p):
+            return None
+        text, rest = p[9:9 + n], p[9 + n:]
+        if not flags:
+            return None if rest else ("I", index, text)
+        original = journal_original(rest)
+        if original is None or original[1]:
+            return None
+        return ("I", index, text, original[0])
+    if kind == "O":
+        original = journal_original(p[4:]) if len(p) >= 4 else None
+        if original is None or original[1]:
+            return None
+        return ("O", struct.unpack_from("<i", p)[0], original[0])
+    if kind == "D":
+        return ("D", struct.unpack("<i", p)[0]) if len(p) == 4 else None
+    if kind == "R":
+        return ("R",) if not p else None
+    if kind in "SM" and len(p) == 1 and p[0] <= 1:
+        return (kind, p[0])
+    return None
+
+
 # A text as the program stores it: CP932 bytes, or the text itself for a wide record.
 def arg_item(arg):
     if arg.startswith("@"):
@@ -194,6 +279,23 @@ def main(argv):
     if cmd == "generate":
         seed = int(args[1]) if len(args) > 1 else 1
         write_items(path, generated_texts(int(args[0]), seed))
+        return 0
+    if cmd == "journal":
+        try:
+            with open(path, "rb") as f:
+                records = journal_records(f.read())
+        except OSError as e:
+            print(f"{path}: {e}", file=sys.stderr)
+            return 1
+        for r in records:
+            if r[0] == "B":
+                print("B", json.dumps(utf8(r[1]), ensure_ascii=False), int(r[2]))
+            elif r[0] == "I":
+                print("I", r[1], *(json_text(utf8(t)) for t in r[2:]))
+            elif r[0] == "O":
+                print("O", r[1], json_text(r[2]))
+            else:
+                print(*r)
         return 0
     try:
         items = read_items(path)

@@ -10,14 +10,6 @@ source "$(dirname "$0")/capture_lib.sh"
 start_xvfb || exit 1
 start_wm || exit 1
 
-# fresh_history NAME [TEXT...]: a history file holding these texts; prints its path.
-fresh_history() {
-  local f="$E2E_TMP/$1.qlt"
-  shift
-  $QLT write "$f" "$@"
-  echo "$f"
-}
-
 copied_text_on_top() {
   start_quillet "$(fresh_history copied)"
   expect_history

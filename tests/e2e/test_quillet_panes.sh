@@ -39,54 +39,19 @@ shot="$E2E_ARTIFACTS/quillet_panes.png"
 # panes_drawn: takes a shot of the window and checks its status bar.
 panes_drawn() {
   import -window "$WID" "$shot" 2>/dev/null || return 1
-  convert "$shot" ppm:- | python3 -c '
+  convert "$shot" -depth 8 ppm:- | PYTHONPATH="$E2E_DIR" python3 -c '
 import sys
 
-data = sys.stdin.buffer.read()
-# P6 header: magic, width, height, maximum, then the pixels.
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-pos += 1
-width, height = int(fields[1]), int(fields[2])
-pixels = data[pos:]
+import ppm
+from statusbar import framed_panes
 
-def rgb(x, y):
-    i = 3 * (y * width + x)
-    return pixels[i], pixels[i + 1], pixels[i + 2]
-
-def luma(x, y):
-    r, g, b = rgb(x, y)
-    return (299 * r + 587 * g + 114 * b) // 1000
+image = ppm.read_stdin()
+width, height, rgb, luma = image.width, image.height, image.rgb, image.luma
 
 face = rgb(width // 2, height - 6)
-shadow_like = lambda c: max(c) < min(face) - 24 and max(c) - min(c) < 16
 light_like = lambda c: min(c) > max(face) + 24
 
-# The information panes are sunken: their top edges are runs of a shadow colour in one
-# row near the bottom, in the right part of the window.
-best = None
-for y in range(height - 40, height - 4):
-    runs, start = [], None
-    for x in range(width // 3, width):
-        if shadow_like(rgb(x, y)):
-            if start is None:
-                start = x
-        elif start is not None:
-            if x - start > 20:
-                runs.append((start, x))
-            start = None
-    if start is not None and width - start > 20:
-        runs.append((start, width))
-    if len(runs) == 3:
-        best = (y, runs)
-        break
+best = framed_panes(rgb, width, range(height - 40, height - 4), face)
 if best is None:
     print("no row of three framed panes in the status bar")
     sys.exit(1)

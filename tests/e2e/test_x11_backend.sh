@@ -10,6 +10,8 @@ if [ ! -x "$tests" ]; then
   exit 1
 fi
 
+# No session bus: the notification area is the XEmbed tray the tests set up themselves.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/no-bus"
 start_xvfb
 echo "== bare server ($DISPLAY)"
 "$tests" --gtest_color=no

@@ -2,7 +2,9 @@
 """Draws Quillet's toolbar bitmaps and icons into app/res/images.
 
 Run by hand after changing a picture; the files it writes are committed, so the build
-needs nothing of this. `--preview DIR` also writes each file enlarged as PNG.
+needs nothing of this. `--preview DIR` also writes each file enlarged as PNG. The
+program icon's pictures also go, as PNG with transparency, to the sizes of the
+desktop's icon theme (hicolor/quillet-SIZE.png), which the installation puts there.
 
 Toolbar images are 16 by 15 on the classic 16-colour palette with the button face
 grey (0xC0C0C0) as background, which the platform maps to the system colours when it
@@ -553,7 +555,8 @@ def write_ico(path, pictures):
         f.write(out + b''.join(images))
 
 
-def write_png(path, pic, scale, colour_of):
+def write_png(path, pic, scale, colour_of, alpha=False):
+    """`colour_of` gives (r, g, b), or with `alpha` (r, g, b, a)."""
     raw = bytearray()
     for y in range(pic.height * scale):
         raw.append(0)
@@ -561,7 +564,7 @@ def write_png(path, pic, scale, colour_of):
             raw += bytes(colour_of(pic.pixels[y // scale][x // scale]))
     def chunk(kind, data):
         return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
-    ihdr = struct.pack('>IIBBBBB', pic.width * scale, pic.height * scale, 8, 2, 0, 0, 0)
+    ihdr = struct.pack('>IIBBBBB', pic.width * scale, pic.height * scale, 8, 6 if alpha else 2, 0, 0, 0)
     with open(path, 'wb') as f:
         f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', ihdr) + chunk(b'IDAT', zlib.compress(bytes(raw)))
                 + chunk(b'IEND', b''))
@@ -569,6 +572,23 @@ def write_png(path, pic, scale, colour_of):
 
 def indexed_colour(i):
     return (0xFF, 0xFF, 0xE0) if i == TRANSPARENT else PALETTE16[i]
+
+
+def icon_colour(i):
+    return (0, 0, 0, 0) if i == TRANSPARENT else PALETTE16[i] + (0xFF,)
+
+
+# The sizes of the desktop's icon theme, each the program icon's picture of that size,
+# or a smaller one enlarged a whole number of times.
+THEME_SIZES = (16, 32, 48, 256)
+
+
+def write_theme_icons(folder, pictures):
+    os.makedirs(folder, exist_ok=True)
+    for size in THEME_SIZES:
+        pic = max((p for p in pictures if size % p.width == 0), key=lambda p: p.width)
+        write_png(os.path.join(folder, f'quillet-{size}.png'), pic, size // pic.width, icon_colour,
+                  alpha=True)
 
 
 # ---- 256-colour strips ----
@@ -614,6 +634,7 @@ def main():
     document = icon_document()
     write_ico(os.path.join(args.out, 'quillet.ico'), history)
     write_ico(os.path.join(args.out, 'history.ico'), document)
+    write_theme_icons(os.path.join(args.out, 'hicolor'), history)
 
     if args.preview:
         os.makedirs(args.preview, exist_ok=True)

@@ -14,12 +14,26 @@ HeadlessBackend* Headless() {
   return dynamic_cast<HeadlessBackend*>(&Current());
 }
 
-HeadlessBackend::HeadlessBackend() { overlay_.Resize(screen_.cx, screen_.cy); }
+HeadlessBackend::HeadlessBackend() {
+  overlay_.Resize(screen_.cx, screen_.cy);
+  shownOverlay_.Resize(screen_.cx, screen_.cy);
+}
 
 void HeadlessBackend::SetScreenSize(int width, int height) {
   std::lock_guard<std::mutex> lock(mutex_);
   screen_ = SIZE{width, height};
   overlay_.Resize(width, height);
+  shownOverlay_.Resize(width, height);
+}
+
+void HeadlessBackend::SetWindowManager(bool running) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  windowManager_ = running;
+}
+
+bool HeadlessBackend::WindowManagerRunning() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return windowManager_;
 }
 
 void HeadlessBackend::AdvanceClock(DWORD ms) {
@@ -37,6 +51,29 @@ void HeadlessBackend::ScriptRun(std::function<void()> action) {
   ev.type = EventType::Run;
   ev.run = std::move(action);
   Script(ev);
+}
+
+void HeadlessBackend::ScriptKey(KeyStroke key) {
+  std::vector<Event> events;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    UINT vk = key.vk & 0xFF;
+    key.repeat = key.press && held_[vk];
+    if (key.press && !held_[vk]) toggled_.flip(vk);
+    held_[vk] = key.press;
+  }
+  AppendKeyEvents(key, events);
+  for (const Event& ev : events) Script(ev);
+}
+
+bool HeadlessBackend::ScriptHolds(UINT vk) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return held_[vk & 0xFF];
+}
+
+bool HeadlessBackend::ScriptToggled(UINT vk) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return toggled_[vk & 0xFF];
 }
 
 void HeadlessBackend::ScriptAdvance(DWORD ms) {
@@ -82,8 +119,11 @@ void HeadlessBackend::Wait(DWORD timeoutMs, const char* waiter) {
     script_.pop_front();
     if (ev.time == 0) ev.time = clock_;
     if (ev.type == EventType::MouseMove || ev.type == EventType::ButtonDown ||
-        ev.type == EventType::ButtonUp || ev.type == EventType::Wheel)
+        ev.type == EventType::ButtonUp || ev.type == EventType::Wheel ||
+        ev.type == EventType::TrayButtonDown || ev.type == EventType::TrayButtonUp ||
+        ev.type == EventType::TrayMouseMove)
       cursorPos_ = ev.pt;
+    if (ev.type == EventType::ButtonDown && windowManager_ && !grab_) FocusClicked(ev.pt);
     queue_.push_back(std::move(ev));
     return;
   }
@@ -143,6 +183,31 @@ void HeadlessBackend::SetNativeRect(HWND hwnd, const RECT& r) {
 void HeadlessBackend::Raise(HWND hwnd) {
   stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), hwnd), stacking_.end());
   stacking_.push_back(hwnd);
+}
+
+// Called with the mutex held. Popups take no focus from a window manager.
+void HeadlessBackend::FocusClicked(POINT pt) {
+  HWND hit = nullptr;
+  for (HWND h : stacking_) {
+    const NativeWindow& w = windows_[h];
+    if (w.visible && !w.iconic && !w.popup && pt.x >= w.rect.left && pt.x < w.rect.right &&
+        pt.y >= w.rect.top && pt.y < w.rect.bottom && (!hit || !windows_[hit].topmost || w.topmost))
+      hit = h;
+  }
+  if (!hit || hit == focused_) return;
+  Event ev;
+  ev.time = clock_;
+  ev.pt = pt;
+  if (focused_) {
+    ev.type = EventType::FocusOut;
+    ev.hwnd = focused_;
+    queue_.push_back(ev);
+  }
+  ev.type = EventType::FocusIn;
+  ev.hwnd = hit;
+  queue_.push_back(ev);
+  focused_ = hit;
+  Raise(hit);
 }
 
 void HeadlessBackend::ShowNativeWindow(HWND hwnd, bool visible, bool activate) {
@@ -225,7 +290,13 @@ void HeadlessBackend::GrabPointer(HWND hwnd) {
 
 gfx::Surface& HeadlessBackend::DesktopOverlay() { return overlay_; }
 
-void HeadlessBackend::DesktopOverlayChanged(const RECT&) {}
+void HeadlessBackend::DesktopOverlayChanged(const RECT& dirty) {
+  int x0 = std::max(0, static_cast<int>(dirty.left)), y0 = std::max(0, static_cast<int>(dirty.top));
+  int x1 = std::min(overlay_.Width(), static_cast<int>(dirty.right));
+  int y1 = std::min(overlay_.Height(), static_cast<int>(dirty.bottom));
+  for (int y = y0; y < y1; ++y)
+    std::copy(overlay_.Row(y) + x0, overlay_.Row(y) + std::max(x0, x1), shownOverlay_.Row(y) + x0);
+}
 
 bool HeadlessBackend::GetClipboardText(std::string& utf8, size_t* tooLarge) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -274,6 +345,144 @@ void HeadlessBackend::OfferTooLargeTextFromOutside(size_t size) {
   Inject(std::move(ev));
 }
 
+size_t HeadlessBackend::AddOutsideWindow(const RECT& rect, DWORD takes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  OutsideWindow w;
+  w.rect = rect;
+  w.takes = takes;
+  outside_.push_back(w);
+  return outside_.size() - 1;
+}
+
+HeadlessBackend::OutsideWindow HeadlessBackend::Outside(size_t n) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return n < outside_.size() ? outside_[n] : OutsideWindow{};
+}
+
+std::vector<std::pair<HWND, DWORD>> HeadlessBackend::DragAnswers() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return answers_;
+}
+
+void HeadlessBackend::ResetOutside() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  outside_.clear();
+  answers_.clear();
+  over_ = SIZE_MAX;
+}
+
+void HeadlessBackend::BeginDragOut(const DragOffer& offer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  offer_ = offer;
+  over_ = SIZE_MAX;
+  accepted_ = 0;
+}
+
+bool HeadlessBackend::DragOutOver(POINT pt, DWORD requested, DWORD allowed, DWORD* accepted) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_t hit = SIZE_MAX;
+  // The latest window lies on top.
+  for (size_t i = outside_.size(); i-- > 0;) {
+    const RECT& r = outside_[i].rect;
+    if (pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom) {
+      hit = i;
+      break;
+    }
+  }
+  if (hit != over_) {
+    if (over_ != SIZE_MAX) ++outside_[over_].leaves;
+    over_ = hit;
+    if (hit != SIZE_MAX) ++outside_[hit].enters;
+  }
+  if (hit == SIZE_MAX) return false;
+  OutsideWindow& w = outside_[hit];
+  ++w.positions;
+  w.lastPt = pt;
+  w.requested = requested;
+  // As another program's window would: what was asked for when it takes that, else a copy.
+  accepted_ = (requested & w.takes) ? requested : (w.takes & allowed & kDragCopy);
+  if (accepted) *accepted = accepted_;
+  return true;
+}
+
+DWORD HeadlessBackend::DragOutDrop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (over_ == SIZE_MAX) return 0;
+  OutsideWindow& w = outside_[over_];
+  w.dropped = true;
+  w.performed = accepted_;
+  w.data = offer_;
+  over_ = SIZE_MAX;
+  return accepted_;
+}
+
+void HeadlessBackend::EndDragOut() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (over_ != SIZE_MAX) ++outside_[over_].leaves;
+  over_ = SIZE_MAX;
+}
+
+void HeadlessBackend::AnswerDrag(HWND hwnd, DWORD effect) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answers_.emplace_back(hwnd, effect);
+}
+
+void HeadlessBackend::SetTrayPresent(bool present) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (trayPresent_ == present) return;
+    trayPresent_ = present;
+    trayIcons_.clear();
+  }
+  if (present) RestartTray();
+}
+
+void HeadlessBackend::RestartTray() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!trayPresent_) return;
+    trayIcons_.clear();
+  }
+  Event ev;
+  ev.type = EventType::TrayReset;
+  ev.time = Now();
+  Inject(ev);
+}
+
+std::vector<HeadlessBackend::TrayCall> HeadlessBackend::TrayCalls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return trayCalls_;
+}
+
+void HeadlessBackend::ClearTrayCalls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trayCalls_.clear();
+}
+
+std::vector<TrayIcon> HeadlessBackend::TrayIcons() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return trayIcons_;
+}
+
+bool HeadlessBackend::ShowTrayIcon(const TrayIcon& icon) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trayCalls_.push_back(TrayCall{true, icon.hwnd, icon.id, icon.tip});
+  if (!trayPresent_) return false;
+  auto it = std::find_if(trayIcons_.begin(), trayIcons_.end(),
+                         [&](const TrayIcon& t) { return t.hwnd == icon.hwnd && t.id == icon.id; });
+  if (it != trayIcons_.end())
+    *it = icon;
+  else
+    trayIcons_.push_back(icon);
+  return true;
+}
+
+void HeadlessBackend::RemoveTrayIcon(HWND hwnd, UINT id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  trayCalls_.push_back(TrayCall{false, hwnd, id, {}});
+  std::erase_if(trayIcons_, [&](const TrayIcon& t) { return t.hwnd == hwnd && t.id == id; });
+}
+
 const HeadlessBackend::NativeWindow* HeadlessBackend::Native(HWND hwnd) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = windows_.find(hwnd);
@@ -304,9 +513,9 @@ gfx::Surface HeadlessBackend::ComposeScreen() {
       for (int x = 0; x < w.pixels.Width(); ++x)
         screen.Set(w.rect.left + x, w.rect.top + y, w.pixels.Row(y)[x]);
   }
-  for (int y = 0; y < screen.Height() && y < overlay_.Height(); ++y)
-    for (int x = 0; x < screen.Width() && x < overlay_.Width(); ++x)
-      screen.Row(y)[x] ^= overlay_.Row(y)[x];
+  for (int y = 0; y < screen.Height() && y < shownOverlay_.Height(); ++y)
+    for (int x = 0; x < screen.Width() && x < shownOverlay_.Width(); ++x)
+      screen.Row(y)[x] ^= shownOverlay_.Row(y)[x];
   return screen;
 }
 

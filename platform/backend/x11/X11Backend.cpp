@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <cstdlib>
 
 #include "backend/x11/X11Time.h"
 #include "seam/Region.h"
@@ -30,6 +31,9 @@ constexpr DWORD kIconicSettleMs = 1000;
 // WM_STATE values (ICCCM 4.1.3.1).
 constexpr long kNormalState = 1;
 constexpr long kIconicState = 3;
+
+// The backend of the process, for its exit.
+X11Backend* g_running = nullptr;
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -108,10 +112,25 @@ X11Backend::X11Backend(Display* dpy, const XVisualInfo& visual)
   overlay_ = std::make_unique<X11Overlay>(dpy_, root_, visual_, depth_, colormap_,
                                           DisplayWidth(dpy_, screen_),
                                           DisplayHeight(dpy_, screen_), errors_);
+  dragSource_ = std::make_unique<X11DragSource>(dpy_, atoms_, root_, selectionWindow_, *clipboard_,
+                                                [this](Window xid) { return FindX(xid) != nullptr; });
+  dropTarget_ = std::make_unique<X11DropTarget>(
+      dpy_, atoms_, root_, [this](Window w, int delta) { clipboard_->Watch(w, delta); });
+  // The program's end comes through exit(): the backend itself is never destroyed then.
+  static const bool atExit = std::atexit(AtExit) == 0;
+  if (atExit) g_running = this;
+  tray_ = std::make_unique<X11Tray>(dpy_, screen_, errors_, [this](Time t) { return ServerToClock(t); });
+  notifier_ = std::make_unique<X11StatusNotifier>(program_invocation_short_name);
   XFlush(dpy_);
 }
 
+void X11Backend::AtExit() {
+  if (g_running && !g_running->Lost()) g_running->clipboard_->HandOver();
+  g_running = nullptr;
+}
+
 X11Backend::~X11Backend() {
+  if (g_running == this) AtExit();
   UnregisterX11ErrorSink(dpy_);
   // After a lost connection the parts below only free their own memory.
   for (auto& [hwnd, w] : windows_) {
@@ -120,6 +139,10 @@ X11Backend::~X11Backend() {
     if (!Lost()) XDestroyWindow(dpy_, w->xid);
   }
   windows_.clear();
+  dropTarget_.reset();
+  dragSource_.reset();
+  notifier_.reset();
+  tray_.reset();
   overlay_.reset();
   cursors_.reset();
   clipboard_.reset();
@@ -127,6 +150,7 @@ X11Backend::~X11Backend() {
   if (!Lost()) {
     if (ownColormap_) XFreeColormap(dpy_, colormap_);
     XDestroyWindow(dpy_, selectionWindow_);
+    if (grabProxy_ != None) XDestroyWindow(dpy_, grabProxy_);
   }
   // Once the connection is lost Xlib sends nothing more; these only free its memory.
   XFreeGC(dpy_, gc_);
@@ -200,7 +224,9 @@ void X11Backend::Pump() {
   errors_.badWindows.clear();
   DWORD now = Now();
   clipboard_->CheckDeadlines(now, queue_);
+  dropTarget_->CheckDeadlines(now, queue_);
   ReportSettledMoves(now);
+  ProcessStatusNotifier(now);
 }
 
 void X11Backend::Wait(DWORD timeoutMs, const char*) {
@@ -218,8 +244,12 @@ void X11Backend::Wait(DWORD timeoutMs, const char*) {
       int deadline = MsUntilDeadline(Now());
       if (deadline >= 0 && (ms < 0 || deadline < ms)) ms = deadline;
     }
-    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {Lost() ? -1 : ConnectionNumber(dpy_), POLLIN, 0}};
-    int r = poll(fds, 2, ms);
+    int busDeadline = notifier_->MsUntilDeadline();
+    if (busDeadline >= 0 && (ms < 0 || busDeadline < ms)) ms = busDeadline;
+    pollfd fds[3] = {{wakeFd_, POLLIN, 0},
+                     {Lost() ? -1 : ConnectionNumber(dpy_), POLLIN, 0},
+                     {notifier_->Fd(), notifier_->PollEvents(), 0}};
+    int r = poll(fds, 3, ms);
     if (r < 0 && errno != EINTR) return;
     if (fds[0].revents & POLLIN) {
       uint64_t count;
@@ -268,7 +298,12 @@ void X11Backend::PostFocus(Native& w, bool in, DWORD time) {
 void X11Backend::Translate(XEvent& xev) {
   if (XFilterEvent(&xev, None)) return;
   DWORD now = Now();
+  // A drop's reads are no clipboard's; a drag source's end is seen before the
+  // clipboard takes it.
+  if (dropTarget_->HandleRead(xev, now, queue_)) return;
   if (clipboard_->Handle(xev, now, queue_)) return;
+  if (dragSource_->Handle(xev, now)) return;
+  if (tray_->Handle(xev, queue_)) return;
   if (xev.type == shmCompletion_) {
     const XShmCompletionEvent& c = reinterpret_cast<const XShmCompletionEvent&>(xev);
     if (Native* w = FindX(c.drawable))
@@ -280,6 +315,7 @@ void X11Backend::Translate(XEvent& xev) {
     return;
   }
   Native* w = FindX(xev.xany.window);
+  if (!w && grabProxy_ != None && xev.xany.window == grabProxy_) w = Find(grab_);
   if (!w) return;
   switch (xev.type) {
     case kXExpose: {
@@ -317,6 +353,7 @@ void X11Backend::Translate(XEvent& xev) {
         ReadIconic(*w);
       break;
     case ClientMessage:
+      if (dropTarget_->Handle(xev.xclient, w->xid, w->hwnd, now, queue_)) break;
       if (xev.xclient.message_type == atoms_.WM_PROTOCOLS && xev.xclient.format == 32 &&
           static_cast<Atom>(xev.xclient.data.l[0]) == atoms_.WM_DELETE_WINDOW) {
         Event ev;
@@ -489,6 +526,7 @@ void X11Backend::CreateNativeWindow(const NativeWindowParams& p) {
   Native& ref = *w;
   windows_[p.hwnd] = std::move(w);
   WriteWmState(ref);
+  if (!p.popup) dropTarget_->MakeAware(ref.xid);
   ref.image = std::make_unique<X11Image>(dpy_, visual_, depth_, shm_, errors_);
   XFlush(dpy_);
 }
@@ -508,6 +546,7 @@ void X11Backend::DestroyNativeWindow(HWND hwnd) {
   queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
                               [hwnd](const Event& e) { return e.hwnd == hwnd; }),
                queue_.end());
+  dropTarget_->WindowGone(hwnd, queue_);
 }
 
 void X11Backend::SetTitleProperties(Window xid, const std::string& utf8) {
@@ -597,6 +636,8 @@ void X11Backend::ReportSettledMoves(DWORD now) {
 
 int X11Backend::MsUntilDeadline(DWORD now) {
   int ms = clipboard_->MsUntilDeadline(now);
+  int drop = dropTarget_->MsUntilDeadline(now);
+  if (drop >= 0 && (ms < 0 || drop < ms)) ms = drop;
   for (auto& [hwnd, w] : windows_) {
     if (!w->reportDue) continue;
     int left = X11Expired(now, w->reportAt) ? 0 : static_cast<int>(w->reportAt - now);
@@ -605,7 +646,23 @@ int X11Backend::MsUntilDeadline(DWORD now) {
   return ms;
 }
 
-bool X11Backend::WmRunning() { return XGetSelectionOwner(dpy_, atoms_.WM_S0) != None; }
+Window X11Backend::CheckWindow(Window on) {
+  Atom type = None;
+  int format = 0;
+  std::string bytes;
+  if (!ReadX11Property(dpy_, on, atoms_.NET_SUPPORTING_WM_CHECK, false, &type, &format, &bytes) ||
+      type != XA_WINDOW || format != 32 || bytes.size() < sizeof(long))
+    return None;
+  return static_cast<Window>(*reinterpret_cast<const long*>(bytes.data()));
+}
+
+bool X11Backend::WmRunning() {
+  if (XGetSelectionOwner(dpy_, atoms_.WM_S0) != None) return true;
+  // A manager of the extended hints names a window of its own on the root, which names
+  // itself; one left behind by a manager that is gone no longer exists.
+  Window check = CheckWindow(root_);
+  return check != None && CheckWindow(check) == check;
+}
 
 void X11Backend::OnUnmap(Native& w) {
   if (w.ourUnmaps > 0) {
@@ -823,12 +880,29 @@ void X11Backend::GrabPointer(HWND hwnd) {
   if (Lost()) return;
   Native* w = Find(hwnd);
   if (w) {
-    bool ok = XGrabPointer(dpy_, w->xid, False,
+    // A window that is not on screen (one living in the notification area, whose icon's
+    // menu runs) cannot hold a grab: a window of the backend's own holds it for it,
+    // and the keys with it, since such a window cannot have the focus either.
+    Window holder = w->xid;
+    if (!w->mapped) {
+      if (grabProxy_ == None) {
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        a.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        grabProxy_ = XCreateWindow(dpy_, root_, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                                   CWOverrideRedirect | CWEventMask, &a);
+        XMapWindow(dpy_, grabProxy_);
+      }
+      holder = grabProxy_;
+      XGrabKeyboard(dpy_, holder, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    }
+    bool ok = XGrabPointer(dpy_, holder, False,
                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                            GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
     grab_ = ok ? hwnd : nullptr;
   } else {
     XUngrabPointer(dpy_, CurrentTime);
+    XUngrabKeyboard(dpy_, CurrentTime);
     grab_ = nullptr;
   }
   XFlush(dpy_);
@@ -853,6 +927,66 @@ bool X11Backend::GetClipboardText(std::string& utf8, size_t* tooLarge) {
 bool X11Backend::SetClipboardText(const std::string& utf8) {
   if (Lost()) return false;
   return clipboard_->SetText(utf8);
+}
+
+// ---- Drag and drop with other programs ----
+
+void X11Backend::BeginDragOut(const DragOffer& offer) { dragSource_->Begin(offer); }
+
+bool X11Backend::DragOutOver(POINT pt, DWORD requested, DWORD allowed, DWORD* accepted) {
+  *accepted = 0;
+  if (Lost()) return false;
+  return dragSource_->Over(pt, requested, allowed, accepted, Now());
+}
+
+DWORD X11Backend::DragOutDrop() {
+  if (Lost()) return 0;
+  dragSource_->Drop(Now());
+  // The target reads the data meanwhile: the selection's requests are answered here.
+  while (dragSource_->Waiting() && !Lost()) {
+    if (XPending(dpy_) == 0) {
+      pollfd fd{ConnectionNumber(dpy_), POLLIN, 0};
+      poll(&fd, 1, dragSource_->MsLeft(Now()));
+    }
+    Pump();
+    dragSource_->CheckDeadline(Now());
+  }
+  return dragSource_->Performed();
+}
+
+void X11Backend::EndDragOut() {
+  if (!Lost()) dragSource_->End();
+}
+
+void X11Backend::AnswerDrag(HWND hwnd, DWORD effect) {
+  if (!Lost()) dropTarget_->Answer(hwnd, effect);
+}
+
+// ---- Notification area ----
+
+// A StatusNotifierItem while a watcher is on the session bus, else the XEmbed tray.
+bool X11Backend::ShowTrayIcon(const TrayIcon& icon) {
+  if (notifier_->Available()) return notifier_->Show(icon);
+  return !Lost() && tray_->Show(icon);
+}
+
+void X11Backend::RemoveTrayIcon(HWND hwnd, UINT id) {
+  notifier_->Remove(hwnd, id);
+  if (!Lost()) tray_->Remove(hwnd, id);
+}
+
+void X11Backend::ProcessStatusNotifier(DWORD now) {
+  X11StatusNotifier::Change change = notifier_->Process(queue_, now);
+  if (change == X11StatusNotifier::Change::Same) return;
+  // The icons move between the two ways of showing them: whichever shows them now
+  // knows none of them.
+  if (change == X11StatusNotifier::Change::Appeared)
+    tray_->Clear();
+  else if (!tray_->Available())
+    return;
+  Event ev;
+  ev.type = EventType::TrayReset;
+  Post(std::move(ev), nullptr, now, pointer_);
 }
 
 }  // namespace backend

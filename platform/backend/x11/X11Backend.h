@@ -15,10 +15,14 @@
 #include "backend/x11/X11Atoms.h"
 #include "backend/x11/X11Clipboard.h"
 #include "backend/x11/X11Cursors.h"
+#include "backend/x11/X11DragSource.h"
+#include "backend/x11/X11DropTarget.h"
 #include "backend/x11/X11Errors.h"
 #include "backend/x11/X11Image.h"
 #include "backend/x11/X11Keyboard.h"
 #include "backend/x11/X11Overlay.h"
+#include "backend/x11/X11StatusNotifier.h"
+#include "backend/x11/X11Tray.h"
 
 namespace backend {
 
@@ -43,6 +47,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   // --- Backend ---
   const char* Name() const override { return "x11"; }
   SIZE ScreenSize() override;
+  bool WindowManagerRunning() override { return WmRunning(); }
   DWORD Now() override;
   void Wait(DWORD timeoutMs, const char* waiter) override;
   bool NextEvent(Event& ev) override;
@@ -65,6 +70,13 @@ class X11Backend : public Backend, private X11ErrorSink {
   void DesktopOverlayChanged(const RECT& dirty) override;
   bool GetClipboardText(std::string& utf8, size_t* tooLarge = nullptr) override;
   bool SetClipboardText(const std::string& utf8) override;
+  void BeginDragOut(const DragOffer& offer) override;
+  bool DragOutOver(POINT pt, DWORD requested, DWORD allowed, DWORD* accepted) override;
+  DWORD DragOutDrop() override;
+  void EndDragOut() override;
+  void AnswerDrag(HWND hwnd, DWORD effect) override;
+  bool ShowTrayIcon(const TrayIcon& icon) override;
+  void RemoveTrayIcon(HWND hwnd, UINT id) override;
 
  private:
   struct Native {
@@ -93,6 +105,8 @@ class X11Backend : public Backend, private X11ErrorSink {
 
   void OnXError(const XErrorEvent& error) override;
   static void OnConnectionLost(Display* dpy, void* self);
+  // At the process's exit the clipboard's text goes to a clipboard manager.
+  static void AtExit();
 
   Native* Find(HWND hwnd);
   Native* FindX(Window xid);
@@ -109,10 +123,12 @@ class X11Backend : public Backend, private X11ErrorSink {
   void SetIconic(Native& w, bool iconic, DWORD time);
   void TakeFocus(Native& w);
   bool WmRunning();
+  Window CheckWindow(Window on);
   void SendWmState(Native& w, bool add, Atom state);
   void WriteWmState(Native& w);
   void SetTitleProperties(Window xid, const std::string& utf8);
   DWORD ServerToClock(Time t);
+  void ProcessStatusNotifier(DWORD now);
 
   Display* dpy_;
   int screen_;
@@ -134,6 +150,10 @@ class X11Backend : public Backend, private X11ErrorSink {
   std::unique_ptr<X11Clipboard> clipboard_;
   std::unique_ptr<X11Cursors> cursors_;
   std::unique_ptr<X11Overlay> overlay_;
+  std::unique_ptr<X11DragSource> dragSource_;
+  std::unique_ptr<X11DropTarget> dropTarget_;
+  std::unique_ptr<X11Tray> tray_;
+  std::unique_ptr<X11StatusNotifier> notifier_;
 
   std::map<HWND, std::unique_ptr<Native>> windows_;
   std::unordered_map<Window, Native*> byXid_;
@@ -141,6 +161,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   std::vector<Event> keyEvents_;
   POINT pointer_{};
   HWND grab_ = nullptr;  // the window holding our pointer grab
+  Window grabProxy_ = None;  // holds the grab of a window that is not mapped
   bool haveTimeOffset_ = false;
   DWORD timeOffset_ = 0;
 };

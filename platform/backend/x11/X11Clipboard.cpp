@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "backend/x11/X11Time.h"
+#include "backend/x11/X11UriList.h"
 
 namespace backend {
 namespace {
@@ -73,14 +74,21 @@ void X11Clipboard::Notice(const XFixesSelectionNotifyEvent& n, DWORD now,
     CancelReads();
     return;
   }
+  // Its answers, had it sent any, came before this notice. Owners' windows are told
+  // apart only by the order of events: a window number is used again by later clients.
+  if (gone && currentOwner_ != None) OwnerGone(currentOwner_);
+  // The owner went, or gave the clipboard up, after its text was read and told: the
+  // clipboard keeps that text, as it outlives the program that copied on other
+  // systems. Nothing changed for the program, so nothing is told.
+  bool keep = owner == None && kept_ && reads_.empty() && currentOwner_ != None &&
+              keptOwner_ == currentOwner_;
+  if (keep && TakeOver(n.timestamp)) return;
+  kept_.reset();
   for (Read& r : reads_) {
     r.superseded = true;
     if (r.reader) r.reader->Superseded(n.serial);
   }
   Time time = n.selection_timestamp != CurrentTime ? n.selection_timestamp : n.timestamp;
-  // Its answers, had it sent any, came before this notice. Owners' windows are told
-  // apart only by the order of events: a window number is used again by later clients.
-  if (gone && currentOwner_ != None) OwnerGone(currentOwner_);
   currentOwner_ = owner;
   if (owner == None)
     reads_.push_back(Read{});
@@ -163,10 +171,14 @@ void X11Clipboard::ReportReady(DWORD now, std::deque<Event>& out) {
     // nothing, unless it was a text refused for its size.
     size_t tooLarge = r.reader ? r.reader->TooLarge() : 0;
     bool read = r.reader && r.reader->GetState() == X11SelectionReader::State::Done;
-    if (!r.quiet && read)
-      Report(out, true, r.reader->TakeText(), 0, now);
-    else if (!r.quiet && (!r.superseded || tooLarge))
+    if (!r.quiet && read) {
+      auto text = std::make_shared<const std::string>(r.reader->TakeText());
+      Kept(text, r.owner);
+      Report(out, true, *text, 0, now);
+    } else if (!r.quiet && (!r.superseded || tooLarge)) {
+      Kept(nullptr, None);
       Report(out, false, std::string(), tooLarge, now);
+    }
     Read done = std::move(r);
     reads_.pop_front();
     Retire(std::move(done));
@@ -260,6 +272,12 @@ bool X11Clipboard::Handle(const XEvent& ev, DWORD now, std::deque<Event>& out) {
       if (ev.xselectionclear.selection == atoms_.CLIPBOARD &&
           ev.xselectionclear.serial >= ownedSerial_)
         owned_.reset();
+      if (ev.xselectionclear.selection == atoms_.XdndSelection &&
+          ev.xselectionclear.serial >= dragSerial_) {
+        dragOwned_ = false;
+        dragText_.reset();
+        dragUris_.reset();
+      }
       return true;
     case SelectionNotify: {
       if (X11SelectionReader* r = FindReader(ev)) {
@@ -416,7 +434,11 @@ bool X11Clipboard::GetText(std::string& utf8, size_t* tooLarge, DWORD now,
   if (tooLarge) *tooLarge = reader.TooLarge();
   if (!joined && reader.GetState() != X11SelectionReader::State::Pending) {
     // Told here, so not as a change.
-    if (ok) utf8 = reader.TakeText();
+    if (ok) {
+      utf8 = reader.TakeText();
+      if (!noticed_) currentOwner_ = read.owner;
+      if (currentOwner_ == read.owner) Kept(std::make_shared<const std::string>(utf8), read.owner);
+    }
     Read done = std::move(read);
     reads_.pop_back();
     Retire(std::move(done));
@@ -428,20 +450,46 @@ bool X11Clipboard::GetText(std::string& utf8, size_t* tooLarge, DWORD now,
 }
 
 bool X11Clipboard::SetText(const std::string& utf8) {
-  Time time = ServerTime();
-  if (!time) return false;
-  ownedSerial_ = NextRequest(dpy_);
-  XSetSelectionOwner(dpy_, atoms_.CLIPBOARD, window_, time);
-  if (XGetSelectionOwner(dpy_, atoms_.CLIPBOARD) != window_) {
+  if (!Own(std::make_shared<const std::string>(utf8), ServerTime())) {
     owned_.reset();
     return false;
   }
-  owned_ = std::make_shared<const std::string>(utf8);
+  return true;
+}
+
+bool X11Clipboard::TakeOver(Time time) {
+  std::shared_ptr<const std::string> text = std::move(kept_);
+  return Own(std::move(text), time != CurrentTime ? time : ServerTime());
+}
+
+void X11Clipboard::Kept(std::shared_ptr<const std::string> text, Window owner) {
+  kept_ = std::move(text);
+  keptOwner_ = kept_ ? owner : None;
+}
+
+bool X11Clipboard::Own(std::shared_ptr<const std::string> text, Time time) {
+  if (!time) return false;
+  ownedSerial_ = NextRequest(dpy_);
+  XSetSelectionOwner(dpy_, atoms_.CLIPBOARD, window_, time);
+  if (XGetSelectionOwner(dpy_, atoms_.CLIPBOARD) != window_) return false;
+  owned_ = std::move(text);
   ownedSince_ = time;
   currentOwner_ = window_;
   // What other owners had before ours would now be reported after it.
   CancelReads();
   return true;
+}
+
+bool X11Clipboard::OwnDragSelection(const DragOffer& offer, Time time) {
+  dragSerial_ = NextRequest(dpy_);
+  XSetSelectionOwner(dpy_, atoms_.XdndSelection, window_, time);
+  dragOwned_ = XGetSelectionOwner(dpy_, atoms_.XdndSelection) == window_;
+  dragText_ = dragOwned_ && offer.hasText ? std::make_shared<const std::string>(offer.text) : nullptr;
+  dragUris_ = dragOwned_ && !offer.paths.empty()
+                  ? std::make_shared<const std::string>(FileUriList(offer.paths))
+                  : nullptr;
+  dragSince_ = time;
+  return dragOwned_;
 }
 
 void X11Clipboard::Serve(const XSelectionRequestEvent& req, DWORD now) {
@@ -455,49 +503,79 @@ void X11Clipboard::Serve(const XSelectionRequestEvent& req, DWORD now) {
   reply.time = req.time;
   // Obsolete requestors name no property: the target is the property then.
   Atom property = req.property != None ? req.property : req.target;
-  bool inTime = req.time == CurrentTime || req.time >= ownedSince_;
-  if (owned_ && req.selection == atoms_.CLIPBOARD && inTime) {
-    bool ok = req.target == atoms_.MULTIPLE ? ServeMultiple(req.requestor, property, now)
-                                            : Answer(req.requestor, property, req.target, now);
+  bool clipboard = req.selection == atoms_.CLIPBOARD;
+  bool owned = clipboard ? owned_ != nullptr : req.selection == atoms_.XdndSelection && dragOwned_;
+  Time since = clipboard ? ownedSince_ : dragSince_;
+  bool inTime = req.time == CurrentTime || req.time >= since;
+  if (owned && inTime) {
+    bool ok = req.target == atoms_.MULTIPLE
+                  ? ServeMultiple(req.requestor, property, req.selection, now)
+                  : Answer(req.requestor, property, req.target, req.selection, now);
     if (ok) reply.property = property;
   }
   XSendEvent(dpy_, req.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
   XFlush(dpy_);
 }
 
-bool X11Clipboard::Answer(Window requestor, Atom property, Atom target, DWORD now) {
+bool X11Clipboard::Answer(Window requestor, Atom property, Atom target, Atom selection,
+                          DWORD now) {
+  bool clipboard = selection == atoms_.CLIPBOARD;
+  const std::shared_ptr<const std::string>& text = clipboard ? owned_ : dragText_;
   if (target == atoms_.TARGETS) {
-    Atom targets[] = {atoms_.TARGETS,    atoms_.TIMESTAMP, atoms_.MULTIPLE,
-                      atoms_.UTF8_STRING, atoms_.TEXT_PLAIN_UTF8, XA_STRING,
-                      atoms_.TEXT,       atoms_.SAVE_TARGETS};
+    std::vector<Atom> targets{atoms_.TARGETS, atoms_.TIMESTAMP, atoms_.MULTIPLE};
+    if (text)
+      targets.insert(targets.end(),
+                     {atoms_.UTF8_STRING, atoms_.TEXT_PLAIN_UTF8, XA_STRING, atoms_.TEXT});
+    if (clipboard) targets.push_back(atoms_.SAVE_TARGETS);
+    if (!clipboard && text) targets.push_back(atoms_.TEXT_PLAIN);
+    if (!clipboard && dragUris_) targets.push_back(atoms_.URI_LIST);
+    if (!clipboard) targets.push_back(atoms_.DELETE);
     XChangeProperty(dpy_, requestor, property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(targets), std::size(targets));
+                    reinterpret_cast<unsigned char*>(targets.data()),
+                    static_cast<int>(targets.size()));
     return true;
   }
   if (target == atoms_.TIMESTAMP) {
-    long time = static_cast<long>(ownedSince_);
+    long time = static_cast<long>(clipboard ? ownedSince_ : dragSince_);
     XChangeProperty(dpy_, requestor, property, XA_INTEGER, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&time), 1);
     return true;
   }
-  if (target == atoms_.SAVE_TARGETS) {
+  if ((clipboard && target == atoms_.SAVE_TARGETS) || (!clipboard && target == atoms_.DELETE)) {
+    // Nothing to do: the clipboard keeps its text for a manager anyway, and a moved
+    // drag's data is its source's to delete.
     XChangeProperty(dpy_, requestor, property, atoms_.NULL_, 32, PropModeReplace, nullptr, 0);
     return true;
   }
+  if (!clipboard && target == atoms_.URI_LIST && dragUris_) {
+    SendText(requestor, property, atoms_.URI_LIST, dragUris_, now);
+    return true;
+  }
+  if (!clipboard && target == atoms_.TEXT_PLAIN && text) {
+    // Plain text without a character set is Latin-1.
+    SendText(requestor, property, atoms_.TEXT_PLAIN,
+             std::make_shared<const std::string>(Utf8ToLatin1(*text)), now);
+    return true;
+  }
+  return text && AnswerText(requestor, property, target, text, now);
+}
+
+bool X11Clipboard::AnswerText(Window requestor, Atom property, Atom target,
+                              const std::shared_ptr<const std::string>& text, DWORD now) {
   if (target == atoms_.UTF8_STRING || target == atoms_.TEXT_PLAIN_UTF8) {
-    SendText(requestor, property, target, owned_, now);
+    SendText(requestor, property, target, text, now);
     return true;
   }
   if (target == XA_STRING) {
     SendText(requestor, property, XA_STRING,
-             std::make_shared<const std::string>(Utf8ToLatin1(*owned_)), now);
+             std::make_shared<const std::string>(Utf8ToLatin1(*text)), now);
     return true;
   }
   if (target == atoms_.TEXT) {
     // TEXT is whatever encoding the owner likes: STRING when Latin-1 holds it, else
     // compound text, as ICCCM clients expect.
     XTextProperty prop{};
-    char* list[] = {const_cast<char*>(owned_->c_str())};
+    char* list[] = {const_cast<char*>(text->c_str())};
     if (Xutf8TextListToTextProperty(dpy_, list, 1, XStdICCTextStyle, &prop) < Success)
       return false;
     auto data = std::make_shared<const std::string>(reinterpret_cast<char*>(prop.value),
@@ -510,7 +588,7 @@ bool X11Clipboard::Answer(Window requestor, Atom property, Atom target, DWORD no
   return false;
 }
 
-bool X11Clipboard::ServeMultiple(Window requestor, Atom property, DWORD now) {
+bool X11Clipboard::ServeMultiple(Window requestor, Atom property, Atom selection, DWORD now) {
   Atom type = None;
   int format = 0;
   std::string bytes;
@@ -522,7 +600,8 @@ bool X11Clipboard::ServeMultiple(Window requestor, Atom property, DWORD now) {
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
     Atom target = static_cast<Atom>(pairs[i]);
     Atom prop = static_cast<Atom>(pairs[i + 1]);
-    if (target == atoms_.MULTIPLE || prop == None || !Answer(requestor, prop, target, now))
+    if (target == atoms_.MULTIPLE || prop == None ||
+        !Answer(requestor, prop, target, selection, now))
       pairs[i + 1] = None;
   }
   XChangeProperty(dpy_, requestor, property, atoms_.ATOM_PAIR, 32, PropModeReplace,
@@ -563,6 +642,46 @@ void X11Clipboard::Continue(Transfer& t, DWORD now) {
     return;
   }
   t.offset += n;
+}
+
+namespace {
+
+struct HandOverMatch {
+  Window window;
+  Atom manager;
+};
+
+// What the clipboard must see while a manager reads its text: the manager's requests
+// and the chunks they take, and the answer that ends the hand-over.
+Bool IsHandOverEvent(Display*, XEvent* ev, XPointer arg) {
+  const HandOverMatch* m = reinterpret_cast<const HandOverMatch*>(arg);
+  if (ev->type == SelectionNotify)
+    return ev->xselection.requestor == m->window && ev->xselection.selection == m->manager;
+  return ev->type == SelectionRequest || ev->type == PropertyNotify || ev->type == DestroyNotify;
+}
+
+}  // namespace
+
+void X11Clipboard::HandOver() {
+  if (errors_.lost || !owned_ || XGetSelectionOwner(dpy_, atoms_.CLIPBOARD_MANAGER) == None)
+    return;
+  Time time = ServerTime();
+  if (!time) return;
+  // The targets to save: the text ones.
+  Atom targets[] = {atoms_.UTF8_STRING, atoms_.TEXT_PLAIN_UTF8, XA_STRING, atoms_.TEXT};
+  XChangeProperty(dpy_, window_, atoms_.QUILLET_TARGETS, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(targets), std::size(targets));
+  XConvertSelection(dpy_, atoms_.CLIPBOARD_MANAGER, atoms_.SAVE_TARGETS, atoms_.QUILLET_TARGETS,
+                    window_, time);
+  XFlush(dpy_);
+  HandOverMatch match{window_, atoms_.CLIPBOARD_MANAGER};
+  DWORD deadline = X11MonotonicMs() + kHandOverMs;
+  std::deque<Event> ignored;
+  XEvent ev;
+  while (WaitFor(ev, IsHandOverEvent, reinterpret_cast<XPointer>(&match), deadline)) {
+    if (ev.type == SelectionNotify) break;
+    Handle(ev, X11MonotonicMs(), ignored);
+  }
 }
 
 }  // namespace backend

@@ -43,6 +43,16 @@ class X11Clipboard {
   bool GetText(std::string& utf8, size_t* tooLarge, DWORD now, std::deque<Event>& out);
   bool SetText(const std::string& utf8);
   bool Owning() const { return owned_ != nullptr; }
+  // Another window's end is watched (StructureNotify) while anyone counts on it: the
+  // clipboard for its owners, the drop target for a drag's source. The clipboard makes
+  // every selection of input on other clients' windows, so none undoes another.
+  void Watch(Window w, int delta);
+  // At the end: the text this process owns goes to a clipboard manager when one runs
+  // (SAVE_TARGETS), waiting at most kHandOverMs while it reads the text.
+  void HandOver();
+  // Owns XdndSelection with the data of a drag, taken at `time`, for as long as no
+  // other program takes it.
+  bool OwnDragSelection(const DragOffer& offer, Time time);
   // A server timestamp from a zero-length property append; 0 when none came.
   Time ServerTime();
 
@@ -56,6 +66,7 @@ class X11Clipboard {
   static constexpr DWORD kQuarantineMs = 60000;
   // The longest GetText keeps its caller waiting.
   static constexpr DWORD kWaitMs = 100;
+  static constexpr DWORD kHandOverMs = 3000;
 
  private:
   struct Transfer {
@@ -78,6 +89,9 @@ class X11Clipboard {
   };
 
   void Notice(const XFixesSelectionNotifyEvent& n, DWORD now, std::deque<Event>& out);
+  bool TakeOver(Time time);
+  bool Own(std::shared_ptr<const std::string> text, Time time);
+  void Kept(std::shared_ptr<const std::string> text, Window owner);
   void StartRead(Window owner, Time time, DWORD now);
   void WaitForRead(X11SelectionReader& reader, DWORD until);
   Window NewReadWindow();
@@ -92,11 +106,12 @@ class X11Clipboard {
   void Release(Read& read, bool clean);
   void CancelReads();
   bool OwnerGone(Window owner);
-  void Watch(Window w, int delta);
   void SelectFor(Window w);
   void Serve(const XSelectionRequestEvent& req, DWORD now);
-  bool Answer(Window requestor, Atom property, Atom target, DWORD now);
-  bool ServeMultiple(Window requestor, Atom property, DWORD now);
+  bool Answer(Window requestor, Atom property, Atom target, Atom selection, DWORD now);
+  bool AnswerText(Window requestor, Atom property, Atom target,
+                  const std::shared_ptr<const std::string>& text, DWORD now);
+  bool ServeMultiple(Window requestor, Atom property, Atom selection, DWORD now);
   void SendText(Window requestor, Atom property, Atom type,
                 std::shared_ptr<const std::string> data, DWORD now);
   void Continue(Transfer& t, DWORD now);
@@ -121,8 +136,19 @@ class X11Clipboard {
 
   std::shared_ptr<const std::string> owned_;
   Time ownedSince_ = 0;
+  // The text of another owner last read and told, while it is what the clipboard
+  // holds: when that owner goes, the clipboard keeps it.
+  std::shared_ptr<const std::string> kept_;
+  Window keptOwner_ = None;
   unsigned long ownedSerial_ = 0;  // of our request that took the clipboard
   std::vector<Transfer> transfers_;
+
+  // The data of the latest drag, while XdndSelection is ours.
+  bool dragOwned_ = false;
+  std::shared_ptr<const std::string> dragText_;  // null without a text
+  std::shared_ptr<const std::string> dragUris_;  // text/uri-list, null without files
+  Time dragSince_ = 0;
+  unsigned long dragSerial_ = 0;
 };
 
 }  // namespace backend

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "seam/KeyEvents.h"
 #include "seam/VirtualKeys.h"
 
 namespace backend {
@@ -281,27 +282,7 @@ UINT X11Keyboard::VirtualKey(const XKeyEvent& key) {
   return VirtualKeyFromScan(scan, extended);
 }
 
-std::string X11Keyboard::PrintableText(const std::string& utf8) {
-  std::string out;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + len > utf8.size()) break;
-    unsigned cp = len == 1 ? c : c & (0x7F >> len);
-    bool valid = len == 1 ? c < 0x80 : true;
-    for (size_t k = 1; k < len; ++k) {
-      unsigned char cc = static_cast<unsigned char>(utf8[i + k]);
-      if ((cc & 0xC0) != 0x80) valid = false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (valid && cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0)) AppendUtf8(out, cp);
-    i += valid ? len : 1;
-  }
-  return out;
-}
-
-std::string X11Keyboard::TextOfKeysym(KeySym sym, unsigned state) {
+std::string X11Keyboard::TextOfKeysym(KeySym sym) {
   // Latin-1 keysyms are their code points; Unicode keysyms carry theirs.
   unsigned cp = 0;
   if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF))
@@ -309,26 +290,33 @@ std::string X11Keyboard::TextOfKeysym(KeySym sym, unsigned state) {
   else if ((sym & 0xFF000000) == 0x01000000)
     cp = static_cast<unsigned>(sym & 0xFFFFFF);
   std::string text;
-  if (cp && !(state & ControlMask)) AppendUtf8(text, cp);
-  return PrintableText(text);
+  if (cp) AppendUtf8(text, cp);
+  return text;
 }
 
 std::string X11Keyboard::TypedText(XKeyEvent& key, XIC ic) {
   char buf[64];
   KeySym sym = NoSymbol;
+  std::string chars;
   if (ic) {
     Status status = 0;
     int n = Xutf8LookupString(ic, &key, buf, sizeof buf, &sym, &status);
-    std::string chars(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    chars.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
     if (status == XBufferOverflow) {
       chars.assign(static_cast<size_t>(n), '\0');
       n = Xutf8LookupString(ic, &key, chars.data(), n, &sym, &status);
       chars.resize(n > 0 ? static_cast<size_t>(n) : 0);
     }
-    return status == XLookupChars || status == XLookupBoth ? PrintableText(chars) : "";
+    if (status != XLookupChars && status != XLookupBoth) chars.clear();
+  } else {
+    XLookupString(&key, buf, sizeof buf, &sym, nullptr);
+    chars = TextOfKeysym(sym);
   }
-  XLookupString(&key, buf, sizeof buf, &sym, nullptr);
-  return TextOfKeysym(sym, key.state);
+  // A key held with Ctrl types nothing: TranslateMessage makes the control character
+  // of Ctrl+letter from the key, and Ctrl+digit types nothing at all, as on Win32.
+  // An input method's composition (keycode 0) is text whatever the state.
+  if (key.keycode != 0 && (key.state & ControlMask)) chars.clear();
+  return chars;
 }
 
 bool X11Keyboard::IsRepeatRelease(const XKeyEvent& release) {
@@ -340,29 +328,19 @@ bool X11Keyboard::IsRepeatRelease(const XKeyEvent& release) {
 }
 
 void X11Keyboard::Translate(XKeyEvent& key, XIC ic, std::vector<Event>& out) {
-  bool press = key.type == KeyPress;
+  KeyStroke stroke;
+  stroke.press = key.type == KeyPress;
   unsigned kc = key.keycode & 0xFF;
-  UINT vk = VirtualKey(key);
-  if (vk) {
-    Event ev;
-    ev.type = press ? EventType::KeyDown : EventType::KeyUp;
-    ev.vk = vk;
-    ev.scan = ScanFromKeycode(kc, &ev.extended);
-    ev.repeat = press && down_[kc];
-    out.push_back(ev);
-  }
-  if (press)
+  stroke.vk = VirtualKey(key);
+  stroke.scan = ScanFromKeycode(kc, &stroke.extended);
+  stroke.repeat = down_[kc];
+  if (stroke.press) {
+    stroke.typed = TypedText(key, ic);
     down_.set(kc);
-  else
+  } else {
     down_.reset(kc);
-  if (!press) return;
-  std::string text = TypedText(key, ic);
-  if (!text.empty()) {
-    Event ev;
-    ev.type = EventType::Text;
-    ev.text = std::move(text);
-    out.push_back(ev);
   }
+  AppendKeyEvents(stroke, out);
 }
 
 }  // namespace backend

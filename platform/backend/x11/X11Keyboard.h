@@ -26,8 +26,9 @@ class X11Keyboard {
   void DestroyContext(XIC ic);
   void FocusContext(XIC ic, bool focused);
 
-  // A key press or release as KeyDown/KeyUp, then Text for the characters a press
-  // types. Events carry no window, position or time: the caller adds them.
+  // A key press or release as the seam takes it (seam/KeyEvents.h): the characters a
+  // press types ride on its KeyDown; a press no virtual key names gives them as Text.
+  // Events carry no window, position or time: the caller adds them.
   void Translate(XKeyEvent& key, XIC ic, std::vector<Event>& out);
   // Without detectable auto-repeat the server sends release+press pairs; this tells
   // whether a release is the first half of one (the press then counts as a repeat).
@@ -40,13 +41,11 @@ class X11Keyboard {
   static UINT VirtualKeyFromKeysym(KeySym sym);
   static UINT VirtualKeyFromScan(UINT scan, bool extended);
   static UINT ScanFromKeycode(unsigned keycode, bool* extended);
-  // Drops control characters from UTF-8 text.
-  static std::string PrintableText(const std::string& utf8);
 
  private:
   UINT VirtualKey(const XKeyEvent& key);
   std::string TypedText(XKeyEvent& key, XIC ic);
-  static std::string TextOfKeysym(KeySym sym, unsigned state);
+  static std::string TextOfKeysym(KeySym sym);
   void ReadKeysyms();
 
   Display* dpy_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/x11/X11Time.h"
+#include "base/Utf8.h"
 
 namespace backend {
 namespace {
@@ -11,6 +12,14 @@ namespace {
 constexpr size_t kMaxReserve = size_t{256} << 20;
 
 void Free(std::string& s) { std::string().swap(s); }
+
+bool IsUtf8(const std::string& s) {
+  auto p = reinterpret_cast<const unsigned char*>(s.data());
+  const unsigned char* end = p + s.size();
+  bool valid = true;
+  while (p < end && valid) base::utf8::Decode(p, end, valid);
+  return valid;
+}
 
 }  // namespace
 
@@ -88,15 +97,26 @@ std::string Utf8ToLatin1(const std::string& utf8) {
 
 X11SelectionReader::X11SelectionReader(Display* dpy, const X11Atoms& atoms, Window window,
                                        Time time)
-    : dpy_(dpy), atoms_(atoms), window_(window), time_(time) {
+    : X11SelectionReader(dpy, atoms, window, time, atoms.CLIPBOARD, {}) {}
+
+X11SelectionReader::X11SelectionReader(Display* dpy, const X11Atoms& atoms, Window window,
+                                       Time time, Atom selection, std::vector<Atom> targets)
+    : dpy_(dpy), atoms_(atoms), window_(window), time_(time), selection_(selection),
+      known_(std::move(targets)) {
   targetsSlot_.property = atoms_.QUILLET_TARGETS;
   textSlot_.property = atoms_.QUILLET_TEXT;
 }
 
 void X11SelectionReader::Start(DWORD now) {
   start_ = now;
-  Convert(targetsSlot_, atoms_.TARGETS, now);
-  Convert(textSlot_, atoms_.UTF8_STRING, now);
+  if (!known_.empty()) {
+    targetsRead_ = true;
+    fallbacks_.assign(known_.begin() + 1, known_.end());
+    Convert(textSlot_, known_.front(), now);
+  } else {
+    Convert(targetsSlot_, atoms_.TARGETS, now);
+    Convert(textSlot_, atoms_.UTF8_STRING, now);
+  }
   XFlush(dpy_);
 }
 
@@ -106,7 +126,7 @@ void X11SelectionReader::Convert(Slot& s, Atom target, DWORD now) {
   s.serial = NextRequest(dpy_);
   s.data.clear();
   deadline_ = now + kTimeoutMs;
-  XConvertSelection(dpy_, atoms_.CLIPBOARD, target, s.property, window_, time_);
+  XConvertSelection(dpy_, selection_, target, s.property, window_, time_);
 }
 
 bool X11SelectionReader::Settled() const {
@@ -135,7 +155,7 @@ bool X11SelectionReader::Answers(const Slot& s, const XSelectionEvent& e) const 
 bool X11SelectionReader::Owns(const XEvent& ev) const {
   if (ev.type == SelectionNotify) {
     const XSelectionEvent& s = ev.xselection;
-    return s.requestor == window_ && s.selection == atoms_.CLIPBOARD &&
+    return s.requestor == window_ && s.selection == selection_ &&
            (Answers(targetsSlot_, s) || Answers(textSlot_, s));
   }
   if (ev.type == PropertyNotify)
@@ -314,7 +334,8 @@ void X11SelectionReader::Finish() {
     Fail();
     return;
   }
-  if (s.type == XA_STRING) {
+  if (s.type == XA_STRING || (s.type == atoms_.TEXT_PLAIN && !IsUtf8(s.data))) {
+    // Plain text without a character set is Latin-1, though many send UTF-8 as it.
     text_ = Latin1ToUtf8(s.data);
   } else if (s.type == atoms_.COMPOUND_TEXT) {
     XTextProperty prop;

@@ -1,6 +1,7 @@
 // One read of the CLIPBOARD selection as text, on a window of its own. TARGETS and
 // UTF8_STRING are asked for together, each into its own property; the other text
 // targets are asked for only when UTF8_STRING is refused. INCR transfers are followed.
+// A read of another selection whose targets are known asks for them alone.
 // The reader only sends requests and digests the events it is fed; the caller decides
 // whether to wait for them or to go on with other work.
 #pragma once
@@ -24,6 +25,10 @@ class X11SelectionReader {
   // CurrentTime). `window` (PropertyChangeMask selected) serves this read only: owners
   // that send INCR take any deletion on it for the next chunk's cue.
   X11SelectionReader(Display* dpy, const X11Atoms& atoms, Window window, Time time);
+  // A read of `selection` whose owner's targets are known: the first of `targets`, then
+  // each next one while the owner refuses.
+  X11SelectionReader(Display* dpy, const X11Atoms& atoms, Window window, Time time,
+                     Atom selection, std::vector<Atom> targets);
   X11SelectionReader(const X11SelectionReader&) = delete;
   X11SelectionReader& operator=(const X11SelectionReader&) = delete;
 
@@ -94,6 +99,8 @@ class X11SelectionReader {
   const X11Atoms& atoms_;
   Window window_;
   Time time_;
+  Atom selection_;
+  std::vector<Atom> known_;  // the targets to ask for, when the owner told them
   State state_ = State::Pending;
   Slot targetsSlot_;
   Slot textSlot_;

@@ -17,6 +17,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 using apptest::Brief;
+using apptest::Drag;
 
 const Texts kFive = {"i0", "i1", "i2", "i3", "i4"};
 
@@ -111,20 +112,6 @@ class DragListViewDrag : public ::testing::Test {
   void TearDown() override {
     host_.reset();
     script::Headless().ClearScript();
-  }
-
-  // A press at `from`, moves to `to`, and the release there; Ctrl held over the target
-  // when asked.
-  static void Drag(POINT from, POINT to, bool ctrl = false) {
-    // Far enough from the last press that this one is no double click.
-    script::Advance(2000);
-    script::MouseDown(from.x, from.y);
-    script::MouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
-    if (ctrl) script::KeyDown(VK_CONTROL);
-    script::MouseMove(to.x, to.y);
-    script::MouseUp(to.x, to.y);
-    if (ctrl) script::KeyUp(VK_CONTROL);
-    script::Pump();
   }
 
   void Reset(const Texts& texts) {

@@ -30,12 +30,13 @@ struct ShownItem {
 };
 
 // Watches the frame: the popups it was asked to update, the caption presses it was
-// sent, and its move loops.
+// sent, its move loops, and the keyboard's asks for its menu bar.
 class FrameSpy : public CSubclassWnd {
  public:
   std::vector<std::vector<ShownItem>> popups;
   int captionPresses = 0;
   int moveLoops = 0;
+  int keyMenus = 0;
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
@@ -54,6 +55,8 @@ class FrameSpy : public CSubclassWnd {
       ++captionPresses;
     } else if (msg == WM_ENTERSIZEMOVE) {
       ++moveLoops;
+    } else if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU) {
+      ++keyMenus;
     }
     return result;
   }
@@ -344,6 +347,48 @@ TEST_F(QuilletViewCommand, TheContextMenuOverAnItemSelectsItAndItsCopyGoesToTheV
   EXPECT_EQ(host_->Texts(), (Texts{"c", "a", "b"}));
   EXPECT_EQ(host_->Selection(), 0);
   EXPECT_EQ(apptest::ClipboardText(), "c");
+}
+
+TEST_F(QuilletViewCommand, TheKeyboardOpensTheContextMenuBelowTheSelectedItem) {
+  Fill({"a", "b", "c"});
+  Select(1);
+  ::SetFocus(view_->m_hWnd);
+  RECT item{};
+  SendMessageA(view_->m_hWnd, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+  POINT below{item.left, item.bottom};
+  ClientToScreen(view_->m_hWnd, &below);
+  struct Case {
+    const char* name;
+    bool shift;
+    UINT vk;
+  } cases[] = {{"the Application key", false, VK_APPS}, {"Shift+F10", true, VK_F10}};
+  size_t shown = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RECT menu{};
+    if (c.shift) script::KeyDown(VK_SHIFT);
+    script::Key(c.vk);
+    // While the menu is up: where it stands.
+    script::Headless().ScriptRun([&] {
+      if (HWND popup = FindWindowA("#32768", nullptr)) GetWindowRect(popup, &menu);
+    });
+    script::Key(VK_ESCAPE);
+    if (c.shift) script::KeyUp(VK_SHIFT);
+    script::Pump();
+    ASSERT_EQ(spy_.popups.size(), ++shown);
+    EXPECT_EQ(menu.left, below.x);
+    EXPECT_EQ(menu.top, below.y);
+    // The item stays selected, so Copy and Delete are offered.
+    EXPECT_EQ(host_->Selection(), 1);
+    EXPECT_FALSE(spy_.popups.back()[0].grayed);
+  }
+  // Neither asked for the menu bar; F10 alone still does.
+  EXPECT_EQ(spy_.keyMenus, 0);
+  script::Key(VK_F10);
+  script::Key(VK_ESCAPE);
+  script::Pump();
+  EXPECT_EQ(spy_.keyMenus, 1);
+  EXPECT_EQ(host_->Texts(), (Texts{"a", "b", "c"}));
 }
 
 TEST_F(QuilletViewCommand, DoubleClickingTheEmptyAreaMaximizesAndRestores) {

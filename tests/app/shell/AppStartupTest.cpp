@@ -2,6 +2,7 @@
 // the command line, and the settings the view applies when it is made.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "AppTest.h"
+#include "Child.h"
 #include "base/Module.h"
 #include "controls/listboxapi.h"
 #include "framework/DocTemplate.h"
@@ -45,6 +47,8 @@ class AppStartup : public ::testing::Test {
     cwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
     // Started from elsewhere: the settings must not follow the current directory.
     ASSERT_EQ(chdir(elsewhere_.Path().c_str()), 0);
+    // Tests run side by side: each keeps its journal in a folder of its own.
+    ASSERT_TRUE(app_.m_journal.Open(elsewhere_.Path().c_str()));
   }
   void TearDown() override {
     if (app_.m_pMainWnd != nullptr) app_.m_pMainWnd->DestroyWindow();
@@ -100,6 +104,17 @@ TEST_F(AppStartup, StartsANewHistoryWithTheSettingsBesideTheExecutable) {
   }
 }
 
+TEST_F(AppStartup, TheJournalLiesBesideTheSettings) {
+  app_.m_journal.Close(TRUE);
+  std::string journal = ExecutableDirectory() + "Quillet.journal";
+  // The build folder's journal, of no user's history.
+  unlink(journal.c_str());
+  ASSERT_TRUE(app_.InitInstance());
+  EXPECT_TRUE(app_.m_journal.IsOpen());
+  EXPECT_EQ(app_.m_journal.GetFilePath(), journal);
+  app_.m_journal.Close(TRUE);
+}
+
 TEST_F(AppStartup, AnExecutableInAFolderDeeperThanMaxPathKeepsItsSettingsBesideIt) {
   std::string deep = elsewhere_.Path();
   for (int i = 0; i < 40; ++i) deep += "/folder" + std::to_string(i);
@@ -108,6 +123,49 @@ TEST_F(AppStartup, AnExecutableInAFolderDeeperThanMaxPathKeepsItsSettingsBesideI
   app_.m_hInstance = base::RegisterBuiltinModule((deep + "/Quillet").c_str(), {});
   ASSERT_TRUE(app_.InitInstance());
   EXPECT_EQ(std::string(app_.m_pszProfileName), deep + "/Quillet.ini");
+}
+
+TEST_F(AppStartup, AnExecutableInAFolderItCannotWriteKeepsItsSettingsInTheConfigurationFolder) {
+  // The folders are the user's, as an installed program's settings are, and the
+  // program's own is not writable.
+  ASSERT_EQ(chmod(elsewhere_.Path().c_str(), 0777), 0);
+  std::string installed = elsewhere_.File("installed");
+  std::string home = elsewhere_.File("home");
+  std::string config = elsewhere_.File("config");
+  for (const std::string& dir : {installed, home, config}) {
+    ASSERT_EQ(mkdir(dir.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(dir.c_str(), dir == installed ? 0555 : 0777), 0);
+  }
+  app_.m_hInstance = base::RegisterBuiltinModule((installed + "/Quillet").c_str(), {});
+  struct Case {
+    const char* name;
+    const char* xdgConfigHome;  // null: unset
+    std::string ini;
+  } cases[] = {
+      {"XDG_CONFIG_HOME", config.c_str(), config + "/quillet/Quillet.ini"},
+      {"a relative XDG_CONFIG_HOME counts for none", "relative", home + "/.config/quillet/Quillet.ini"},
+      {"HOME alone", nullptr, home + "/.config/quillet/Quillet.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(child::Run(
+                  [&]() -> std::string {
+                    setenv("HOME", home.c_str(), 1);
+                    if (c.xdgConfigHome) setenv("XDG_CONFIG_HOME", c.xdgConfigHome, 1);
+                    else unsetenv("XDG_CONFIG_HOME");
+                    if (!app_.InitInstance()) return "did not start";
+                    std::string ini = app_.m_pszProfileName;
+                    if (ini != c.ini) return "settings in " + ini;
+                    std::string folder = ini.substr(0, ini.rfind('/'));
+                    if (access(folder.c_str(), W_OK) != 0) return "no folder to write them in";
+                    // The file itself comes with the first setting written.
+                    if (access(ini.c_str(), F_OK) == 0) return "a file made before any setting";
+                    return "";
+                  },
+                  {.unprivileged = true}),
+              "");
+  }
+  EXPECT_NE(access((installed + "/Quillet.ini").c_str(), F_OK), 0);
 }
 
 TEST_F(AppStartup, TheRecentFileListHoldsFourFiles) {

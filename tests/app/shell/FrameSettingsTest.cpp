@@ -19,6 +19,22 @@
 
 namespace {
 
+// The settings text without the sections of the bars' layout, "[<ini>-Bar0]"...
+std::string WithoutBarSections(const std::string& text, const std::string& ini) {
+  std::string out;
+  bool skipping = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line[0] == '[') skipping = line.rfind("[" + ini + "-", 0) == 0;
+    if (!skipping) out += line;
+    start = end;
+  }
+  return out;
+}
+
 using frametest::FrameTest;
 
 // What the running program shows of its settings.
@@ -159,6 +175,7 @@ TEST_F(FrameSettingsBesideTheExecutable, TheSettingsGoBackToTheFileTheyCameFrom)
                      "[General]\nAutoSave=1\nAutoSavePerSec=4\nUndoBufSize=16\nHScrollSize=3\n"
                      "[View]\nFullDrag=0\nSnap=0\nSnapSize=8\n");
   app_ = std::make_unique<CQuilletApp>();
+  ASSERT_TRUE(app_->m_journal.Open(elsewhere_.Path().c_str()));
   ASSERT_TRUE(app_->InitInstance());
   ASSERT_NE(Frame(), nullptr);
   script::Pump();
@@ -174,7 +191,10 @@ TEST_F(FrameSettingsBesideTheExecutable, TheSettingsGoBackToTheFileTheyCameFrom)
   Frame()->SendMessage(WM_CLOSE);
   script::Pump();
   EXPECT_EQ(app_->m_pMainWnd, nullptr);
-  EXPECT_EQ(apptest::ReadFile(ini_),
+  // The bars' layout is kept in sections named after the settings file.
+  std::string written = apptest::ReadFile(ini_);
+  EXPECT_NE(written.find("[" + ini_ + "-Summary]\nBars="), std::string::npos);
+  EXPECT_EQ(WithoutBarSections(written, ini_),
             "[General]\nAutoSave=1\nAutoSavePerSec=9\nUndoBufSize=16\nHScrollSize=3\n"
             "AppWindow=0,0\nAppWindowSize=768,576\nMaximizeApp=0\nMinimizeApp=0\nHideApp=0\nTopMostApp=0\n"
             "[View]\nFullDrag=0\nSnap=0\nSnapSize=8\n[Format]\nFontFace=system\nFontSize=0\n");

@@ -64,12 +64,15 @@ TEST_F(MainFramePane, TheStatusBarHasTheMessagePaneAndThreeInformationPanes) {
   EXPECT_EQ(barRect.right - barRect.left, client.right);
   bar.GetItemRect(3, &last);
   EXPECT_GE(last.right, barRect.right - barRect.left - 2 * GetSystemMetrics(SM_CXVSCROLL));
-  // The view takes the rest, down to the bar's top.
-  RECT viewRect;
+  // The view takes the rest, from the toolbar's bottom down to the status bar's top.
+  RECT viewRect, toolRect;
   View()->GetWindowRect(&viewRect);
   Frame()->ScreenToClient(&viewRect);
+  Frame()->m_wndToolBar.GetWindowRect(&toolRect);
+  Frame()->ScreenToClient(&toolRect);
   EXPECT_EQ(viewRect.bottom, barRect.top);
-  EXPECT_EQ(viewRect.top, client.top);
+  EXPECT_GT(toolRect.bottom, client.top);
+  EXPECT_EQ(viewRect.top, toolRect.bottom);
 
   // A change of the system's settings measures them again.
   bar.SetPaneInfo(2, ID_INDICATOR_COUNT, SBPS_NORMAL, 1);
@@ -179,6 +182,42 @@ TEST_F(MainFramePane, StatusMessagesShowInTheFirstPane) {
   Frame()->SetMessageText("ﾃｷｽﾄを追加しました");
   EXPECT_EQ(Pane(0), "ﾃｷｽﾄを追加しました");
   EXPECT_EQ(Pane(2), "    0個");
+}
+
+// The message pane lies over the first pane and every status message slides into it;
+// here the message of a text inserted at the top, as a capture inserts it.
+TEST_F(MainFramePane, TheMessagePaneLiesOverTheFirstPaneAndTheMessagesSlideIntoIt) {
+  Start(nullptr);
+  CStatusBar& bar = Frame()->m_wndStatusBar;
+  CScrollPaneWnd& pane = Frame()->m_wndScrollPane;
+  ASSERT_NE(pane.m_hWnd, nullptr);
+  EXPECT_EQ(pane.GetParent(), &bar);
+  EXPECT_EQ(pane.GetDlgCtrlID(), 1);
+  EXPECT_EQ(pane.m_dwFlags, static_cast<DWORD>(SPW_VERTICAL | SPW_MENUWIDE));
+  EXPECT_EQ(pane.m_nStepTime, 10u);
+  RECT part, placed;
+  bar.GetItemRect(0, &part);
+  int h = 0, v = 0, spacing = 0;
+  bar.GetStatusBarCtrl().GetBorders(h, v, spacing);
+  pane.GetWindowRect(&placed);
+  bar.ScreenToClient(&placed);
+  EXPECT_EQ(CRect(placed), CRect(part.left + h + spacing, part.top + v, part.right - h - spacing, part.bottom - v));
+
+  View()->InsertText(0, "abc");
+  EXPECT_EQ(std::string(static_cast<LPCTSTR>(pane.m_strMessage)), "3 ﾊﾞｲﾄのﾃｷｽﾄを 1 番目に挿入しました");
+  ASSERT_NE(pane.m_hThread, nullptr);
+  ASSERT_EQ(::WaitForSingleObject(pane.m_hThread, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(Pane(0), "3 ﾊﾞｲﾄのﾃｷｽﾄを 1 番目に挿入しました");
+  // Drawn in the pane's middle row, in the text's colour.
+  CRect client;
+  pane.GetClientRect(&client);
+  int ink = 0;
+  {
+    CClientDC dc(&pane);
+    for (int x = 0; x < client.Width() / 2; ++x)
+      for (int y = 0; y < client.Height(); ++y) ink += dc.GetPixel(x, y) == RGB(0, 0, 0);
+  }
+  EXPECT_GT(ink, 20);
 }
 
 }  // namespace

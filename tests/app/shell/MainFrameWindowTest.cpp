@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FrameTest.h"
+#include "PopupSpy.h"
 #include "controls/CommonDialogIds.h"
 #include "controls/listboxapi.h"
 #include "history/QuilletDoc.h"
@@ -82,6 +83,7 @@ TEST_F(MainFrameWindow, AMinimizedWindowStaysWithinReachAndTheRestoreCommandBrin
     EXPECT_TRUE(IsIconic(frame));
     EXPECT_TRUE(IsWindowVisible(frame));
     EXPECT_TRUE(script::Headless().Native(frame)->visible);
+    EXPECT_TRUE(script::Headless().TrayIcons().empty());
 
     Frame()->SendMessage(WM_COMMAND, ID_TRAY_RESTORE);
     script::Pump();
@@ -89,6 +91,162 @@ TEST_F(MainFrameWindow, AMinimizedWindowStaysWithinReachAndTheRestoreCommandBrin
     EXPECT_TRUE(IsWindowVisible(frame));
     EXPECT_EQ(GetForegroundWindow(), frame);
   }
+}
+
+using TrayItem = apptest::PopupItem;
+
+class MainFrameTray : public FrameTest {
+ protected:
+  void TearDown() override {
+    spy_.HookWindow(static_cast<HWND>(nullptr));
+    FrameTest::TearDown();
+    script::Headless().SetTrayPresent(false);
+    script::Headless().ClearTrayCalls();
+  }
+  void StartWithTray() {
+    script::Headless().SetTrayPresent(true);
+    Start(nullptr);
+    script::Pump();
+    frame_ = Frame()->m_hWnd;
+    spy_.HookWindow(frame_);
+  }
+  void RightClickIcon() { script::TrayClick(frame_, IDR_TRAYMENU, 3, at_); }
+  void DoubleClickIcon() {
+    script::Advance(GetDoubleClickTime() + 1);
+    script::TrayClick(frame_, IDR_TRAYMENU, 1, at_);
+    script::TrayClick(frame_, IDR_TRAYMENU, 1, at_);
+  }
+  void Minimize() {
+    Frame()->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+    script::Pump();
+  }
+  bool Hidden() { return !IsWindowVisible(frame_) && !script::Headless().Native(frame_)->visible; }
+
+  HWND frame_ = nullptr;
+  POINT at_{900, 700};
+  apptest::PopupSpy spy_;
+};
+
+TEST_F(MainFrameTray, AMinimizedWindowLivesInTheNotificationAreaUntilItsIconBringsItBack) {
+  StartWithTray();
+  RECT before;
+  GetWindowRect(frame_, &before);
+  EXPECT_TRUE(script::Headless().TrayIcons().empty());
+  Minimize();
+  EXPECT_TRUE(Hidden());
+  auto icons = script::Headless().TrayIcons();
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0].hwnd, frame_);
+  EXPECT_EQ(icons[0].id, static_cast<UINT>(IDR_TRAYMENU));
+  EXPECT_EQ(icons[0].tip, "Quillet");
+  // Every size of icon 128, for the desktop to choose from.
+  std::vector<int> sizes;
+  for (const gfx::Surface& image : icons[0].images) sizes.push_back(image.Width() * 1000 + image.Height());
+  EXPECT_EQ(sizes, (std::vector<int>{16016, 32032}));
+
+  // The notification area starts again: the icon is back with its tip.
+  script::Headless().RestartTray();
+  script::Pump();
+  icons = script::Headless().TrayIcons();
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0].tip, "Quillet");
+  EXPECT_TRUE(Hidden());
+
+  DoubleClickIcon();
+  script::Pump();
+  EXPECT_FALSE(IsIconic(frame_));
+  EXPECT_TRUE(IsWindowVisible(frame_));
+  EXPECT_EQ(GetForegroundWindow(), frame_);
+  RECT after;
+  GetWindowRect(frame_, &after);
+  EXPECT_TRUE(EqualRect(&before, &after));
+  EXPECT_TRUE(script::Headless().TrayIcons().empty());
+
+  // The menu's first item restores the window as well.
+  Minimize();
+  ASSERT_TRUE(Hidden());
+  RightClickIcon();
+  script::Key('R', "r");
+  script::Pump();
+  EXPECT_FALSE(IsIconic(frame_));
+  EXPECT_TRUE(IsWindowVisible(frame_));
+  EXPECT_TRUE(script::Headless().TrayIcons().empty());
+  EXPECT_EQ(spy_.firstIsDefault, (std::vector<bool>{true}));
+}
+
+TEST_F(MainFrameTray, TheMenuShowsTheMonitoringStateAndNoSecondAboutBox) {
+  StartWithTray();
+  Minimize();
+  const std::vector<TrayItem> monitoring = {{ID_TRAY_RESTORE, false, false},
+                                            {ID_EDIT_STOP_MONITOR, false, false},
+                                            {0, false, false},
+                                            {ID_APP_ABOUT, false, false},
+                                            {ID_APP_EXIT, false, false}};
+  RightClickIcon();
+  script::Key(VK_ESCAPE);
+  script::Pump();
+  // The menu's monitoring item stops the monitoring; its check mark says so next time.
+  RightClickIcon();
+  script::Key('C', "c");
+  script::Pump();
+  RightClickIcon();
+  script::Key(VK_ESCAPE);
+  script::Pump();
+  ASSERT_EQ(spy_.popups.size(), 3u);
+  EXPECT_EQ(spy_.popups[0], monitoring);
+  EXPECT_EQ(spy_.popups[1], monitoring);
+  std::vector<TrayItem> stopped = monitoring;
+  stopped[1].checked = true;
+  EXPECT_EQ(spy_.popups[2], stopped);
+  EXPECT_TRUE(Hidden());
+
+  // While the About box is up, its item is disabled.
+  std::string caption;
+  Inside([&](HWND box) { caption = TextOf(box); });
+  RightClickIcon();
+  script::Key(VK_ESCAPE);
+  script::Key(VK_ESCAPE);
+  Frame()->PostMessage(WM_COMMAND, ID_APP_ABOUT);
+  script::Pump();
+  EXPECT_NE(caption, "");
+  ASSERT_EQ(spy_.popups.size(), 4u);
+  std::vector<TrayItem> aboutOpen = stopped;
+  aboutOpen[3].grayed = true;
+  EXPECT_EQ(spy_.popups[3], aboutOpen);
+}
+
+TEST_F(MainFrameWindow, WithoutAWindowManagerTheMinimizedFrameIsACaptionBarThatADoubleClickRestores) {
+  Start(nullptr);
+  HWND frame = Frame()->m_hWnd;
+  RECT normal;
+  GetWindowRect(frame, &normal);
+  Frame()->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+  script::Pump();
+  RECT bar;
+  GetWindowRect(frame, &bar);
+  SIZE screen = script::Headless().ScreenSize();
+  EXPECT_EQ(bar.left, 0);
+  EXPECT_EQ(bar.bottom, screen.cy);
+  EXPECT_EQ(bar.right - bar.left, GetSystemMetrics(SM_CXMINIMIZED));
+  EXPECT_TRUE(script::Headless().Native(frame)->visible);
+  // The two clicks come from the display at once, as on X11, through the frame's own
+  // dragging of its caption.
+  POINT caption{bar.left + 70, (bar.top + bar.bottom) / 2};
+  ASSERT_EQ(SendMessageA(frame, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+  for (int i = 0; i < 4; ++i) {
+    backend::Event ev;
+    ev.type = i % 2 == 0 ? backend::EventType::ButtonDown : backend::EventType::ButtonUp;
+    ev.button = 1;
+    ev.pt = caption;
+    ev.time = script::Headless().Now() + static_cast<DWORD>(40 * i);
+    script::Headless().Inject(ev);
+  }
+  script::Pump();
+  EXPECT_FALSE(IsIconic(frame));
+  RECT back;
+  GetWindowRect(frame, &back);
+  EXPECT_EQ(back.left, normal.left);
+  EXPECT_EQ(back.bottom, normal.bottom);
 }
 
 TEST_F(MainFrameWindow, TheFontCommandSetsTheListFontAndClosingWritesItInWholePoints) {
@@ -179,6 +337,25 @@ TEST_F(MainFramePlacement, TheFirstActivationOpensTheFrameAsItWasClosed) {
     g_bFirstActivation = TRUE;
     app_ = std::make_unique<frametest::TestApp>(IniPath());
   }
+}
+
+}  // namespace
+
+namespace {
+
+class MainFrameBars : public frametest::FrameTest {};
+
+TEST_F(MainFrameBars, ABarHiddenWhenTheFrameClosedIsHiddenAtTheNextStart) {
+  Start("[General]\nAppWindow=20,30\nAppWindowSize=640,480\n");
+  ASSERT_TRUE(Frame()->m_wndToolBar.IsWindowVisible());
+  Frame()->ShowControlBar(&Frame()->m_wndToolBar, FALSE, FALSE);
+  Frame()->SendMessage(WM_CLOSE);
+  script::Pump();
+  Quit();
+  g_bFirstActivation = TRUE;
+  app_ = std::make_unique<frametest::TestApp>(IniPath());
+  Start(nullptr);
+  EXPECT_FALSE(Frame()->m_wndToolBar.IsWindowVisible());
 }
 
 }  // namespace

@@ -25,6 +25,14 @@ HWND Control(HWND sheet, int id) { return GetDlgItem(CurrentPage(sheet), id); }
 bool Checked(HWND sheet, int id) { return SendMessageA(Control(sheet, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 bool ApplyEnabled(HWND sheet) { return IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW)) != FALSE; }
 
+// What the screen got of the current page, but for one control of it.
+std::vector<gfx::Pixel> PageShown(HWND sheet, int leftOut) {
+  RECT page, skip;
+  GetWindowRect(CurrentPage(sheet), &page);
+  GetWindowRect(Control(sheet, leftOut), &skip);
+  return script::Shown(sheet, page, skip);
+}
+
 void ClickTab(HWND sheet, int index) {
   HWND tab = PropSheet_GetTabControl(sheet);
   RECT r;
@@ -336,6 +344,95 @@ TEST_F(OptionSheet, AlwaysOnTopFollowsTheWindowAndIsNotStoredByThePage) {
   EXPECT_FALSE(shownAgain);
   EXPECT_TRUE(TopMost());
   EXPECT_EQ(Ini().find("Top"), std::string::npos) << Ini();
+}
+
+TEST_F(OptionSheet, TheViewPageStaysDrawnWhenAlwaysOnTopIsTickedAndApplied) {
+  Start(nullptr);
+  std::vector<gfx::Pixel> before, afterTick, afterApply;
+  std::vector<HWND> stacking;
+  HWND shownSheet = nullptr;
+  Steps({
+      [](HWND sheet) { ClickTab(sheet, 1); },
+      [&](HWND sheet) {
+        before = PageShown(sheet, IDC_TOPMOST);
+        ClickOn(Control(sheet, IDC_TOPMOST));
+      },
+      [&](HWND sheet) {
+        afterTick = PageShown(sheet, IDC_TOPMOST);
+        ClickOn(GetDlgItem(sheet, ID_APPLY_NOW));
+      },
+      [&](HWND sheet) {
+        afterApply = PageShown(sheet, IDC_TOPMOST);
+        // Of the windows shown (a hidden tooltip may lie anywhere), the sheet must be on top.
+        for (HWND h : script::Headless().Stacking())
+          if (script::Headless().Native(h)->visible) stacking.push_back(h);
+        shownSheet = sheet;
+        ClickOn(GetDlgItem(sheet, IDCANCEL));
+      },
+  });
+  Open();
+  ASSERT_FALSE(before.empty());
+  EXPECT_TRUE(afterTick == before);
+  EXPECT_TRUE(afterApply == before);
+  // Both always on top now, the sheet still over its frame.
+  EXPECT_TRUE(TopMost());
+  ASSERT_GE(stacking.size(), 2u);
+  EXPECT_EQ(stacking.back(), shownSheet);
+}
+
+TEST_F(OptionSheet, WhileUpTheListTakesNoClickOrDragAndTheKeyboardStaysWithTheSheet) {
+  Start(nullptr);
+  Fill({"one", "two", "three"});
+  Select(0);
+  ASSERT_TRUE(script::Headless().SetClipboardText("kept"));
+  HWND list = View()->m_hWnd;
+  auto itemCentre = [list](int index) {
+    RECT r;
+    SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+    // Items are as wide as the list's scroll range: a point near their left end.
+    POINT p{r.left + 20, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &p);
+    return p;
+  };
+  int selected = -1;
+  std::vector<std::string> texts;
+  std::string clipboard;
+  HWND active = nullptr, shownSheet = nullptr;
+  bool focusInSheet = false;
+  Steps({
+      [&](HWND sheet) {
+        shownSheet = sheet;
+        POINT two = itemCentre(1), three = itemCentre(2);
+        // A double click would put the item on the clipboard, a drag would move it.
+        script::Click(two.x, two.y);
+        script::Click(two.x, two.y);
+        script::MouseDown(three.x, three.y);
+        script::MouseMove(three.x, three.y - 40);
+        script::MouseMove(two.x, two.y - 30);
+        script::MouseUp(two.x, two.y - 30);
+      },
+      [&](HWND sheet) {
+        selected = View()->GetListBox().GetCurSel();
+        texts.clear();
+        for (int i = 0; i < View()->GetCount(); ++i) {
+          CString t;
+          View()->GetText(i, t);
+          texts.emplace_back(static_cast<const char*>(t));
+        }
+        script::Headless().GetClipboardText(clipboard);
+        active = GetActiveWindow();
+        focusInSheet = IsChild(sheet, GetFocus()) != FALSE;
+        script::Key(VK_ESCAPE);
+      },
+  });
+  Open();
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(clipboard, "kept");
+  EXPECT_EQ(active, shownSheet);
+  EXPECT_TRUE(focusInSheet);
+  // Escape reached the sheet: it is closed, and the frame has the activation back.
+  EXPECT_EQ(GetActiveWindow(), Frame()->m_hWnd);
 }
 
 }  // namespace

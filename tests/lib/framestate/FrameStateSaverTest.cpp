@@ -72,9 +72,11 @@ TEST_F(FrameStateSaver, WritesItsKeysInOrderBeforeTheFrameSeesTheClose) {
   frame_->ShowWindow(SW_MAXIMIZE);
   frame_->ShowWindow(SW_MINIMIZE);
   frame_->SendMessage(WM_CLOSE);
+  // The frame's bar layout follows, in sections named after the profile.
   EXPECT_EQ(Ini(),
             "[General]\nAppWindow=30,40\nAppWindowSize=300,200\nMaximizeApp=1\nMinimizeApp=1\nHideApp=0\n"
-            "TopMostApp=1\n");
+            "TopMostApp=1\n[" + ini_ + "-Summary]\nBars=0\nScreenCX=" + std::to_string(GetSystemMetrics(SM_CXSCREEN)) +
+                "\nScreenCY=" + std::to_string(GetSystemMetrics(SM_CYSCREEN)) + "\n");
   frame_ = nullptr;  // gone with its window
 }
 

@@ -157,8 +157,11 @@ class HyperLink : public ::testing::Test {
       for (int x = r.left; x < r.right && ink == background; ++x) ink = screen.Row(y)[x];
     return gfx::ColorrefFromPixel(ink);
   }
-  // The middle of the link in screen coordinates.
+  // The middle of the link in screen coordinates, with the pointer first taken away from
+  // it: a move to where the pointer already is tells the window nothing.
   POINT Centre() {
+    script::MouseMove(1, 1);
+    script::Pump();
     CRect r;
     link_.GetWindowRect(&r);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -484,6 +485,41 @@ TEST_F(PropertySheets, CtrlTabTurnsThePagesOfTheInnermostSheet) {
   EXPECT_EQ(PropertySheetA(&header_), 0);
   EXPECT_EQ(inner, 1);
   EXPECT_EQ(outerAfter, 0);
+}
+
+// What the sheet shows of its current page, as the screen got it, with the pixels of
+// one control of the page left out.
+std::vector<gfx::Pixel> PageShown(HWND sheet, int leftOut) {
+  HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+  RECT area, skip;
+  GetWindowRect(page, &area);
+  GetWindowRect(GetDlgItem(page, leftOut), &skip);
+  return script::Shown(sheet, area, skip);
+}
+
+TEST_F(PropertySheets, ThePageStaysDrawnWhenTheTabControlDrawsItselfAgain) {
+  std::vector<gfx::Pixel> before, afterClick, afterRedraw;
+  Inside([&](HWND sheet) {
+    ClickTab(sheet, 1);  // the tab control has the focus now
+    script::Headless().ScriptRun([&, sheet] {
+      before = PageShown(sheet, 101);
+      ClickOn(GetDlgItem(PropSheet_GetCurrentPageHwnd(sheet), 101));
+      script::Headless().ScriptRun([&, sheet] {
+        afterClick = PageShown(sheet, 101);
+        InvalidateRect(PropSheet_GetTabControl(sheet), nullptr, TRUE);
+        script::Headless().ScriptRun([&, sheet] {
+          afterRedraw = PageShown(sheet, 101);
+          script::Key(VK_ESCAPE);
+        });
+      });
+    });
+  });
+  PropertySheetA(&header_);
+  ASSERT_FALSE(before.empty());
+  // The edit and the background are there as they were.
+  EXPECT_GT(std::count(before.begin(), before.end(), gfx::PixelFromColorref(GetSysColor(COLOR_WINDOW))), 100);
+  EXPECT_TRUE(afterClick == before);
+  EXPECT_TRUE(afterRedraw == before);
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ HGLOBAL TextBlock(const std::string& cp932) {
   return h;
 }
 
+HGLOBAL WideBlock(const std::u16string& text) {
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+  std::memcpy(GlobalLock(h), text.c_str(), (text.size() + 1) * sizeof(char16_t));
+  GlobalUnlock(h);
+  return h;
+}
+
 std::string TextOf(HGLOBAL h) {
   const char* p = static_cast<const char*>(GlobalLock(h));
   std::string s = p ? p : "<null>";
@@ -126,6 +133,7 @@ class OleDragDrop : public ::testing::Test {
     });
   }
   void TearDown() override {
+    script::Headless().ResetOutside();
     target_.Revoke();
     sourceObj_.Detach();
     targetObj_.Detach();
@@ -361,6 +369,86 @@ TEST_F(OleDragDrop, TheLoopOnAnEmptyScriptFailsNamingItself) {
   }
   script::MouseUp(60, 50);
   script::Pump();
+}
+
+// Another program's window, right of the target window.
+const RECT kOutside{700, 0, 900, 200};
+const DWORD kAllEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+
+TEST_F(OleDragDrop, AnotherProgramsWindowTakesTheDropWithTheUnicodeText) {
+  data_.CacheGlobalData(CF_UNICODETEXT, WideBlock(u"dragged \u2713 text"));
+  size_t outside = script::Headless().AddOutsideWindow(kOutside, kAllEffects);
+  Start();
+  script::MouseMove(450, 60);
+  script::MouseMove(750, 60);
+  script::MouseMove(760, 70);
+  script::MouseUp(760, 70);
+  script::Pump();
+  backend::HeadlessBackend::OutsideWindow w = script::Headless().Outside(outside);
+  // The target of this process was left for the other program's window.
+  EXPECT_EQ(target_.calls, (std::vector<Call>{Enter(MK_LBUTTON, 50, 60), Leave()}));
+  EXPECT_EQ(w.enters, 1);
+  EXPECT_EQ(w.positions, 2);
+  EXPECT_TRUE(w.dropped);
+  EXPECT_EQ(w.leaves, 0);
+  EXPECT_TRUE(w.data.hasText);
+  EXPECT_EQ(w.data.text, script::Utf8(u8"dragged \u2713 text"));
+  EXPECT_EQ(effect_, static_cast<DROPEFFECT>(DROPEFFECT_COPY));
+}
+
+TEST_F(OleDragDrop, TheEffectAskedOfAnotherProgramFollowsTheKeys) {
+  struct Case {
+    UINT key1, key2;
+    DWORD takes;
+    DROPEFFECT requested, performed;
+  } cases[] = {
+      {0, 0, kAllEffects, DROPEFFECT_COPY, DROPEFFECT_COPY},
+      {VK_SHIFT, 0, kAllEffects, DROPEFFECT_MOVE, DROPEFFECT_MOVE},
+      {VK_CONTROL, 0, kAllEffects, DROPEFFECT_COPY, DROPEFFECT_COPY},
+      {VK_CONTROL, VK_SHIFT, kAllEffects, DROPEFFECT_LINK, DROPEFFECT_LINK},
+      {VK_SHIFT, 0, DROPEFFECT_COPY, DROPEFFECT_MOVE, DROPEFFECT_COPY},  // a copy instead
+      {0, 0, DROPEFFECT_MOVE, DROPEFFECT_COPY, DROPEFFECT_NONE},        // refused
+  };
+  for (const Case& c : cases) {
+    script::Headless().ResetOutside();
+    size_t outside = script::Headless().AddOutsideWindow(kOutside, c.takes);
+    ran_ = false;
+    Start();
+    for (UINT k : {c.key1, c.key2})
+      if (k) script::KeyDown(k);
+    script::MouseMove(750, 60);
+    script::MouseUp(750, 60);
+    for (UINT k : {c.key1, c.key2})
+      if (k) script::KeyUp(k);
+    script::Pump();
+    backend::HeadlessBackend::OutsideWindow w = script::Headless().Outside(outside);
+    EXPECT_EQ(w.requested, c.requested) << c.key1 << " " << c.key2 << " " << c.takes;
+    EXPECT_EQ(effect_, c.performed) << c.key1 << " " << c.key2 << " " << c.takes;
+    // A window that takes nothing is left without a drop.
+    EXPECT_EQ(w.dropped, c.performed != DROPEFFECT_NONE) << c.key1 << " " << c.key2;
+    EXPECT_EQ(w.leaves, c.performed != DROPEFFECT_NONE ? 0 : 1) << c.key1 << " " << c.key2;
+  }
+}
+
+TEST_F(OleDragDrop, ARestingPointerAsksTheTargetAgainAtASteadyPace) {
+  size_t outside = script::Headless().AddOutsideWindow(kOutside, kAllEffects);
+  Start();
+  script::MouseMove(450, 60);
+  for (int i = 0; i < 3; ++i) script::Advance(DD_DEFSCROLLINTERVAL);
+  script::MouseMove(750, 60);
+  for (int i = 0; i < 3; ++i) script::Advance(DD_DEFSCROLLINTERVAL);
+  script::MouseMove(450, 60);
+  script::MouseUp(450, 60);
+  script::Pump();
+  std::vector<Call> want = {Enter(MK_LBUTTON, 50, 60), Over(MK_LBUTTON, 50, 60),
+                            Over(MK_LBUTTON, 50, 60),  Over(MK_LBUTTON, 50, 60),
+                            Leave(),                   Enter(MK_LBUTTON, 50, 60),
+                            Drop(DROPEFFECT_MOVE, 50, 60)};
+  EXPECT_EQ(target_.calls, want);
+  backend::HeadlessBackend::OutsideWindow w = script::Headless().Outside(outside);
+  EXPECT_EQ(w.positions, 4);
+  EXPECT_EQ(w.leaves, 1);
+  EXPECT_FALSE(w.dropped);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Script.h"
 #include "TestWindow.h"
 #include "base/Module.h"
+#include "user/Metrics.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ class Dialog : public ::testing::Test {
     testwin::Reset();
     script::Headless().ClearScript();
     script::Headless().AdvanceClock(2000);
+    script::Headless().SetWindowManager(false);
     g_dialog = nullptr;
   }
   HWND Modeless(const Template& t) {
@@ -713,6 +715,91 @@ TEST_F(Dialog, MovingTheFocusInAnInactiveDialogKeepsOneFocusedControl) {
   }
   EXPECT_EQ(focused[1], 0);
   EXPECT_EQ(focused[2], 1);
+}
+
+TEST_F(Dialog, AModalDialogsOwnerTakesNoInputAndAPressOnItBringsTheDialogBack) {
+  Template t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 10, 10, 120, 60, "modal");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 60, 12, 1, kEdit, "");
+  t.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 25, 60, 12, 2, kEdit, "");
+  HWND list = testwin::Create(WS_CHILD | WS_VISIBLE, 300, 250, 100, 50, owner_, 7);
+  RECT lr;
+  GetWindowRect(list, &lr);
+  const POINT press{(lr.left + lr.right) / 2, (lr.top + lr.bottom) / 2};
+  auto caption = [](HWND d) {
+    RECT r;
+    GetWindowRect(d, &r);
+    return script::Headless().Native(d)->pixels.At((r.right - r.left) / 2, GetSystemMetrics(SM_CYDLGFRAME) + 9);
+  };
+  const gfx::Pixel active = gfx::PixelFromColorref(GetSysColor(COLOR_ACTIVECAPTION));
+  const gfx::Pixel inactive = gfx::PixelFromColorref(GetSysColor(COLOR_INACTIVECAPTION));
+  // Without a window manager the press changes no focus; with one the owner gets the
+  // native focus first, as a click-to-focus manager gives it.
+  for (bool manager : {false, true}) {
+    SCOPED_TRACE(manager ? "with a window manager" : "without one");
+    script::Headless().SetWindowManager(manager);
+    g_dialog = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+      if (msg == WM_INITDIALOG) {
+        SetFocus(GetDlgItem(hwnd, 2));
+        return FALSE;
+      }
+      return EndOnCommand(hwnd, msg, wParam, lParam);
+    };
+    HWND dialog = nullptr, edit = nullptr;
+    int beeps = 0;
+    size_t seenBefore = 0, seenAfter = 0;
+    std::vector<testwin::Logged> ownerInput;
+    HWND activeAfter = nullptr, focusAfter = nullptr, topAfter = nullptr, nativeFocus = nullptr;
+    std::vector<gfx::Pixel> flashes;
+    std::string typed;
+    script::Headless().ScriptRun([&] {
+      dialog = GetActiveWindow();
+      edit = GetDlgItem(dialog, 2);
+      beeps = user::BeepCount();
+      seenBefore = g_seen.size();
+      testwin::ClearLog();
+    });
+    script::Click(press.x, press.y);
+    script::MouseMove(press.x + 5, press.y);
+    script::Headless().ScriptRun([&] {
+      for (const testwin::Logged& l : testwin::Log())
+        if ((l.hwnd == owner_ || l.hwnd == list) && ((l.msg >= WM_MOUSEFIRST && l.msg <= WM_MOUSELAST) ||
+                                                     l.msg == WM_MOUSEACTIVATE || l.msg == WM_NCLBUTTONDOWN))
+          ownerInput.push_back(l);
+      activeAfter = GetActiveWindow();
+      focusAfter = GetFocus();
+      topAfter = script::Headless().Stacking().back();
+      nativeFocus = script::Headless().FocusedNative();
+      flashes.push_back(caption(dialog));
+    });
+    for (int i = 0; i < 6; ++i) {
+      script::Advance(70);
+      script::Headless().ScriptRun([&] { flashes.push_back(caption(dialog)); });
+    }
+    script::Key('X', "x");
+    script::Headless().ScriptRun([&] {
+      char text[16] = "";
+      GetDlgItemTextA(dialog, 2, text, sizeof text);
+      typed = text;
+      seenAfter = g_seen.size();
+    });
+    script::Key(VK_ESCAPE);
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, t.Get(), owner_, TestDialogProc, 0), IDCANCEL);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(ownerInput.empty());
+    EXPECT_EQ(activeAfter, dialog);
+    EXPECT_EQ(focusAfter, edit);
+    EXPECT_EQ(topAfter, dialog);
+    EXPECT_EQ(nativeFocus, dialog);
+    EXPECT_EQ(user::BeepCount(), beeps + 1);
+    // The dialog's caption flashes three times and stays active.
+    EXPECT_EQ(flashes, (std::vector<gfx::Pixel>{inactive, active, inactive, active, inactive, active, active}));
+    EXPECT_EQ(typed, "x");
+    // The dialog was never deactivated on the way.
+    for (size_t i = seenBefore; i < seenAfter; ++i)
+      if (g_seen[i].message == WM_ACTIVATE) {
+        EXPECT_NE(LOWORD(g_seen[i].wParam), WA_INACTIVE);
+      }
+  }
 }
 
 }  // namespace

@@ -102,6 +102,35 @@ TEST_F(UserInput, CaptureTakesTheMouseEverywhereUntilReleased) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(UserInput, ACaptureTakenOnAPressGetsTheReleaseThatCameWithIt) {
+  // Both events arrive from the backend at once, as on X11; the press's handler looks
+  // for paint messages first, as a drag loop does before it starts.
+  HWND a = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  HWND b = testwin::Create(WS_POPUP | WS_VISIBLE, 300, 300, 100, 100);
+  script::Pump();
+  testwin::SetHandler([a](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT*) {
+    if (hwnd == a && msg == WM_LBUTTONDOWN) {
+      MSG m;
+      while (PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&m);
+      SetCapture(a);
+    }
+    return false;
+  });
+  testwin::ClearLog();
+  for (backend::EventType type : {backend::EventType::ButtonDown, backend::EventType::ButtonUp}) {
+    backend::Event ev;
+    ev.type = type;
+    ev.button = 1;
+    ev.pt = type == backend::EventType::ButtonDown ? POINT{50, 50} : POINT{350, 350};
+    ev.time = script::Headless().Now();
+    script::Headless().Inject(ev);
+  }
+  script::Pump();
+  EXPECT_EQ(Of(a, {WM_LBUTTONUP}).size(), 1u);
+  EXPECT_TRUE(Of(b, {WM_LBUTTONUP, WM_MOUSEACTIVATE}).empty());
+  ReleaseCapture();
+}
+
 TEST_F(UserInput, HitTestingNamesThePartsOfTheFrame) {
   HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
   RECT r;
@@ -200,6 +229,46 @@ TEST_F(UserInput, ADoubleByteCharacterArrivesAsTwoCharMessagesLeadFirst) {
   EXPECT_EQ(chars[1].wParam, 0xA0u);
 }
 
+TEST_F(UserInput, EachKeyTypesItsCharactersOnceThroughTranslateMessage) {
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
+  SetFocus(w);
+  script::Pump();
+  auto with = [](UINT modifier, UINT vk) {
+    script::KeyDown(modifier);
+    script::Key(vk);
+    script::KeyUp(modifier);
+  };
+  using Chars = std::vector<std::pair<UINT, WPARAM>>;
+  struct Case {
+    const char* name;
+    std::function<void()> keys;
+    Chars chars;
+  } cases[] = {
+      {"letters", [] { script::Key('H'); script::Key('I'); }, {{WM_CHAR, 'h'}, {WM_CHAR, 'i'}}},
+      {"Shift", [&] { with(VK_SHIFT, '4'); }, {{WM_CHAR, '$'}}},
+      {"Alt", [&] { with(VK_MENU, 'F'); }, {{WM_SYSCHAR, 'f'}}},
+      {"Return", [] { script::Key(VK_RETURN); }, {{WM_CHAR, '\r'}}},
+      {"Ctrl and a letter", [&] { with(VK_CONTROL, 'A'); }, {{WM_CHAR, 0x01}}},
+      {"Ctrl and a digit", [&] { with(VK_CONTROL, '1'); }, {}},
+      {"Ctrl and Space", [&] { with(VK_CONTROL, VK_SPACE); }, {{WM_CHAR, ' '}}},
+      // The layout's answer stands: a kana key types its kana, and a key the layout
+      // gives nothing types nothing, whatever a US keyboard would have made of it.
+      {"a kana layout", [] { script::Key('A', script::Utf8(u8"ア")); }, {{WM_CHAR, 0x83}, {WM_CHAR, 0x41}}},
+      {"a key the layout types nothing with", [] { script::Key('A', ""); }, {}},
+      {"an input method's text", [] { script::ComposedText(script::Utf8(u8"日本")); },
+       {{WM_CHAR, 0x93}, {WM_CHAR, 0xFA}, {WM_CHAR, 0x96}, {WM_CHAR, 0x7B}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testwin::ClearLog();
+    c.keys();
+    script::Pump();
+    Chars got;
+    for (const Logged& l : Of(w, {WM_CHAR, WM_SYSCHAR})) got.emplace_back(l.msg, l.wParam);
+    EXPECT_EQ(got, c.chars);
+  }
+}
+
 TEST_F(UserInput, FocusAndActivationMessages) {
   HWND a = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100);
   HWND edit = testwin::Create(WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, a, 1);
@@ -263,6 +332,54 @@ TEST_F(UserInput, ReleasingTheRightButtonAsksForTheContextMenuUpTheParents) {
     }
     script::Headless().AdvanceClock(2000);
   }
+}
+
+TEST_F(UserInput, TheApplicationKeyAndShiftF10AskForTheContextMenuWithoutAPoint) {
+  HWND top = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+  HWND child = testwin::Create(WS_CHILD | WS_VISIBLE, 20, 30, 80, 60, top, 5);
+  script::Pump();
+  SetFocus(child);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<UINT, bool>> keys;  // virtual key, pressed
+    size_t asks;
+    int keyMenus;
+  } cases[] = {
+      {"the Application key", {{VK_APPS, true}, {VK_APPS, false}}, 1, 0},
+      {"Shift+F10", {{VK_SHIFT, true}, {VK_F10, true}, {VK_F10, false}, {VK_SHIFT, false}}, 1, 0},
+      // Shift let go first: the F10 that asked opens no menu bar on its release.
+      {"Shift up first", {{VK_SHIFT, true}, {VK_F10, true}, {VK_SHIFT, false}, {VK_F10, false}}, 1, 0},
+      {"F10 alone", {{VK_F10, true}, {VK_F10, false}}, 0, 1},
+  };
+  int keyMenus = 0;
+  testwin::SetHandler([&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+    if (hwnd != top || msg != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_KEYMENU) return false;
+    ++keyMenus;
+    *result = 0;
+    return true;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testwin::ClearLog();
+    keyMenus = 0;
+    for (const auto& [vk, down] : c.keys) {
+      if (down) script::KeyDown(vk);
+      else script::KeyUp(vk);
+    }
+    script::Pump();
+    // Asked of the focus window first, then of its parent, at (-1, -1).
+    auto atChild = Of(child, {WM_CONTEXTMENU});
+    auto atTop = Of(top, {WM_CONTEXTMENU});
+    ASSERT_EQ(atChild.size(), c.asks);
+    ASSERT_EQ(atTop.size(), c.asks);
+    for (const Logged& l : atChild) {
+      EXPECT_EQ(reinterpret_cast<HWND>(l.wParam), child);
+      EXPECT_EQ(l.lParam, MAKELPARAM(-1, -1));
+    }
+    EXPECT_EQ(keyMenus, c.keyMenus);
+  }
+  // The handler holds this test's locals.
+  testwin::SetHandler(nullptr);
 }
 
 // When the active window goes away (hidden or destroyed), its owner takes over, as after

@@ -238,6 +238,40 @@ TEST_F(UserMetrics, DragFullWindowsIsStoredAndAnnouncedOnRequest) {
   EXPECT_EQ(g_changes.size(), 1u);
 }
 
+TEST_F(UserMetrics, TheNonClientFontsCanBeChangedButNotTheSizes) {
+  g_changes.clear();
+  user::SetSettingChangeNotifier(RecordChange);
+  NONCLIENTMETRICSA before{};
+  before.cbSize = sizeof before;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof before, &before, 0));
+  NONCLIENTMETRICSA changed = before;
+  changed.lfStatusFont.lfHeight = -20;
+  std::strcpy(changed.lfMenuFont.lfFaceName, "Courier");
+  changed.iCaptionHeight = 40;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof changed, &changed, SPIF_SENDCHANGE));
+  EXPECT_EQ(g_changes, std::vector<UINT>{SPI_SETNONCLIENTMETRICS});
+
+  NONCLIENTMETRICSA now{};
+  now.cbSize = sizeof now;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof now, &now, 0));
+  EXPECT_EQ(now.lfStatusFont.lfHeight, -20);
+  EXPECT_STREQ(now.lfMenuFont.lfFaceName, "Courier");
+  EXPECT_STREQ(now.lfCaptionFont.lfFaceName, kGothic);
+  EXPECT_EQ(now.iCaptionHeight, before.iCaptionHeight);
+
+  // A record of another size is refused and changes nothing.
+  changed.cbSize = sizeof changed - 4;
+  changed.lfStatusFont.lfHeight = -30;
+  EXPECT_FALSE(SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof changed, &changed, SPIF_SENDCHANGE));
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof now, &now, 0));
+  EXPECT_EQ(now.lfStatusFont.lfHeight, -20);
+  EXPECT_EQ(g_changes.size(), 1u);
+
+  ASSERT_TRUE(SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof before, &before, 0));
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof now, &now, 0));
+  EXPECT_EQ(std::memcmp(&now.lfStatusFont, &before.lfStatusFont, sizeof now.lfStatusFont), 0);
+}
+
 TEST_F(UserMetrics, DoubleClickTime) {
   EXPECT_EQ(GetDoubleClickTime(), 500u);
   ASSERT_TRUE(SetDoubleClickTime(250));

@@ -89,3 +89,70 @@ TEST_F(UserPaint, LockWindowUpdateHoldsPaintingUntilUnlocked) {
   EXPECT_EQ(ScreenAt(50, 50), 0xFFFFFFu);
   DeleteObject(green);
 }
+
+namespace {
+
+// Children that erase themselves in a colour of their own, by their id.
+void PaintChildrenInColours(const std::vector<COLORREF>& colours) {
+  testwin::SetHandler([colours](HWND hwnd, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+    int id = GetDlgCtrlID(hwnd);
+    if (msg != WM_ERASEBKGND || !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) || id < 1 ||
+        id > static_cast<int>(colours.size()))
+      return false;
+    RECT all;
+    GetClientRect(hwnd, &all);
+    HBRUSH brush = CreateSolidBrush(colours[id - 1]);
+    FillRect(reinterpret_cast<HDC>(wParam), &all, brush);
+    DeleteObject(brush);
+    *result = 1;
+    return true;
+  });
+}
+
+}  // namespace
+
+TEST_F(UserPaint, AZOrderChangeShowsWhatSiblingsThatClipEachOtherCoveredBefore) {
+  PaintChildrenInColours({RGB(255, 0, 0), RGB(0, 0, 255)});
+  HWND parent = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
+  HWND first = testwin::Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 100, 100, parent, 1);
+  HWND second = testwin::Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 50, 50, 100, 100, parent, 2);
+  const POINT overlap{80, 80};
+  EXPECT_EQ(ScreenAt(overlap.x, overlap.y), 0xFF0000u);
+  struct Step {
+    HWND hwnd;
+    HWND after;
+    gfx::Pixel shown;
+  } steps[] = {
+      {second, HWND_TOP, 0x0000FFu},
+      {second, HWND_BOTTOM, 0xFF0000u},
+      {first, second, 0x0000FFu},
+      {first, HWND_TOP, 0xFF0000u},
+  };
+  for (const Step& s : steps) {
+    SetWindowPos(s.hwnd, s.after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(ScreenAt(overlap.x, overlap.y), s.shown) << (s.hwnd == first ? "first" : "second");
+    // What neither covers stays as it was.
+    EXPECT_EQ(ScreenAt(20, 20), 0xFF0000u);
+    EXPECT_EQ(ScreenAt(140, 140), 0x0000FFu);
+  }
+}
+
+TEST_F(UserPaint, AWindowBeneathASiblingThatDrawsAgainIsDrawnAgainAfterIt) {
+  // A tab control lies over its property page this way: the page must not vanish
+  // under the tab control's own drawing.
+  PaintChildrenInColours({RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0)});
+  HWND parent = testwin::Create(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
+  HWND over = testwin::Create(WS_CHILD | WS_VISIBLE, 10, 10, 200, 200, parent, 1);
+  HWND beneath = testwin::Create(WS_CHILD | WS_VISIBLE, 50, 50, 100, 100, parent, 2);
+  HWND clipping = testwin::Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 180, 180, 100, 100, parent, 3);
+  ASSERT_EQ(ScreenAt(80, 80), 0x0000FFu);
+  ASSERT_EQ(ScreenAt(200, 200), 0xFF0000u);
+  InvalidateRect(over, nullptr, TRUE);
+  EXPECT_EQ(ScreenAt(80, 80), 0x0000FFu);
+  EXPECT_EQ(ScreenAt(20, 20), 0xFF0000u);
+  // One that clips its siblings leaves the window above it alone.
+  EXPECT_EQ(ScreenAt(200, 200), 0xFF0000u);
+  EXPECT_EQ(ScreenAt(250, 250), 0x00FF00u);
+  (void)beneath;
+  (void)clipping;
+}

@@ -13,6 +13,7 @@ class UserWindow : public ::testing::Test {
     testwin::DestroyAll();
     testwin::Reset();
     script::Headless().ClearScript();
+    script::Headless().SetWindowManager(false);
   }
 };
 
@@ -316,4 +317,119 @@ TEST_F(UserWindow, AFrameChangeThatResizesTheClientAreaSendsWmSize) {
   for (const testwin::Logged& l : testwin::Log())
     if (l.hwnd == w && l.msg == WM_SIZE) width = LOWORD(l.lParam);
   EXPECT_EQ(width, before.right - GetSystemMetrics(SM_CXVSCROLL));
+}
+
+namespace {
+
+// A point of the window where the hit test names this part.
+POINT PartOf(HWND hwnd, LRESULT part) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (SendMessageA(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == part) return POINT{x, y};
+  ADD_FAILURE() << "no point with hit code " << part;
+  return POINT{r.left, r.top};
+}
+
+RECT RectOf(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  return r;
+}
+
+bool Same(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+TEST_F(UserWindow, WithoutAWindowManagerMinimizedWindowsStayOnTheDesktopAsCaptionBars) {
+  backend::HeadlessBackend& h = script::Headless();
+  ASSERT_FALSE(h.WindowManagerRunning());
+  EXPECT_EQ(GetSystemMetrics(SM_ARRANGE), ARW_BOTTOMLEFT | ARW_RIGHT);
+  std::vector<WPARAM> menus;
+  testwin::SetHandler([&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
+    if (msg != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_MOUSEMENU) return false;
+    menus.push_back(wParam);
+    *result = 0;
+    return true;
+  });
+  SIZE screen = h.ScreenSize();
+  int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
+  const RECT normal{40, 50, 440, 350};
+  HWND first = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 50, 400, 300);
+  HWND second = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 50, 400, 300);
+  ShowWindow(first, SW_MINIMIZE);
+  ShowWindow(second, SW_MINIMIZE);
+  script::Pump();
+  // Side by side from the bottom left corner, shown and drawn as captions.
+  const RECT firstPlace{0, screen.cy - cy, cx, screen.cy};
+  const RECT secondPlace{GetSystemMetrics(SM_CXMINSPACING), screen.cy - cy, GetSystemMetrics(SM_CXMINSPACING) + cx,
+                         screen.cy};
+  EXPECT_TRUE(Same(RectOf(first), firstPlace));
+  EXPECT_TRUE(Same(RectOf(second), secondPlace));
+  for (HWND w : {first, second}) {
+    EXPECT_TRUE(IsIconic(w));
+    const backend::HeadlessBackend::NativeWindow* n = h.Native(w);
+    EXPECT_TRUE(n->visible && !n->iconic);
+    EXPECT_TRUE(Same(n->rect, RectOf(w)));
+    RECT r = RectOf(w);
+    gfx::Surface shown = h.ComposeScreen();
+    int captionColoured = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        captionColoured += shown.At(x, y) == gfx::PixelFromColorref(GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_GT(captionColoured, cx * cy / 3);
+  }
+
+  // Its icon opens the window menu; its buttons restore, maximize and close it.
+  POINT icon = PartOf(first, HTSYSMENU);
+  script::Click(icon.x, icon.y);
+  script::Pump();
+  EXPECT_EQ(menus.size(), 1u);
+  POINT restore = PartOf(first, HTMINBUTTON);
+  script::Click(restore.x, restore.y);
+  script::Pump();
+  EXPECT_FALSE(IsIconic(first));
+  EXPECT_TRUE(Same(RectOf(first), normal));
+  EXPECT_EQ(GetActiveWindow(), first);
+
+  // A double click on the caption restores it too.
+  POINT caption = PartOf(second, HTCAPTION);
+  script::Click(caption.x, caption.y);
+  script::Click(caption.x, caption.y);
+  script::Pump();
+  EXPECT_FALSE(IsIconic(second));
+  EXPECT_TRUE(Same(RectOf(second), normal));
+
+  // A place given back is taken again.
+  ShowWindow(second, SW_MINIMIZE);
+  EXPECT_TRUE(Same(RectOf(second), firstPlace));
+  POINT close = PartOf(second, HTCLOSE);
+  h.AdvanceClock(1000);
+  script::Click(close.x, close.y);
+  script::Pump();
+  EXPECT_FALSE(IsWindow(second));
+  ShowWindow(first, SW_MINIMIZE);
+  EXPECT_TRUE(Same(RectOf(first), firstPlace));
+  POINT maximize = PartOf(first, HTMAXBUTTON);
+  script::Click(maximize.x, maximize.y);
+  script::Pump();
+  EXPECT_TRUE(IsZoomed(first));
+}
+
+TEST_F(UserWindow, WithAWindowManagerAMinimizedWindowIsLeftToIt) {
+  backend::HeadlessBackend& h = script::Headless();
+  h.SetWindowManager(true);
+  EXPECT_EQ(GetSystemMetrics(SM_ARRANGE), ARW_HIDE);
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 50, 400, 300);
+  ShowWindow(w, SW_MINIMIZE);
+  script::Pump();
+  EXPECT_TRUE(IsIconic(w));
+  EXPECT_EQ(RectOf(w).left, -32000);
+  EXPECT_TRUE(h.Native(w)->iconic);
+  ShowWindow(w, SW_RESTORE);
+  EXPECT_FALSE(h.Native(w)->iconic);
+  EXPECT_TRUE(Same(h.Native(w)->rect, RECT{40, 50, 440, 350}));
 }

@@ -64,6 +64,23 @@ void EndOwner(SelectionOwner& owner) {
   NextChange(5000);
 }
 
+// Whether the backend owns the clipboard, as the server says.
+bool WeOwnTheClipboard() {
+  Display* dpy = Inspector::Get().Dpy();
+  return XGetSelectionOwner(dpy, Inspector::Get().Intern("CLIPBOARD")) == Be().ClipboardWindow();
+}
+
+// Pumps until the backend owns the clipboard, for at most `ms`; the events seen.
+std::vector<Event> UntilWeOwnTheClipboard(DWORD ms) {
+  std::vector<Event> seen;
+  PumpUntilTrue(ms, [&] {
+    std::vector<Event> more = PumpFor(10);
+    seen.insert(seen.end(), more.begin(), more.end());
+    return WeOwnTheClipboard();
+  });
+  return seen;
+}
+
 // The server's time now, from a property change of our own.
 Time ServerTimeNow() {
   Display* dpy = Inspector::Get().Dpy();
@@ -98,12 +115,39 @@ TEST_F(X11Clipboard, OutsideCopiesAreReportedWithTheirText) {
     EXPECT_TRUE(e.hasText);
     EXPECT_EQ(e.text, text);
     EXPECT_EQ(e.hwnd, nullptr);
-    // The owner going away empties the clipboard.
+    // The owner going away leaves its text with us, which is no change.
     xclip->Kill();
-    e = NextChange(5000);
-    ASSERT_EQ(e.type, EventType::ClipboardChanged);
-    EXPECT_FALSE(e.hasText);
+    std::vector<Event> seen = UntilWeOwnTheClipboard(5000);
+    EXPECT_TRUE(WeOwnTheClipboard());
+    EXPECT_EQ(FindEvent(seen, EventType::ClipboardChanged), nullptr);
+    EXPECT_EQ(PasteWithXclip(), text);
+    std::string got;
+    EXPECT_TRUE(Be().GetClipboardText(got));
+    EXPECT_EQ(got, text);
   }
+}
+
+TEST_F(X11Clipboard, AnOwnerGoneBeforeItsTextWasReadLeavesTheClipboardEmpty) {
+  {
+    SelectionOwner owner({"TARGETS", "UTF8_STRING"}, "never read", SelectionOwner::Mode::Silent);
+    ASSERT_TRUE(PumpUntilTrue(5000, [&] { return owner.Requests("UTF8_STRING") > 0; }));
+  }
+  Event e = NextChange(5000);
+  ASSERT_EQ(e.type, EventType::ClipboardChanged);
+  EXPECT_FALSE(e.hasText);
+  EXPECT_FALSE(WeOwnTheClipboard());
+  // Nor is a text kept once another owner's copy came after it.
+  auto first = CopyWithXclip("first");
+  ASSERT_EQ(NextChange(5000).text, "first");
+  {
+    SelectionOwner second({"TARGETS", "UTF8_STRING"}, "second", SelectionOwner::Mode::Silent);
+    ASSERT_TRUE(PumpUntilTrue(5000, [&] { return second.Requests("UTF8_STRING") > 0; }));
+    first->Kill();
+  }
+  e = NextChange(5000);
+  ASSERT_EQ(e.type, EventType::ClipboardChanged);
+  EXPECT_FALSE(e.hasText);
+  EXPECT_FALSE(WeOwnTheClipboard());
 }
 
 TEST_F(X11Clipboard, Latin1OnlyOwnersAreConverted) {
@@ -216,9 +260,9 @@ TEST_F(X11Clipboard, ANoticeFromBeforeOurOwnCopyIsNotReported) {
 TEST_F(X11Clipboard, ReadingOnRequestWorksWithAndWithoutAnOwner) {
   std::string got = "untouched";
   Be().SetClipboardText("x");
-  // An owner that vanishes leaves nobody to ask.
+  // An owner that vanishes unread leaves nobody to ask.
   {
-    SelectionOwner owner({"TARGETS", "UTF8_STRING"}, "short-lived", SelectionOwner::Mode::Serve);
+    SelectionOwner owner({"TARGETS", "UTF8_STRING"}, "short-lived", SelectionOwner::Mode::Silent);
     NextChange(5000);
   }
   NextChange(5000);

@@ -26,6 +26,7 @@ class X11Keyboard : public testing::Test {
   }
   void TearDown() override {
     if (NumLockOn()) Shell("xdotool key Num_Lock");
+    UnmapFreeKeys();
     window_.reset();
   }
 
@@ -35,14 +36,44 @@ class X11Keyboard : public testing::Test {
     return PumpUntil(3000, [vk](const Event& e) { return e.type == EventType::KeyUp && e.vk == vk; });
   }
 
+  // Everything the keys typed: the characters on their presses, then text that came
+  // without a key. A character counted twice here reaches the program twice.
   std::string TypedText(const std::vector<Event>& events) {
     std::string text;
     for (const Event& e : events)
-      if (e.type == EventType::Text) text += e.text;
+      if (e.type == EventType::KeyDown || e.type == EventType::Text) text += e.text;
     return text;
   }
 
+  // Gives free keycodes these symbols, as a layout switch or xmodmap would, and takes
+  // them away again at the end of the test.
+  void MapFreeKeys(const std::vector<KeySym>& syms) {
+    Display* dpy = Inspector::Get().Dpy();
+    int minKey = 0, maxKey = 0, perKey = 0;
+    XDisplayKeycodes(dpy, &minKey, &maxKey);
+    KeySym* map = XGetKeyboardMapping(dpy, minKey, maxKey - minKey + 1, &perKey);
+    for (int kc = minKey + 1; kc <= maxKey && mapped_.size() < syms.size(); ++kc) {
+      bool empty = true;
+      for (int j = 0; j < perKey; ++j) empty &= map[(kc - minKey) * perKey + j] == NoSymbol;
+      if (empty) mapped_.push_back(kc);
+    }
+    XFree(map);
+    ASSERT_EQ(mapped_.size(), syms.size());
+    for (size_t i = 0; i < syms.size(); ++i) XChangeKeyboardMapping(dpy, mapped_[i], 1, const_cast<KeySym*>(&syms[i]), 1);
+    Inspector::Get().Sync();
+  }
+  void UnmapFreeKeys() {
+    Display* dpy = Inspector::Get().Dpy();
+    for (int kc : mapped_) {
+      KeySym none = NoSymbol;
+      XChangeKeyboardMapping(dpy, kc, 1, &none, 1);
+    }
+    mapped_.clear();
+    Inspector::Get().Sync();
+  }
+
   std::unique_ptr<TestWindow> window_;
+  std::vector<int> mapped_;
 };
 
 struct KeyCase {
@@ -116,56 +147,48 @@ TEST_F(X11Keyboard, NumLockTurnsTheKeypadIntoDigits) {
   EXPECT_TRUE(FindEvent(seen, EventType::KeyDown)->extended);
 }
 
-TEST_F(X11Keyboard, TypedTextArrivesAsUtf8AfterItsKeys) {
+TEST_F(X11Keyboard, EachCharacterRidesOnTheKeyThatTypedItOnce) {
   Shell("xdotool type --delay 5 'aB1 x'");
   std::vector<Event> seen =
       PumpUntil(3000, [](const Event& e) { return e.type == EventType::KeyUp && e.vk == 'X'; });
   EXPECT_EQ(TypedText(seen), "aB1 x");
-  // Each character follows the key press that typed it.
-  for (size_t i = 0; i < seen.size(); ++i)
-    if (seen[i].type == EventType::Text) {
-      ASSERT_GT(i, 0u);
-      EXPECT_EQ(seen[i - 1].type, EventType::KeyDown);
+  EXPECT_EQ(FindEvent(seen, EventType::Text), nullptr) << "a key's text also came alone";
+  std::string onLetters;
+  for (const Event& e : seen) {
+    if (e.type == EventType::KeyDown && e.vk >= 'A' && e.vk <= 'Z') onLetters += e.text;
+    if (e.type == EventType::KeyDown && e.vk == 0x10) {
+      EXPECT_EQ(e.text, "") << "Shift types nothing";
     }
+  }
+  EXPECT_EQ(onLetters, "aBx");
 }
 
 TEST_F(X11Keyboard, KeysMappedWhileRunningTypeTheirSymbols) {
-  // Give free keycodes new symbols, as a layout switch or xmodmap would.
-  Display* dpy = Inspector::Get().Dpy();
-  int minKey = 0, maxKey = 0, perKey = 0;
-  XDisplayKeycodes(dpy, &minKey, &maxKey);
-  KeySym* map = XGetKeyboardMapping(dpy, minKey, maxKey - minKey + 1, &perKey);
-  std::vector<int> free;
-  for (int kc = minKey + 1; kc <= maxKey && free.size() < 4; ++kc) {
-    bool empty = true;
-    for (int j = 0; j < perKey; ++j) empty &= map[(kc - minKey) * perKey + j] == NoSymbol;
-    if (empty) free.push_back(kc);
-  }
-  XFree(map);
-  ASSERT_EQ(free.size(), 4u);
-  KeySym syms[] = {0x10065E5, 0x100672C, 0x1008A9E, XK_F24};  // 日 本 語 F24
-  for (int i = 0; i < 4; ++i) XChangeKeyboardMapping(dpy, free[i], 1, &syms[i], 1);
-  Inspector::Get().Sync();
-
-  std::vector<Event> seen = Keys("key U65E5 U672C U8A9E F24", 0x87);
-  for (int kc : free) {
-    KeySym none = NoSymbol;
-    XChangeKeyboardMapping(dpy, kc, 1, &none, 1);
-  }
-  Inspector::Get().Sync();
-  EXPECT_EQ(TypedText(seen), U8(u8"日本語"));
+  MapFreeKeys({0x10065E5, 0x100672C, 0x1008A9E, XK_kana_A, XK_F24});  // 日 本 語 ア F24
+  std::vector<Event> seen = Keys("key U65E5 U672C U8A9E kana_A F24", 0x87);
+  UnmapFreeKeys();
+  // A free keycode with a place on a US keyboard has its virtual key and carries its
+  // symbol; one without comes as text alone. Either way once.
+  EXPECT_EQ(TypedText(seen), U8(u8"日本語ア"));
   const Event* f24 = nullptr;
   for (const Event& e : seen)
     if (e.type == EventType::KeyDown && e.vk == 0x87) f24 = &e;
   EXPECT_NE(f24, nullptr) << "the new symbol decides the virtual key";
 }
 
+TEST_F(X11Keyboard, ADeadKeyAndTheLetterAfterItTypeTheComposedCharacterOnce) {
+  MapFreeKeys({XK_dead_acute});
+  std::vector<Event> seen = Keys("key dead_acute e", 'E');
+  EXPECT_EQ(TypedText(seen), "\xC3\xA9");  // e with acute, in UTF-8
+}
+
 TEST_F(X11Keyboard, ControlCharactersAreNotText) {
-  std::vector<Event> seen = Keys("key ctrl+a Return BackSpace Escape", 0x1B);
+  // Ctrl with a digit types nothing either, as on a PC.
+  std::vector<Event> seen = Keys("key ctrl+a ctrl+1 Return BackSpace Escape", 0x1B);
   EXPECT_EQ(TypedText(seen), "");
   int downs = 0;
   for (const Event& e : seen) downs += e.type == EventType::KeyDown;
-  EXPECT_EQ(downs, 5);
+  EXPECT_EQ(downs, 7);
 }
 
 TEST_F(X11Keyboard, HeldKeyRepeatsWithoutReleases) {

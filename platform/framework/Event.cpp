@@ -1,0 +1,19 @@
+#include "framework/Event.h"
+
+#include "framework/ResourceException.h"
+
+IMPLEMENT_DYNAMIC(CEvent, CSyncObject)
+
+CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset, LPCTSTR lpszName, LPSECURITY_ATTRIBUTES lpsaAttribute)
+    : CSyncObject(lpszName) {
+  m_hObject = ::CreateEventA(lpsaAttribute, bManualReset, bInitiallyOwn, lpszName);
+  if (m_hObject == nullptr) AfxThrowResourceException();
+}
+
+BOOL CEvent::SetEvent() { return ::SetEvent(m_hObject); }
+
+BOOL CEvent::PulseEvent() { return ::PulseEvent(m_hObject); }
+
+BOOL CEvent::ResetEvent() { return ::ResetEvent(m_hObject); }
+
+BOOL CEvent::Unlock() { return TRUE; }

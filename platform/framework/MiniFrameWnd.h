@@ -1,0 +1,23 @@
+// A frame with a small caption and thin edges, owned by the window it belongs to:
+// the frame of palettes and floating control bars.
+#pragma once
+
+#include "framework/FrameWnd.h"
+
+// A style of CreateEx besides the window styles: the frame is sizable by its edges.
+#define MFS_THICKFRAME 0x00000400L
+
+class CMiniFrameWnd : public CFrameWnd {
+  DECLARE_DYNCREATE(CMiniFrameWnd)
+
+ public:
+  CMiniFrameWnd();
+  ~CMiniFrameWnd() override;
+
+  BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, const RECT& rect,
+                CWnd* pParentWnd = nullptr, UINT nID = 0);
+  // The window rectangle around a client rectangle for a mini frame of that style.
+  static void CalcBorders(LPRECT lpClientRect, DWORD dwStyle = 0, DWORD dwExStyle = 0);
+
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+};
