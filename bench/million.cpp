@@ -224,9 +224,11 @@ struct Program {
   CQuilletDoc* pDoc = nullptr;
 };
 
+Program* g_pProgram = nullptr;
+
 Program& TheProgram() {
-  static Program* p = new Program;
-  return *p;
+  if (g_pProgram == nullptr) g_pProgram = new Program;
+  return *g_pProgram;
 }
 
 // The program's loop, as the application runs it, until `done`: the longest time
@@ -481,6 +483,10 @@ void BM_Capture200MiB(benchmark::State& state) {
   }
   state.counters["peak_x_text"] = peak / kSize;
   state.counters["held_x_text"] = held / kSize;
+  // Nothing of it is left for the benchmarks after this one.
+  p.pView->DeleteString(0);
+  pHeadless->ClearClipboardFromOutside();
+  RunLoopUntil(p, [&] { return false; }, 0.1);
 }
 BENCHMARK(BM_Capture200MiB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -558,5 +564,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The frame's own threads (the message pane's) end with its windows, before the
+  // process does.
+  if (g_pProgram != nullptr) g_pProgram->pFrame->DestroyWindow();
   return 0;
 }
