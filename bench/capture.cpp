@@ -559,7 +559,8 @@ void BM_CaptureLargeText(benchmark::State& state) {
     return;
   }
   const size_t kSize = static_cast<size_t>(state.range(0)) << 20;
-  std::string text = "large text 0\n";
+  // Each size's text starts with a line of its own, so that the first row changes.
+  std::string text = "large text of " + std::to_string(state.range(0)) + " MiB\n";
   for (int line = 1; text.size() < kSize; ++line) text += RealisticText("large line", line) + "\n";
   text.resize(kSize);
   double growthKb = 0, rssBefore = 0;
