@@ -450,9 +450,8 @@ void OutsideChanged(backend::Event& ev) {
   bool apart = ev.hasText && ev.text.size() >= kConvertApart;
   {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
-    if (g_pending.empty() && !apart) {
-      // Nothing to wait for.
-    } else {
+    // A change goes through at once when nothing is to be waited for, before or in it.
+    if (!g_pending.empty() || apart) {
       auto p = std::make_shared<PendingChange>();
       p->ev = std::move(ev);
       p->converting = apart;
