@@ -305,11 +305,9 @@ void CDragListView::SortStrings(BOOL bAscending) {
   positions.reserve(static_cast<size_t>(m_pList->GetCount()));
   std::vector<SortKey> keys;
   keys.reserve(positions.capacity());
-  // The texts a few items on are fetched while this one's key is made.
-  POSITION posAhead = m_pList->GetHeadPosition();
-  for (int k = 0; k < 8 && posAhead != nullptr; ++k) m_pList->GetNext(posAhead);
+  CTextsAhead ahead(*m_pList, m_pList->GetHeadPosition());
   for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) {
-    if (posAhead != nullptr) __builtin_prefetch(static_cast<LPCTSTR>(m_pList->GetNext(posAhead)));
+    ahead.Next();
     keys.push_back(MakeSortKey(m_pList->GetAt(pos), static_cast<int>(positions.size())));
     positions.push_back(pos);
   }
@@ -429,7 +427,11 @@ void CDragListView::Serialize(CArchive& ar) {
   if (m_pList == nullptr) return;
   if (ar.IsStoring()) {
     ar.WriteCount(static_cast<DWORD>(m_pList->GetCount()));
-    for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) ar << GetTextAt(pos);
+    CTextsAhead ahead(*m_pList, m_pList->GetHeadPosition());
+    for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) {
+      ahead.Next();
+      ar << GetTextAt(pos);
+    }
     return;
   }
   int nBefore = m_pList->GetCount();

@@ -20,6 +20,25 @@
 
 class CListJournal;
 
+// Walks a few items ahead of a walk through a list, fetching their texts, so that
+// reading each text does not wait on memory: Next for each item walked.
+class CTextsAhead {
+ public:
+  CTextsAhead(const CStringList& list, POSITION pos, BOOL bDown = TRUE) : m_list(list), m_pos(pos), m_bDown(bDown) {
+    for (int k = 0; k < 8 && m_pos != nullptr; ++k) Step();
+  }
+  void Next() {
+    if (m_pos != nullptr) __builtin_prefetch(static_cast<LPCTSTR>(Step()));
+  }
+
+ private:
+  const CString& Step() { return m_bDown ? m_list.GetNext(m_pos) : m_list.GetPrev(m_pos); }
+
+  const CStringList& m_list;
+  POSITION m_pos;
+  BOOL m_bDown;
+};
+
 class CDragListView : public CCtrlView {
   DECLARE_DYNCREATE(CDragListView)
 

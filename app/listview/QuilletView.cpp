@@ -308,13 +308,10 @@ int CQuilletView::FindOn(FindRun& run, size_t nMaxBytes) {
   }
   CString strLossy;
   size_t nBytes = 0;
-  // The texts a few items on are fetched while this one is looked through.
-  POSITION posAhead = run.pos;
-  for (int k = 0; k < 8 && posAhead != nullptr; ++k) run.bDown ? m_pList->GetNext(posAhead) : m_pList->GetPrev(posAhead);
+  CTextsAhead ahead(*m_pList, run.pos, run.bDown);
   for (; run.nLeft > 0; --run.nLeft) {
     if (nBytes >= nMaxBytes) return -2;
-    if (posAhead != nullptr)
-      __builtin_prefetch(static_cast<LPCTSTR>(run.bDown ? m_pList->GetNext(posAhead) : m_pList->GetPrev(posAhead)));
+    ahead.Next();
     POSITION posItem = run.pos;
     const CString* pItem = run.bDown ? &m_pList->GetNext(run.pos) : &m_pList->GetPrev(run.pos);
     if (const CHistoryText* pLossy = GetLossyTextAt(posItem)) {
