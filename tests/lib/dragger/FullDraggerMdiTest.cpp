@@ -173,7 +173,9 @@ TEST_F(FullDraggerMdi, TheClientClipsItsChildrenAgainHoweverTheOutlineDragEnds) 
     ASSERT_EQ(during.size(), 1u);
     EXPECT_FALSE(during[0]);
     EXPECT_NE(seen[0], before);
-    if (!c.moved) EXPECT_EQ(strip(), before);
+    if (!c.moved) {
+      EXPECT_EQ(strip(), before);
+    }
     EXPECT_TRUE(ClipsChildren());
     EXPECT_EQ(Rect().TopLeft(), c.moved ? CPoint(130, 100) : CPoint(100, 80));
     EXPECT_EQ(CursorClip(), CRect(0, 0, 800, 600));
