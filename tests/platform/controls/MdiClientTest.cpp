@@ -25,13 +25,13 @@ std::vector<Logged> g_log;
 HWND g_client = nullptr;
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_COMMAND || msg == WM_SYSCOMMAND) g_log.push_back({hwnd, msg, wParam, lParam});
+  if (msg == WM_COMMAND || msg == WM_SYSCOMMAND || msg == WM_INITMENUPOPUP) g_log.push_back({hwnd, msg, wParam, lParam});
   return DefFrameProcA(hwnd, g_client, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_MDIACTIVATE || msg == WM_NCACTIVATE || msg == WM_SETFOCUS || msg == WM_SYSCOMMAND ||
-      msg == WM_CREATE || msg == WM_CLOSE || msg == WM_DESTROY)
+      msg == WM_CREATE || msg == WM_CLOSE || msg == WM_DESTROY || msg == WM_INITMENUPOPUP)
     g_log.push_back({hwnd, msg, wParam, lParam});
   if (msg == WM_CREATE) {
     // The creation record of an MDI child carries the MDI one.
@@ -285,6 +285,21 @@ TEST_F(MdiClient, TheChildsSystemMenuClosesWithCtrlF4AndLeadsToTheNextWindow) {
   EXPECT_EQ(GetMenuState(GetSystemMenu(frame_, FALSE), SC_NEXTWINDOW, MF_BYCOMMAND), static_cast<UINT>(-1));
   SendMessageA(b, WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
   EXPECT_EQ(Active(), a);
+  // Alt+minus opens the active child's system menu, Alt+Space the frame's.
+  for (bool minus : {true, false}) {
+    g_log.clear();
+    script::KeyDown(VK_MENU);
+    script::Key(minus ? VK_OEM_MINUS : VK_SPACE);
+    script::KeyUp(VK_MENU);
+    script::Key(VK_ESCAPE);
+    Loop();
+    HWND owner = minus ? a : frame_;
+    std::vector<HWND> told;
+    for (const Logged& l : g_log)
+      if (l.msg == WM_INITMENUPOPUP && reinterpret_cast<HMENU>(l.wParam) == GetSystemMenu(owner, FALSE))
+        told.push_back(l.hwnd);
+    EXPECT_EQ(told, std::vector<HWND>{owner}) << minus;
+  }
 }
 
 TEST_F(MdiClient, AMaximizedChildPutsItsIconAndButtonsInTheFramesMenuBar) {
