@@ -332,18 +332,24 @@ void MdiClient::RemoveList(HMENU menu) {
   if (separatorAdded_ && last >= 0 && (GetMenuState(menu, static_cast<UINT>(last), MF_BYPOSITION) & MF_SEPARATOR))
     RemoveMenu(menu, static_cast<UINT>(last), MF_BYPOSITION);
   separatorAdded_ = false;
+  moreWindows_ = false;
   listed_ = 0;
 }
 
 // The window menu ends with a separator and the visible children, numbered in the order
-// of their ids, the active one checked.
+// of their ids, the active one checked; past the ninth, one item leads to them all.
 void MdiClient::RefreshWindowMenu() {
   if (!IsMenu(windowMenu_)) return;
   RemoveList(windowMenu_);
-  int number = 0;
+  UINT number = 0;
   for (size_t i = 0; i < children_.size(); ++i) {
     HWND child = children_[i];
     if (!IsWindow(child) || !IsWindowVisible(child)) continue;
+    if (number == kListed) {
+      AppendMenuA(windowMenu_, MF_STRING, firstId_ + kListed, "その他のウィンドウ(&M)...");
+      moreWindows_ = true;
+      break;
+    }
     if (!separatorAdded_) {
       AppendMenuA(windowMenu_, MF_SEPARATOR, 0, nullptr);
       separatorAdded_ = true;
@@ -351,7 +357,7 @@ void MdiClient::RefreshWindowMenu() {
     char title[256];
     GetWindowTextA(child, title, sizeof title);
     char text[300];
-    std::snprintf(text, sizeof text, "&%d %s", ++number, title);
+    std::snprintf(text, sizeof text, "&%u %s", ++number, title);
     AppendMenuA(windowMenu_, MF_STRING | (child == active_ ? MF_CHECKED : MF_UNCHECKED),
                 firstId_ + static_cast<UINT>(i), text);
   }

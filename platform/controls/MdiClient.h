@@ -26,6 +26,9 @@ class MdiClient {
   HWND Active() const { return active_; }
   // The child with a command id of the window menu, else null.
   HWND ChildById(UINT id) const;
+  // The window menu's last item past the ninth child: a dialog of them all.
+  bool IsMoreWindowsId(UINT id) const { return moreWindows_ && id == firstId_ + kListed; }
+  void ChooseWindow();
 
   void Activate(HWND child);
   // What DefMDIChildProc passes on.
@@ -60,8 +63,10 @@ class MdiClient {
   HWND leaving_ = nullptr;        // the child on its way out, which needs no restoring
   HWND controlsChild_ = nullptr;  // whose icon and buttons the frame's bar shows
   HMENU controlsMenu_ = nullptr;  // the bar they are in
+  static constexpr UINT kListed = 9;  // children the window menu names
   UINT listed_ = 0;               // ids of the window menu's list
   bool separatorAdded_ = false;
+  bool moreWindows_ = false;  // the list ends with the item for the dialog
   int placed_ = 0;  // children put at a default place
   int depth_ = 0;
   bool dead_ = false;

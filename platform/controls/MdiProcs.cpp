@@ -13,6 +13,10 @@ LRESULT DefFrameProcA(HWND hwnd, HWND hwndMDIClient, UINT msg, WPARAM wParam, LP
       // An item of the window menu's list activates its child; a system command from
       // the bar (a maximized child's icon and buttons) goes to the active child.
       UINT id = LOWORD(wParam);
+      if (client->IsMoreWindowsId(id)) {
+        client->ChooseWindow();
+        return 0;
+      }
       if (HWND child = client->ChildById(id)) {
         SendMessageA(hwndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
         return 0;

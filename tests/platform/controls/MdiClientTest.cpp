@@ -444,6 +444,33 @@ TEST_F(MdiClient, TheWindowMenuListsTheVisibleChildrenByIdWithTheActiveOneChecke
   EXPECT_EQ(GetMenuItemCount(windowMenu_), 1);
 }
 
+TEST_F(MdiClient, PastNineChildrenTheWindowMenuLeadsToADialogOfThemAll) {
+  std::vector<HWND> children;
+  for (int i = 1; i <= 11; ++i) children.push_back(NewChild(("C" + std::to_string(i)).c_str()));
+  std::vector<std::string> list = List();
+  ASSERT_EQ(list.size(), 11u);
+  EXPECT_EQ(list[9], "&9 C9 8");
+  EXPECT_EQ(list[10], "その他のウィンドウ(&M)... 9");
+  // The dialog lists every child with the active one selected; the last one chosen.
+  int listed = -1, selected = -1;
+  script::Headless().ScriptRun([&] {
+    HWND list = GetDlgItem(GetActiveWindow(), 100);
+    listed = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    selected = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
+  });
+  script::Key(VK_HOME);
+  script::Key(VK_DOWN);
+  script::Key(VK_RETURN);
+  SendMessageA(frame_, WM_COMMAND, kFirstChild + 9, 0);
+  EXPECT_EQ(listed, 11);
+  EXPECT_EQ(selected, 10);
+  EXPECT_EQ(Active(), children[1]);
+  // Fewer children again, and the item goes.
+  for (int i = 0; i < 3; ++i) SendMessageA(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(children[10 - i]), 0);
+  EXPECT_EQ(List().size(), 9u);
+  EXPECT_EQ(List().back(), "&8 C8 7");
+}
+
 TEST_F(MdiClient, TileCascadeAndIconsArrangeTheChildrenInTheClient) {
   HWND a = NewChild("A");
   HWND b = NewChild("B");
