@@ -23,6 +23,8 @@ void PrepareSystemMenu(HWND hwnd, HMENU menu);
 // The caption's Close button works: the class has Close and the window menu's Close is
 // not grayed.
 bool CloseEnabled(HWND hwnd);
+// Whether the menu is the window's own system menu (not another window's shown in its bar).
+bool IsSystemMenuOf(HWND hwnd, HMENU menu);
 // Whether the command belongs to the window's system menu.
 bool IsSystemCommand(HWND hwnd, UINT id);
 
