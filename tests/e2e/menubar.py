@@ -8,8 +8,10 @@ and the ink of a stretch of text.
   python3 menubar.py ink PNG [X Y W H]          "LEFT TOP RIGHT BOTTOM COUNT" of the dark
                                                 pixels in the area (the whole picture
                                                 without one), or "none"
-  python3 menubar.py titles PNG X Y W H         the same for each title in the area: runs
-                                                of dark columns at least five apart
+  python3 menubar.py titles PNG X Y W H [LIM]   the same for each title in the area: runs
+                                                of dark columns at least five apart (dark:
+                                                no channel above LIM, 96 unless given, so
+                                                gray text counts with 170)
   python3 menubar.py covers PNG L T R B REF     the share of REF's dark pixels that are
                                                 dark in the box L T R B of PNG, the two
                                                 laid over each other by their ink's
@@ -58,8 +60,8 @@ def grippers(pic, x0, y0, w, h):
     return [(k, line, a + (y0 if k == "v" else x0), b + (y0 if k == "v" else x0)) for k, line, a, b in found]
 
 
-def ink(pic, x0, y0, w, h):
-    dark = [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if max(pic.px(x, y)) < 96]
+def ink(pic, x0, y0, w, h, limit=96):
+    dark = [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if max(pic.px(x, y)) < limit]
     if not dark:
         return None
     xs = [x for x, _ in dark]
@@ -67,14 +69,14 @@ def ink(pic, x0, y0, w, h):
     return min(xs), min(ys), max(xs) + 1, max(ys) + 1, len(dark)
 
 
-def titles(pic, x0, y0, w, h):
-    cols = [x for x in range(x0, x0 + w) if any(max(pic.px(x, y)) < 96 for y in range(y0, y0 + h))]
+def titles(pic, x0, y0, w, h, limit=96):
+    cols = [x for x in range(x0, x0 + w) if any(max(pic.px(x, y)) < limit for y in range(y0, y0 + h))]
     found, start = [], None
     for i, x in enumerate(cols):
         if start is None:
             start = x
         if i + 1 == len(cols) or cols[i + 1] - x >= 5:
-            found.append(ink(pic, start, y0, x + 1 - start, h))
+            found.append(ink(pic, start, y0, x + 1 - start, h, limit))
             start = None
     return found
 

@@ -4,7 +4,8 @@
 # own menu; Alt+F opens the File menu below its title; Alt, Right, Down opens the Edit
 # menu; Esc twice leaves the bar and the keys reach the list again; its titles are drawn
 # in the Japanese menu font; dragged by its gripper it docks at the left side in a
-# column, floats in a window titled "ﾒﾆｭｰ ﾊﾞｰ", and docks at the top again; a change of
+# column, floats in a window titled "ﾒﾆｭｰ ﾊﾞｰ" that cannot be closed, and docks at the
+# top again; a change of
 # the desktop's font (a settings manager's, xsettingsd) reaches its titles at once.
 # Screenshots of each state go to artifacts/.
 set -uo pipefail
@@ -126,9 +127,22 @@ test_menu_bar() {
   ! horizontal_grippers | grep -q . || fail "a floating bar shows no gripper"
   screenshot quillet_menubar_floating
 
+  echo "== its Close button is gray and closes nothing"
+  eval "$(xdotool getwindowgeometry --shell "$(floating_window)" | sed 's/^/F/')"
+  xdotool mousemove $((FX + FWIDTH - 8)) $((FY + 6)) click 1
+  # A click on its first title after it: once that title's popup is open, the click on
+  # Close has been seen too. (The titles may show gray: the main frame is not active.)
+  shot
+  read -r fl ft fr fb _ < <($MB titles "$E2E_TMP/now.png" $((FX + 4)) $((FY + 18)) $((FWIDTH - 8)) $((FHEIGHT - 22)) 170 |
+                           awk 'NR == 1')
+  xdotool mousemove $(((fl + fr) / 2)) $(((ft + fb) / 2)) click 1
+  wait_until 10 popup_open || fail "the floating bar's title opened nothing"
+  is_floating || fail "the floating menu bar was closed"
+  keys Escape Escape
+  wait_until 10 popup_closed
+
   echo "== its window dragged by the caption onto the frame's top docks it again"
   local height=$((MBOTTOM - MTOP))
-  eval "$(xdotool getwindowgeometry --shell "$(floating_window)" | sed 's/^/F/')"
   # Dropped onto the toolbar's row, which now is the top one: the toolbar keeps it, and
   # the menu bar gets the next row to itself.
   drag $((FX + 30)) $((FY + 6)) $((X + 40)) $((MTOP + 2))
