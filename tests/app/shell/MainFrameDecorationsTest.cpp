@@ -305,6 +305,60 @@ TEST_F(MainFrameDecorations, ThePointerOverAButtonSlidesItsPromptInAndShowsItsTo
   apptest::RunLoop(*app_);
 }
 
+// Each popup of the main menu opened from the frame: an item whose command has a picture
+// in either toolbar resource shows it in the box at its left; any other item's box is
+// empty, but for a check mark.
+TEST_F(MainFrameDecorations, MenuItemsShowTheImagesOfTheirCommands) {
+  Start(nullptr);
+  std::set<UINT> withImages;
+  for (UINT id : {IDR_MAINFRAME, IDR_MENUIMAGES})
+    for (UINT command : ToolbarButtons(id))
+      if (command != 0) withImages.insert(command);
+  HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDR_MAINFRAME));
+  ASSERT_NE(menu, nullptr);
+  const gfx::Pixel face = gfx::PixelFromColorref(GetSysColor(COLOR_MENU));
+  // The toolbars' 16-pixel images with an edge on each side.
+  const int box = 18;
+  int shown = 0;
+  for (int p = 0; p < GetMenuItemCount(menu); ++p) {
+    HMENU popup = GetSubMenu(menu, p);
+    Inside([&](HWND) {
+      HWND window = FindWindowA("#32768", nullptr);
+      ASSERT_NE(window, nullptr);
+      RECT wr;
+      GetWindowRect(window, &wr);
+      const gfx::Surface& pixels = script::Headless().Native(window)->pixels;
+      for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+        UINT id = GetMenuItemID(popup, i);
+        UINT state = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
+        if (state & MF_SEPARATOR) continue;
+        SCOPED_TRACE("popup " + std::to_string(p) + " item " + std::to_string(i));
+        RECT r;
+        ASSERT_TRUE(GetMenuItemRect(nullptr, popup, static_cast<UINT>(i), &r));
+        OffsetRect(&r, -wr.left, -wr.top);
+        int ink = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+          for (int x = r.left; x < r.left + box; ++x) ink += pixels.At(x, y) != face;
+        bool image = id != static_cast<UINT>(-1) && withImages.count(id) != 0;
+        if (image) {
+          EXPECT_GT(ink, 30) << id;
+          ++shown;
+        } else if (!(state & MF_CHECKED)) {
+          EXPECT_EQ(ink, 0) << id;
+        }
+      }
+      script::Key(VK_ESCAPE);
+    });
+    CRect at;
+    Frame()->GetWindowRect(&at);
+    TrackPopupMenu(popup, TPM_RETURNCMD, at.left + 50, at.top + 60, 0, Frame()->m_hWnd, nullptr);
+  }
+  // Every command of the main menu that has a picture: ten of the main toolbar's and three
+  // of the others.
+  EXPECT_EQ(shown, 13);
+  DestroyMenu(menu);
+}
+
 TEST_F(MainFrameDecorations, AFloatingToolbarIsTitledStandard) {
   Start(nullptr);
   CFlatToolBar& tool = Frame()->m_wndToolBar;
