@@ -1,6 +1,6 @@
 // The running program's capture of the clipboard, seen from outside on a private X
 // server: how soon a new text stands at the top of a history of 100 000 texts, how many
-// of 200 quick copies arrive, and what a 50 MB text costs in time and memory.
+// of 200 quick copies arrive, and what a text of 50 or 200 MiB costs in time and memory.
 //
 // Run through bench/capture.sh, which starts Xvfb, a window manager and the program on
 // a generated history and passes it here as QUILLET_PID, QUILLET_WINDOW and
@@ -558,8 +558,9 @@ void BM_CaptureLargeText(benchmark::State& state) {
     state.SkipWithError(s.error);
     return;
   }
-  constexpr size_t kSize = 50u * 1024 * 1024;
-  std::string text = "large text 0\n";
+  const size_t kSize = static_cast<size_t>(state.range(0)) << 20;
+  // Each size's text starts with a line of its own, so that the first row changes.
+  std::string text = "large text of " + std::to_string(state.range(0)) + " MiB\n";
   for (int line = 1; text.size() < kSize; ++line) text += RealisticText("large line", line) + "\n";
   text.resize(kSize);
   double growthKb = 0, rssBefore = 0;
@@ -572,7 +573,7 @@ void BM_CaptureLargeText(benchmark::State& state) {
     }
     double t = TimeToTop(s, text, 60, &end);
     if (t < 0) {
-      state.SkipWithError("the 50 MB text did not reach the top within 60 s");
+      state.SkipWithError("the large text did not reach the top within 60 s");
       return;
     }
     state.SetIterationTime(t);
@@ -587,7 +588,7 @@ void BM_CaptureLargeText(benchmark::State& state) {
   state.counters["growth_at_transfer_end_MB"] = (static_cast<double>(end.peakKb) - rssBefore) / 1024;
   state.counters["rss_after_MB"] = static_cast<double>(StatusKb(s.target.pid, "VmRSS")) / 1024;
 }
-BENCHMARK(BM_CaptureLargeText)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureLargeText)->Arg(50)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -217,8 +217,8 @@ void BM_FindText(benchmark::State& state) {
 }
 BENCHMARK(BM_FindText)->Arg(0)->Arg(FR_MATCHCASE)->Unit(benchmark::kMillisecond);
 
-// Heap bytes per item beyond the text itself and its display copy (the texts here are
-// shorter than the display limit, so the list box holds a copy of each whole).
+// Heap bytes per item beyond the text itself, which the string list and the list box
+// share.
 void BM_MemoryPerItem(benchmark::State& state) {
   History history;
   size_t nTextBytes = 0;
@@ -230,7 +230,7 @@ void BM_MemoryPerItem(benchmark::State& state) {
     for (const CString& text : Texts()) history.pView->AddString(CString(static_cast<LPCTSTR>(text)));
     size_t after = mallinfo2().uordblks;
     state.counters["overhead_per_item"] =
-        (static_cast<double>(after - before) - 2.0 * static_cast<double>(nTextBytes)) / kTexts;
+        (static_cast<double>(after - before) - static_cast<double>(nTextBytes)) / kTexts;
     state.counters["text_bytes_per_item"] = static_cast<double>(nTextBytes) / kTexts;
   }
 }

@@ -53,36 +53,35 @@ void Fill(HWND lb, int count) {
   for (int i = 0; i < count; ++i) SendMessageA(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names[i].c_str()));
 }
 
-void BM_ListBoxAddString(benchmark::State& state) {
+// A new list of the style filled each time; in bulk, with WM_SETREDRAW off and room laid
+// out ahead, as a long list is filled, which leaves the cost of the message itself.
+void TimeFill(benchmark::State& state, DWORD style, bool bulk) {
   int count = static_cast<int>(state.range(0));
   Names();
   for (auto _ : state) {
     state.PauseTiming();
-    HWND lb = MakeList(LBS_NOTIFY);
+    HWND lb = MakeList(style);
     state.ResumeTiming();
+    if (bulk) {
+      SendMessageA(lb, WM_SETREDRAW, FALSE, 0);
+      SendMessageA(lb, LB_INITSTORAGE, static_cast<WPARAM>(count), 0);
+    }
     Fill(lb, count);
+    if (bulk) SendMessageA(lb, WM_SETREDRAW, TRUE, 0);
     state.PauseTiming();
     DestroyWindow(lb);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
+
+void BM_ListBoxAddString(benchmark::State& state) { TimeFill(state, LBS_NOTIFY, false); }
 BENCHMARK(BM_ListBoxAddString)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_ListBoxAddStringSorted(benchmark::State& state) {
-  int count = static_cast<int>(state.range(0));
-  Names();
-  for (auto _ : state) {
-    state.PauseTiming();
-    HWND lb = MakeList(LBS_SORT);
-    state.ResumeTiming();
-    Fill(lb, count);
-    state.PauseTiming();
-    DestroyWindow(lb);
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * count);
-}
+void BM_ListBoxAddStringInBulk(benchmark::State& state) { TimeFill(state, LBS_NOTIFY, true); }
+BENCHMARK(BM_ListBoxAddStringInBulk)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ListBoxAddStringSorted(benchmark::State& state) { TimeFill(state, LBS_SORT, false); }
 BENCHMARK(BM_ListBoxAddStringSorted)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ListBoxPaintFullClient(benchmark::State& state) {

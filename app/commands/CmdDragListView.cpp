@@ -39,12 +39,7 @@ int CCmdDragListView::InsertText(int index, const CHistoryText& text) { return R
 BOOL CCmdDragListView::MoveItem(int nTo, int nFrom) { return Run(new CMoveCommand(this, nTo, nFrom)); }
 
 void CCmdDragListView::DeleteAll() {
-  unsigned long long nTotal = 0;
-  if (const CStringList* pList = GetList()) {
-    for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;)
-      nTotal += static_cast<unsigned long long>(pList->GetNext(pos).GetLength());
-  }
-  if (nTotal > m_history.m_nLimit &&
+  if (GetTotalLength() > m_history.m_nLimit &&
       AfxMessageBox("やり直しバッファオーバーのため、\nなり直しできませんがよろしいですか？", MB_OKCANCEL) != IDOK)
     return;
   Run(new CDeleteAllCommand(this));

@@ -147,38 +147,56 @@ std::uint32_t Checksum(std::string_view bytes) {
 
 void AppendMark(std::string& out) { out.append(kMark); }
 
+namespace {
+
+// The payload's length, so that a record of a long text is laid out in one piece, not
+// copied through another or grown by doubling.
+std::size_t PayloadSize(const RecordView& record) {
+  std::size_t nOriginal = record.original ? 4 + 2 * record.original->size() : 0;
+  switch (record.type) {
+    case Type::Base: return 1 + record.text.size();
+    case Type::Insert: return 4 + 1 + 4 + record.text.size() + nOriginal;
+    case Type::Original: return 4 + 4 + 2 * record.original.value_or(std::u16string_view()).size();
+    case Type::Delete: return 4;
+    case Type::Reset: return 0;
+    case Type::Sort:
+    case Type::Modified: return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void Append(std::string& out, const RecordView& record) {
-  std::string payload;
+  std::size_t nStart = out.size(), nPayload = PayloadSize(record);
+  out.reserve(nStart + kFrame + nPayload);
+  PutU8(out, static_cast<std::uint8_t>(record.type));
+  PutU32(out, static_cast<std::uint32_t>(nPayload));
   switch (record.type) {
     case Type::Base:
-      PutU8(payload, record.bFlag ? kBaseFromFile : 0);
-      payload.append(record.text);
+      PutU8(out, record.bFlag ? kBaseFromFile : 0);
+      out.append(record.text);
       break;
     case Type::Insert:
-      PutU32(payload, static_cast<std::uint32_t>(record.nIndex));
-      PutU8(payload, record.original ? kInsertOriginal : 0);
-      PutText(payload, record.text);
-      if (record.original) PutUnicode(payload, *record.original);
+      PutU32(out, static_cast<std::uint32_t>(record.nIndex));
+      PutU8(out, record.original ? kInsertOriginal : 0);
+      PutText(out, record.text);
+      if (record.original) PutUnicode(out, *record.original);
       break;
     case Type::Original:
-      PutU32(payload, static_cast<std::uint32_t>(record.nIndex));
-      PutUnicode(payload, record.original.value_or(std::u16string_view()));
+      PutU32(out, static_cast<std::uint32_t>(record.nIndex));
+      PutUnicode(out, record.original.value_or(std::u16string_view()));
       break;
     case Type::Delete:
-      PutU32(payload, static_cast<std::uint32_t>(record.nIndex));
+      PutU32(out, static_cast<std::uint32_t>(record.nIndex));
       break;
     case Type::Reset:
       break;
     case Type::Sort:
     case Type::Modified:
-      PutU8(payload, record.bFlag ? 1 : 0);
+      PutU8(out, record.bFlag ? 1 : 0);
       break;
   }
-  std::size_t nStart = out.size();
-  out.reserve(nStart + kFrame + payload.size());
-  PutU8(out, static_cast<std::uint8_t>(record.type));
-  PutU32(out, static_cast<std::uint32_t>(payload.size()));
-  out.append(payload);
   PutU32(out, Checksum(std::string_view(out).substr(nStart)));
 }
 

@@ -1,7 +1,10 @@
 #include "DragListView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "controls/listboxapi.h"
 #include "framework/Document.h"
 #include "framework/Exception.h"
+#include "framework/File.h"
 #include "ole/afxole.h"
 #include "user/clipboardapi.h"
 
@@ -29,11 +33,17 @@ constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS
                              LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS | LBS_NOTIFY;
 static_assert(kListStyle == 0x50B00181);
 
-// A text with its length up to its first zero byte, where _mbscmp ends it.
-struct SortKey {
-  CHistoryText text;
-  int nLength;
-};
+// The length of the archive's file, or 0 when it cannot tell.
+ULONGLONG FileLength(CArchive& ar) {
+  CFile* pFile = ar.GetFile();
+  if (pFile == nullptr) return 0;
+  try {
+    return pFile->GetLength();
+  } catch (CException* e) {
+    e->Delete();
+    return 0;
+  }
+}
 
 // The character at i as _mbscmp counts it; 0 for the end, and for a lead byte just
 // before the end.
@@ -43,21 +53,49 @@ unsigned CharCode(const unsigned char* p, int i, int nLength) {
   return i + 1 < nLength ? static_cast<unsigned>(p[i]) << 8 | p[i + 1] : 0;
 }
 
-// The order of _mbscmp, without measuring both texts on every comparison: the first
-// differing byte is found, and the character it belongs to decides.
-int CompareKeys(const SortKey& a, const SortKey& b) {
-  const unsigned char* pa = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(a.text.GetAnsi()));
-  const unsigned char* pb = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(b.text.GetAnsi()));
-  int n = std::min(a.nLength, b.nLength);
+// The order of _mbscmp over the bytes up to nLength, without measuring both texts on
+// every comparison: the first differing byte is found, and the character it belongs to
+// decides.
+int CompareTexts(const unsigned char* pa, int nLengthA, const unsigned char* pb, int nLengthB) {
+  int n = std::min(nLengthA, nLengthB);
   int d = static_cast<int>(std::mismatch(pa, pa + n, pb).first - pa);
   // Behind d the bytes agree; an odd run of lead bytes before it means that d is the
   // second byte of a character.
   int q = d;
   while (q > 0 && _ismbblead(pa[q - 1])) --q;
   int nStart = ((d - q) & 1) ? d - 1 : d;
-  unsigned ca = CharCode(pa, nStart, a.nLength);
-  unsigned cb = CharCode(pb, nStart, b.nLength);
+  unsigned ca = CharCode(pa, nStart, nLengthA);
+  unsigned cb = CharCode(pb, nStart, nLengthB);
   return ca < cb ? -1 : ca > cb ? 1 : 0;
+}
+
+// A text to sort: the codes of its first eight characters, sixteen bits each, so that
+// most comparisons are two of integers and never touch the texts; its bytes up to its
+// first zero byte, where _mbscmp ends it; and its place in the list.
+struct SortKey {
+  ULONGLONG nHigh;
+  ULONGLONG nLow;
+  const unsigned char* p;
+  int nLength;
+  int nIndex;
+};
+
+SortKey MakeSortKey(const CString& text, int nIndex) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(static_cast<LPCTSTR>(text));
+  int nLength = static_cast<int>(::strnlen(text, static_cast<size_t>(text.GetLength())));
+  ULONGLONG codes[2] = {0, 0};
+  for (int k = 0, i = 0; k < 8; ++k) {
+    unsigned code = CharCode(p, i, nLength);
+    codes[k / 4] |= static_cast<ULONGLONG>(code) << (48 - 16 * (k % 4));
+    i += code > 0xFF ? 2 : 1;
+  }
+  return SortKey{codes[0], codes[1], p, nLength, nIndex};
+}
+
+int CompareSortKeys(const SortKey& a, const SortKey& b) {
+  if (a.nHigh != b.nHigh) return a.nHigh < b.nHigh ? -1 : 1;
+  if (a.nLow != b.nLow) return a.nLow < b.nLow ? -1 : 1;
+  return CompareTexts(a.p, a.nLength, b.p, b.nLength);
 }
 
 }  // namespace
@@ -111,15 +149,38 @@ CString CDragListView::DisplayText(const CString& text) {
 
 int CDragListView::GetCount() const { return m_pList != nullptr ? m_pList->GetCount() : 0; }
 
+POSITION CDragListView::PositionOf(int index) const {
+  if (m_pList == nullptr || index < 0 || index >= m_pList->GetCount()) return nullptr;
+  // From the nearest of the two ends and the place last asked for, while the list is as
+  // it was then: moving through a long list then costs the way moved, not the way from
+  // the top.
+  int nCount = m_pList->GetCount();
+  int nFrom = 0;
+  POSITION pos = m_pList->GetHeadPosition();
+  if (nCount - 1 - index < index) {
+    nFrom = nCount - 1;
+    pos = m_pList->GetTailPosition();
+  }
+  if (m_lastPosition.pos != nullptr && m_lastPosition.nChanges == m_nChanges &&
+      std::abs(m_lastPosition.index - index) < std::abs(nFrom - index)) {
+    nFrom = m_lastPosition.index;
+    pos = m_lastPosition.pos;
+  }
+  for (; nFrom < index; ++nFrom) m_pList->GetNext(pos);
+  for (; nFrom > index; --nFrom) m_pList->GetPrev(pos);
+  m_lastPosition = {m_nChanges, index, pos};
+  return pos;
+}
+
 BOOL CDragListView::GetText(int index, CString& text) const {
-  POSITION pos = m_pList != nullptr ? m_pList->FindIndex(index) : nullptr;
+  POSITION pos = PositionOf(index);
   if (pos == nullptr) return FALSE;
   text = m_pList->GetAt(pos);
   return TRUE;
 }
 
 BOOL CDragListView::GetText(int index, CHistoryText& text) const {
-  POSITION pos = m_pList != nullptr ? m_pList->FindIndex(index) : nullptr;
+  POSITION pos = PositionOf(index);
   if (pos == nullptr) return FALSE;
   text = GetTextAt(pos);
   return TRUE;
@@ -138,13 +199,13 @@ const CHistoryText* CDragListView::GetLossyTextAt(POSITION pos) const {
 
 const std::u16string* CDragListView::GetOriginal(int index) const {
   if (m_originals.empty() || m_pList == nullptr) return nullptr;
-  POSITION pos = m_pList->FindIndex(index);
+  POSITION pos = PositionOf(index);
   const CHistoryText* pLossy = pos != nullptr ? GetLossyTextAt(pos) : nullptr;
   return pLossy != nullptr ? pLossy->GetOriginal() : nullptr;
 }
 
 BOOL CDragListView::SetOriginal(int index, const std::u16string& original) {
-  POSITION pos = m_pList != nullptr ? m_pList->FindIndex(index) : nullptr;
+  POSITION pos = PositionOf(index);
   if (pos == nullptr) return FALSE;
   CHistoryText old = GetTextAt(pos);
   CHistoryText text = CHistoryText::FromUnicode(original);
@@ -165,6 +226,7 @@ BOOL CDragListView::SetOriginal(int index, const std::u16string& original) {
 }
 
 POSITION CDragListView::Store(POSITION posBefore, const CHistoryText& text) {
+  m_lastPosition.pos = nullptr;
   POSITION pos =
       posBefore != nullptr ? m_pList->InsertBefore(posBefore, text.GetAnsi()) : m_pList->AddTail(text.GetAnsi());
   if (text.GetOriginal() != nullptr) m_originals[pos] = text;
@@ -173,6 +235,7 @@ POSITION CDragListView::Store(POSITION posBefore, const CHistoryText& text) {
 }
 
 void CDragListView::Unstore(POSITION pos) {
+  m_lastPosition.pos = nullptr;
   m_index.Remove(GetTextAt(pos));
   m_originals.erase(pos);
   m_pList->RemoveAt(pos);
@@ -184,24 +247,21 @@ int CDragListView::AddString(const CHistoryText& text) {
   ++m_nChanges;
   Store(nullptr, text);
   if (m_pJournal != nullptr) m_pJournal->OnInsert(-1, text);
-  return static_cast<int>(m_wndDragList.SendMessage(
-      LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text.GetAnsi())))));
+  return m_wndDragList.AddSharedString(DisplayText(text.GetAnsi()));
 }
 
 int CDragListView::InsertString(int index, const CHistoryText& text) {
   if (m_pList == nullptr) return LB_ERR;
   if (index < 0 || index >= m_pList->GetCount()) return AddString(text);
   SetModified();
+  Store(PositionOf(index), text);
   ++m_nChanges;
-  Store(m_pList->FindIndex(index), text);
   if (m_pJournal != nullptr) m_pJournal->OnInsert(index, text);
-  return static_cast<int>(m_wndDragList.SendMessage(
-      LB_INSERTSTRING, static_cast<WPARAM>(index),
-      reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(DisplayText(text.GetAnsi())))));
+  return m_wndDragList.InsertSharedString(index, DisplayText(text.GetAnsi()));
 }
 
 BOOL CDragListView::DeleteString(int index) {
-  POSITION pos = m_pList != nullptr ? m_pList->FindIndex(index) : nullptr;
+  POSITION pos = PositionOf(index);
   if (pos == nullptr) return FALSE;
   // The list box is asked first: when it refuses, the text stays in the list as well,
   // so that the two never disagree.
@@ -241,28 +301,39 @@ void CDragListView::SortStrings(BOOL bAscending) {
   if (m_pList == nullptr) return;
   SetModified();
   ++m_nChanges;
+  std::vector<POSITION> positions;
+  positions.reserve(static_cast<size_t>(m_pList->GetCount()));
+  std::vector<SortKey> keys;
+  keys.reserve(positions.capacity());
+  CTextsAhead ahead(*m_pList, m_pList->GetHeadPosition());
+  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) {
+    ahead.Next();
+    keys.push_back(MakeSortKey(m_pList->GetAt(pos), static_cast<int>(positions.size())));
+    positions.push_back(pos);
+  }
   // The history's sort is an insertion sort that carries each text past every
   // preceding one that is not smaller (not greater, descending), so texts that compare
-  // equal end up last first. A stable sort of the reversed list gives that very order.
-  std::vector<SortKey> keys;
-  keys.reserve(static_cast<size_t>(m_pList->GetCount()));
-  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) {
-    CHistoryText text = GetTextAt(pos);
-    int nLength = static_cast<int>(::strnlen(text.GetAnsi(), static_cast<size_t>(text.GetLength())));
-    keys.push_back(SortKey{std::move(text), nLength});
+  // equal end up last first.
+  int nDirection = bAscending ? 1 : -1;
+  std::sort(keys.begin(), keys.end(), [nDirection](const SortKey& a, const SortKey& b) {
+    int nOrder = CompareSortKeys(a, b) * nDirection;
+    return nOrder != 0 ? nOrder < 0 : a.nIndex > b.nIndex;
+  });
+  // The texts move to their new places, and their originals with them.
+  std::vector<CString> sorted;
+  sorted.reserve(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i + 8 < keys.size()) __builtin_prefetch(positions[static_cast<size_t>(keys[i + 8].nIndex)]);
+    sorted.push_back(std::move(m_pList->GetAt(positions[static_cast<size_t>(keys[i].nIndex)])));
   }
-  std::reverse(keys.begin(), keys.end());
-  if (bAscending)
-    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return CompareKeys(a, b) < 0; });
-  else
-    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return CompareKeys(a, b) > 0; });
-  // The originals go with their texts to their new places.
-  m_originals.clear();
-  POSITION pos = m_pList->GetHeadPosition();
-  for (SortKey& key : keys) {
-    m_pList->GetAt(pos) = key.text.GetAnsi();
-    if (key.text.GetOriginal() != nullptr) m_originals[pos] = std::move(key.text);
-    m_pList->GetNext(pos);
+  for (size_t i = 0; i < sorted.size(); ++i) m_pList->GetAt(positions[i]) = std::move(sorted[i]);
+  if (!m_originals.empty()) {
+    std::unordered_map<POSITION, CHistoryText> moved;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      auto it = m_originals.find(positions[static_cast<size_t>(keys[i].nIndex)]);
+      if (it != m_originals.end()) moved.emplace(positions[i], std::move(it->second));
+    }
+    m_originals.swap(moved);
   }
   if (m_pJournal != nullptr) m_pJournal->OnSort(bAscending);
   m_wndDragList.SendMessage(LB_RESETCONTENT);
@@ -271,10 +342,30 @@ void CDragListView::SortStrings(BOOL bAscending) {
 
 void CDragListView::FillListBox() {
   if (m_pList == nullptr) return;
+  // One layout and one update of the scroll bars for the whole list, not one for each
+  // text.
+  m_wndDragList.SendMessage(WM_SETREDRAW, FALSE);
+  m_wndDragList.InitStorage(m_pList->GetCount(), 0);
+  // In batches: a long list takes a few messages, not one for each text. A text longer
+  // than the list box shows goes as its cut, kept until its batch is added.
+  const CString* batch[1024];
+  std::deque<CString> cuts;
+  int n = 0;
   for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr;) {
-    CString display = DisplayText(m_pList->GetNext(pos));
-    m_wndDragList.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(display)));
+    const CString& text = m_pList->GetNext(pos);
+    if (text.GetLength() > DISPLAY_TEXT_MAX) {
+      cuts.push_back(DisplayText(text));
+      batch[n++] = &cuts.back();
+    } else {
+      batch[n++] = &text;
+    }
+    if (n == static_cast<int>(std::size(batch)) || pos == nullptr) {
+      m_wndDragList.AddSharedStrings(batch, n);
+      n = 0;
+      cuts.clear();
+    }
   }
+  m_wndDragList.SendMessage(WM_SETREDRAW, TRUE);
 }
 
 void CDragListView::SetModified() {
@@ -336,18 +427,29 @@ void CDragListView::Serialize(CArchive& ar) {
   if (m_pList == nullptr) return;
   if (ar.IsStoring()) {
     ar.WriteCount(static_cast<DWORD>(m_pList->GetCount()));
-    for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) ar << GetTextAt(pos);
+    CTextsAhead ahead(*m_pList, m_pList->GetHeadPosition());
+    for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) {
+      ahead.Next();
+      ar << GetTextAt(pos);
+    }
     return;
   }
-  POSITION posLast = m_pList->GetTailPosition();
   int nBefore = m_pList->GetCount();
+  std::vector<ULONGLONG> hashes;
+  ULONGLONG nLength = 0;
   try {
-    // Each text is read before it is appended, so the count in the file never decides
-    // how much is allocated ahead of the data.
-    for (DWORD nLeft = ar.ReadCount(); nLeft > 0; --nLeft) {
+    DWORD nCount = ar.ReadCount();
+    // Each text takes at least a byte of the file, so a count the file cannot hold
+    // reserves no more than the file could; the texts themselves are each read before
+    // they are appended.
+    hashes.reserve(static_cast<size_t>(std::min<ULONGLONG>(nCount, FileLength(ar))));
+    for (DWORD nLeft = nCount; nLeft > 0; --nLeft) {
       CHistoryText text;
       ar >> text;
-      POSITION pos = m_pList->AddTail(text.GetAnsi());
+      POSITION pos = m_pList->AddTail(CString());
+      m_pList->GetAt(pos) = text.GetAnsi();
+      hashes.push_back(text.Hash());
+      nLength += static_cast<ULONGLONG>(text.GetLength());
       if (text.GetOriginal() != nullptr) m_originals[pos] = std::move(text);
     }
   } catch (CException*) {
@@ -359,12 +461,7 @@ void CDragListView::Serialize(CArchive& ar) {
     }
     throw;
   }
-  POSITION posNew = posLast;
-  if (posNew != nullptr)
-    m_pList->GetNext(posNew);
-  else
-    posNew = m_pList->GetHeadPosition();
-  IndexFrom(posNew);
+  m_index.AddAll(hashes, nLength);
   ++m_nChanges;
   m_wndDragList.SendMessage(LB_RESETCONTENT);
   FillListBox();

@@ -20,6 +20,25 @@
 
 class CListJournal;
 
+// Walks a few items ahead of a walk through a list, fetching their texts, so that
+// reading each text does not wait on memory: Next for each item walked.
+class CTextsAhead {
+ public:
+  CTextsAhead(const CStringList& list, POSITION pos, BOOL bDown = TRUE) : m_list(list), m_pos(pos), m_bDown(bDown) {
+    for (int k = 0; k < 8 && m_pos != nullptr; ++k) Step();
+  }
+  void Next() {
+    if (m_pos != nullptr) __builtin_prefetch(static_cast<LPCTSTR>(Step()));
+  }
+
+ private:
+  const CString& Step() { return m_bDown ? m_list.GetNext(m_pos) : m_list.GetPrev(m_pos); }
+
+  const CStringList& m_list;
+  POSITION m_pos;
+  BOOL m_bDown;
+};
+
 class CDragListView : public CCtrlView {
   DECLARE_DYNCREATE(CDragListView)
 
@@ -115,6 +134,9 @@ class CDragListView : public CCtrlView {
   CDragListBox m_wndDragList;
 
  protected:
+  // The item at index; NULL when there is none.
+  POSITION PositionOf(int index) const;
+
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnDestroy();
@@ -135,5 +157,12 @@ class CDragListView : public CCtrlView {
   // cost anything beyond their bytes.
   std::unordered_map<POSITION, CHistoryText> m_originals;
   DWORD m_nChanges = 0;
+  // The item last looked up by index, good while the list has not changed since.
+  struct LastPosition {
+    DWORD nChanges;
+    int index;
+    POSITION pos;
+  };
+  mutable LastPosition m_lastPosition{0, 0, nullptr};
   CListJournal* m_pJournal = nullptr;
 };

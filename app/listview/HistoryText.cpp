@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/StringBlock.h"
 #include "base/mbstring.h"
 #include "base/winbase.h"
 #include "framework/Archive.h"
@@ -81,6 +82,16 @@ struct StandIns {
 
 }  // namespace
 
+ULONGLONG CHistoryText::Hash() const {
+  if (m_nHash == 0) {
+    ULONGLONG nHash = base::StringBlockHash(m_strText.GetBlock());
+    if (m_pOriginal != nullptr)
+      nHash = base::HashBytes(m_pOriginal->data(), m_pOriginal->size() * sizeof(char16_t), nHash);
+    m_nHash = nHash != 0 ? nHash : 1;
+  }
+  return m_nHash;
+}
+
 CHistoryText CHistoryText::FromUnicode(std::u16string text) {
   CHistoryText result(AnsiOf(text));
   if (IsLossy(text)) result.m_pOriginal = std::make_shared<const std::u16string>(std::move(text));
@@ -133,6 +144,6 @@ CArchive& operator>>(CArchive& ar, CHistoryText& text) {
   if (ar.ReadStringRecord(ansi, wide))
     text = CHistoryText::FromForms(ansi, std::move(wide));
   else
-    text = ansi;
+    text = CHistoryText(std::move(ansi));
   return ar;
 }

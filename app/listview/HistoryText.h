@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/String.h"
 
@@ -20,6 +21,7 @@ class CHistoryText {
   CHistoryText() = default;
   // A text the code page holds.
   CHistoryText(const CString& text) : m_strText(text) {}
+  CHistoryText(CString&& text) : m_strText(std::move(text)) {}
   CHistoryText(LPCTSTR lpszText) : m_strText(lpszText) {}
 
   // A Unicode text, converted; kept as the original when the conversion loses any of it.
@@ -44,10 +46,13 @@ class CHistoryText {
   // original that they do not hold exactly. No search text holds a zero byte, so a
   // search finds only what is really there, never the stand-in of a lost character.
   CString SearchForm() const;
+  // A hash of the whole text, its bytes and its original, worked out once; never 0.
+  ULONGLONG Hash() const;
 
  private:
   CString m_strText;
   std::shared_ptr<const std::u16string> m_pOriginal;
+  mutable ULONGLONG m_nHash = 0;  // 0 until worked out
 };
 
 // The string record of the bytes, or for a text with an original the wide-text record

@@ -17,11 +17,16 @@
 #include "user/metricsapi.h"
 
 #include "../res/resource.h"
+#include "TextSearch.h"
 #include "TextTransfer.h"
 
 namespace {
 
 const UINT WM_FINDREPLACE = ::RegisterWindowMessageA(FINDMSGSTRING);
+// The find dialog's search goes on.
+const UINT WM_FINDON = ::RegisterWindowMessageA("Quillet find on");
+// What one part of a search looks through at most: a few milliseconds.
+const size_t kFindPart = size_t{4} << 20;
 
 // A setting outside its range (an ini file edited by hand) counts as its nearest bound.
 int RangedSetting(LPCTSTR lpszEntry, int nDefault, int nMax) {
@@ -50,6 +55,7 @@ BEGIN_MESSAGE_MAP(CQuilletView, CCmdDragListView)
   ON_WM_LBUTTONDBLCLK()
   ON_WM_LBUTTONDOWN()
   ON_REGISTERED_MESSAGE(WM_FINDREPLACE, OnFindReplace)
+  ON_REGISTERED_MESSAGE(WM_FINDON, OnFindOn)
   ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
   ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
   ON_COMMAND(ID_EDIT_CLEAR, OnEditClear)
@@ -72,7 +78,27 @@ BEGIN_MESSAGE_MAP(CQuilletView, CCmdDragListView)
   ON_UPDATE_COMMAND_UI(ID_EDIT_STOP_MONITOR, OnUpdateEditStopMonitor)
 END_MESSAGE_MAP()
 
+// Where a search stands: it goes round from the item after its start (before it, up),
+// tries its start last, and starts again when the list changed meanwhile.
+struct CQuilletView::FindRun {
+  FindRun(const CString& text, int nStartAt, DWORD dwFlags)
+      : search(text, (dwFlags & FR_MATCHCASE) != 0, (dwFlags & FR_WHOLEWORD) != 0),
+        nStart(nStartAt),
+        bDown((dwFlags & FR_DOWN) != 0) {}
+
+  CTextSearch search;
+  int nStart;
+  BOOL bDown;
+  DWORD nChanges = 0;
+  BOOL bBegun = FALSE;
+  int i = 0;
+  int nLeft = 0;
+  POSITION pos = nullptr;
+};
+
 CQuilletView::CQuilletView() : m_bSelfCopy(FALSE), m_hFindDialog(nullptr) { m_bModifyDoc = TRUE; }
+
+CQuilletView::~CQuilletView() = default;
 
 int CQuilletView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CCmdDragListView::OnCreate(lpCreateStruct) == -1) return -1;
@@ -228,8 +254,28 @@ void CQuilletView::OnUpdateEditFind(CCmdUI* pCmdUI) { pCmdUI->Enable(!::IsWindow
 LRESULT CQuilletView::OnFindReplace(WPARAM, LPARAM lParam) {
   const FINDREPLACEA* pRecord = reinterpret_cast<const FINDREPLACEA*>(lParam);
   // Closing the dialog is no request to search.
-  if (pRecord == nullptr || (pRecord->Flags & FR_DIALOGTERM) || pRecord->lpstrFindWhat == nullptr) return 0;
-  int nFound = FindText(pRecord->lpstrFindWhat, m_wndDragList.GetCurSel(), pRecord->Flags);
+  if (pRecord == nullptr || (pRecord->Flags & FR_DIALOGTERM) || pRecord->lpstrFindWhat == nullptr) {
+    m_pFindRun.reset();
+    return 0;
+  }
+  m_pFindRun = std::make_unique<FindRun>(pRecord->lpstrFindWhat, m_wndDragList.GetCurSel(), pRecord->Flags);
+  FindForDialog();
+  return 0;
+}
+
+LRESULT CQuilletView::OnFindOn(WPARAM, LPARAM) {
+  FindForDialog();
+  return 0;
+}
+
+void CQuilletView::FindForDialog() {
+  if (m_pFindRun == nullptr) return;
+  int nFound = FindOn(*m_pFindRun, kFindPart);
+  if (nFound == -2) {
+    PostMessage(WM_FINDON);
+    return;
+  }
+  m_pFindRun.reset();
   CFrameWnd* pFrame = GetParentFrame();
   if (nFound != -1) {
     m_wndDragList.SetCurSel(nFound);
@@ -239,51 +285,47 @@ LRESULT CQuilletView::OnFindReplace(WPARAM, LPARAM lParam) {
   } else if (pFrame != nullptr) {
     pFrame->SetMessageText("見つかりませんでした");
   }
-  return 0;
 }
 
 int CQuilletView::FindText(const CString& text, int nStart, DWORD dwFlags) {
+  FindRun run(text, nStart, dwFlags);
+  return FindOn(run, static_cast<size_t>(-1));
+}
+
+int CQuilletView::FindOn(FindRun& run, size_t nMaxBytes) {
   int nCount = GetCount();
   if (nCount == 0) return -1;
-  const BOOL bMatchCase = (dwFlags & FR_MATCHCASE) != 0;
-  const BOOL bWholeWord = (dwFlags & FR_WHOLEWORD) != 0;
-  const BOOL bDown = (dwFlags & FR_DOWN) != 0;
-  CString strWhat = text;
-  if (!bMatchCase) strWhat.MakeUpper();
-  if (nStart < 0 || nStart >= nCount) nStart = -1;
-  int i;
-  if (bDown)
-    i = (nStart == -1 || nStart == nCount - 1) ? 0 : nStart + 1;
-  else
-    i = (nStart <= 0) ? nCount - 1 : nStart - 1;
-
-  // One buffer for the upper-cased items, so that a search of the whole history does
-  // not allocate for every item.
-  CString strItem;
+  if (!run.bBegun || run.nChanges != GetChangeCount()) {
+    int nStart = run.nStart < 0 || run.nStart >= nCount ? -1 : run.nStart;
+    if (run.bDown)
+      run.i = (nStart == -1 || nStart == nCount - 1) ? 0 : nStart + 1;
+    else
+      run.i = (nStart <= 0) ? nCount - 1 : nStart - 1;
+    run.nLeft = nCount;
+    run.pos = PositionOf(run.i);
+    run.nChanges = GetChangeCount();
+    run.bBegun = TRUE;
+  }
   CString strLossy;
-  POSITION pos = m_pList->FindIndex(i);
-  for (int n = 0; n < nCount; ++n) {
-    POSITION posItem = pos;
-    const CString& item = bDown ? m_pList->GetNext(pos) : m_pList->GetPrev(pos);
-    const CString* pItem = &item;
+  size_t nBytes = 0;
+  CTextsAhead ahead(*m_pList, run.pos, run.bDown);
+  for (; run.nLeft > 0; --run.nLeft) {
+    if (nBytes >= nMaxBytes) return -2;
+    ahead.Next();
+    POSITION posItem = run.pos;
+    const CString* pItem = run.bDown ? &m_pList->GetNext(run.pos) : &m_pList->GetPrev(run.pos);
     if (const CHistoryText* pLossy = GetLossyTextAt(posItem)) {
       strLossy = pLossy->SearchForm();
       pItem = &strLossy;
     }
-    if (!bMatchCase) {
-      int nLength = pItem->GetLength();
-      std::memcpy(strItem.GetBuffer(nLength), static_cast<LPCTSTR>(*pItem), static_cast<size_t>(nLength));
-      strItem.ReleaseBuffer(nLength);
-      strItem.MakeUpper();
-      pItem = &strItem;
-    }
-    if (bWholeWord ? CTextIndex::SameText(*pItem, strWhat) : pItem->Find(strWhat) != -1) return i;
-    if (bDown) {
-      if (++i == nCount) i = 0;
-      if (pos == nullptr) pos = m_pList->GetHeadPosition();
+    nBytes += static_cast<size_t>(pItem->GetLength()) + 16;
+    if (run.search.IsIn(*pItem, static_cast<size_t>(pItem->GetLength()))) return run.i;
+    if (run.bDown) {
+      if (++run.i == nCount) run.i = 0;
+      if (run.pos == nullptr) run.pos = m_pList->GetHeadPosition();
     } else {
-      if (--i < 0) i = nCount - 1;
-      if (pos == nullptr) pos = m_pList->GetTailPosition();
+      if (--run.i < 0) run.i = nCount - 1;
+      if (run.pos == nullptr) run.pos = m_pList->GetTailPosition();
     }
   }
   return -1;

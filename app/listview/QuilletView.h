@@ -4,6 +4,8 @@
 // another program copies. Every change of the list marks the document modified.
 #pragma once
 
+#include <memory>
+
 // Its FindText macro renames FindText here as in every source that calls it.
 #include "controls/commdlgapi.h"
 
@@ -17,6 +19,7 @@ class CQuilletView : public CCmdDragListView {
 
  public:
   CQuilletView();
+  ~CQuilletView() override;
 
   // Makes the clipboard hold the text of item 0, unless it does already; either way
   // the user is told so. Nothing happens with an empty list.
@@ -48,6 +51,7 @@ class CQuilletView : public CCmdDragListView {
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFindOn(WPARAM wParam, LPARAM lParam);
   afx_msg void OnEditCopy();
   afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
   afx_msg void OnEditClear();
@@ -70,5 +74,15 @@ class CQuilletView : public CCmdDragListView {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A search going through the items a part at a time.
+  struct FindRun;
+  // Searches on from where the run stands: the item found, -1 when none is, -2 when
+  // nMaxBytes of text were looked through and items are left.
+  int FindOn(FindRun& run, size_t nMaxBytes);
+  // The find dialog's search, a part at a time between messages, so that a long
+  // history keeps the window answering; its result shows when it ends.
+  void FindForDialog();
   void JoinChain();
+
+  std::unique_ptr<FindRun> m_pFindRun;
 };

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
+#include <vector>
 
 #include "framework/String.h"
 
@@ -13,8 +13,14 @@
 class CTextIndex {
  public:
   void Add(const CHistoryText& text);
+  // Many texts at once, by their hashes (CHistoryText::Hash) and their bytes together:
+  // the slots are worked out ahead, so that filling a large table waits on memory once
+  // for many texts rather than once for each.
+  void AddAll(const std::vector<ULONGLONG>& hashes, ULONGLONG nTotalLength);
   void Remove(const CHistoryText& text);
   void Clear();
+  // Room for nTexts texts in all, so that adding that many moves nothing.
+  void Reserve(size_t nTexts);
   // FALSE: no text of the list equals it. TRUE: one may (texts can share a hash).
   BOOL MayContain(const CHistoryText& text) const;
   // The ANSI bytes, which is what the sizes of the history count.
@@ -27,9 +33,15 @@ class CTextIndex {
   static BOOL SameText(const CHistoryText& a, const CHistoryText& b);
 
  private:
-  static size_t Hash(const CHistoryText& text);
+  // The hashes of the texts, one slot each, in a table of open addressing: a hash
+  // stands in the first free slot from the one it maps to. 0, which no hash is, marks a
+  // free slot.
+  static ULONGLONG Key(const CHistoryText& text);
+  size_t Home(ULONGLONG nKey) const;
+  void Put(ULONGLONG nKey);
+  void Rebuild(size_t nSlots);
 
-  // Hash of a full text → how many texts of the list have it.
-  std::unordered_map<size_t, int> m_counts;
+  std::vector<ULONGLONG> m_slots;
+  size_t m_nUsed = 0;
   ULONGLONG m_nTotalLength = 0;
 };

@@ -12,22 +12,24 @@
 
 namespace {
 
-// Hands the locked block of the format, with its size, to read; FALSE when there is none.
+// Hands the global block of the format to read; FALSE when there is none.
 template <class Read>
 BOOL ReadBlock(COleDataObject* pDataObject, CLIPFORMAT cfFormat, Read read) {
   FORMATETC format{cfFormat, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
   STGMEDIUM medium{};
   if (!pDataObject->GetData(cfFormat, &medium, &format)) return FALSE;
-  BOOL bRead = FALSE;
-  if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal != nullptr) {
-    if (const void* p = ::GlobalLock(medium.hGlobal)) {
-      read(p, ::GlobalSize(medium.hGlobal));
-      ::GlobalUnlock(medium.hGlobal);
-      bRead = TRUE;
-    }
-  }
+  BOOL bRead = medium.tymed == TYMED_HGLOBAL && medium.hGlobal != nullptr && read(medium.hGlobal);
   ::ReleaseStgMedium(&medium);
   return bRead;
+}
+
+// FALSE when the data object makes its Unicode text from its CF_TEXT text.
+BOOL UnicodeMayHoldMore(COleDataObject* pDataObject) {
+  LPDATAOBJECT lpDataObject = pDataObject->GetIDataObject(FALSE);
+  if (lpDataObject == nullptr) return TRUE;
+  FORMATETC unicode{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  FORMATETC source{};
+  return lpDataObject->GetCanonicalFormatEtc(unicode, &source) != S_OK || source.cfFormat != CF_TEXT;
 }
 
 HGLOBAL SharedBlock(const void* pData, SIZE_T nSize) {
@@ -46,24 +48,28 @@ HGLOBAL SharedBlock(const void* pData, SIZE_T nSize) {
 
 BOOL GetTextFromData(COleDataObject* pDataObject, CHistoryText& text) {
   if (pDataObject == nullptr || !pDataObject->IsDataAvailable(CF_TEXT)) return FALSE;
+  // A block from another program need not end in a zero byte: never read past it. A
+  // clipboard's block that is a string's is taken as it is, not copied.
   CString ansi;
-  // A block from another program need not end in a zero byte: never read past it,
-  // nor past what a string can count.
-  ReadBlock(pDataObject, CF_TEXT, [&](const void* p, SIZE_T nSize) {
-    const char* pText = static_cast<const char*>(p);
-    SIZE_T nLength = ::strnlen(pText, std::min<SIZE_T>(nSize, static_cast<SIZE_T>(INT_MAX) + 1));
-    if (nLength <= INT_MAX) ansi = CString(pText, static_cast<int>(nLength));
+  ReadBlock(pDataObject, CF_TEXT, [&](HGLOBAL hText) {
+    ansi = CString::FromGlobal(hText);
+    return TRUE;
   });
   text = ansi;
-  // Only bytes that may stand for another text need their Unicode form read, so a text
-  // the code page holds is not read twice.
-  if (CHistoryText::MayStandForOther(ansi) && pDataObject->IsDataAvailable(CF_UNICODETEXT)) {
+  // Only bytes that may stand for another text need their Unicode form read, and only
+  // when that form is not made from them, so a text the code page holds is not read
+  // twice.
+  if (UnicodeMayHoldMore(pDataObject) && CHistoryText::MayStandForOther(ansi) &&
+      pDataObject->IsDataAvailable(CF_UNICODETEXT)) {
     std::u16string unicode;
-    BOOL bRead = ReadBlock(pDataObject, CF_UNICODETEXT, [&](const void* p, SIZE_T nSize) {
-      const char16_t* pUnits = static_cast<const char16_t*>(p);
-      size_t nMax = nSize / sizeof(char16_t), n = 0;
+    BOOL bRead = ReadBlock(pDataObject, CF_UNICODETEXT, [&](HGLOBAL hUnicode) {
+      const char16_t* pUnits = static_cast<const char16_t*>(::GlobalLock(hUnicode));
+      if (pUnits == nullptr) return FALSE;
+      size_t nMax = ::GlobalSize(hUnicode) / sizeof(char16_t), n = 0;
       while (n < nMax && pUnits[n] != 0) ++n;
       unicode.assign(pUnits, n);
+      ::GlobalUnlock(hUnicode);
+      return TRUE;
     });
     if (bRead) text = CHistoryText::FromForms(ansi, std::move(unicode));
   }

@@ -25,6 +25,38 @@ BlockTable::Block* BlockTable::Find(HANDLE mem) {
   return it->second.get();
 }
 
+void BlockTable::FreeData(Block* b) {
+  if (b->string != nullptr)
+    ReleaseStringBlock(b->string);
+  else
+    std::free(b->data);
+  b->string = nullptr;
+  b->data = nullptr;
+}
+
+HANDLE BlockTable::AllocOverString(StringBlock* string, bool bWhole) {
+  auto block = std::make_unique<Block>();
+  block->moveable = true;
+  block->string = string;
+  block->wholeString = bWhole;
+  block->data = string->Text();
+  block->size = static_cast<SIZE_T>(string->nDataLength) + 1;
+  std::lock_guard<std::mutex> lock(mutex_);
+  Block* b = block.get();
+  HANDLE handle = HandleOf(b);
+  byData_[b->data] = b;
+  byHandle_[handle] = std::move(block);
+  return handle;
+}
+
+StringBlock* BlockTable::StringOf(HANDLE mem) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = byHandle_.find(mem);
+  if (it == byHandle_.end()) return nullptr;
+  Block* b = it->second.get();
+  return b->string != nullptr && b->wholeString ? b->string : nullptr;
+}
+
 // Every block has an address of its own, even one of no bytes.
 HANDLE BlockTable::Alloc(UINT flags, SIZE_T bytes) {
   auto block = std::make_unique<Block>();
@@ -59,10 +91,23 @@ HANDLE BlockTable::ReAlloc(HANDLE mem, SIZE_T bytes, UINT flags) {
   }
   if (bytes == 0 && b->moveable) {
     if (b->data) byData_.erase(b->data);
-    std::free(b->data);
-    b->data = nullptr;
+    FreeData(b);
     b->size = 0;
     return mem;
+  }
+  if (b->string != nullptr) {
+    // The bytes become the block's own before they can change.
+    void* own = std::malloc(b->size);
+    if (!own) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
+    std::memcpy(own, b->data, b->size);
+    byData_.erase(b->data);
+    ReleaseStringBlock(b->string);
+    b->string = nullptr;
+    b->data = own;
+    byData_[own] = b;
   }
   void* data = std::realloc(b->data, bytes ? bytes : 1);
   if (!data) {
@@ -125,7 +170,7 @@ HANDLE BlockTable::Free(HANDLE mem) {
   }
   Block* b = it->second.get();
   if (b->data) byData_.erase(b->data);
-  std::free(b->data);
+  FreeData(b);
   byHandle_.erase(it);
   return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "base/StringBlock.h"
 #include "base/wintypes.h"
 
 namespace base {
@@ -23,6 +24,13 @@ class BlockTable {
   HANDLE Free(HANDLE mem);
   HANDLE Handle(LPCVOID mem);
   UINT Flags(HANDLE mem);
+  // A moveable block whose bytes are a string block's text and its zero byte: it takes
+  // over the caller's hold, and lets the block go when it is freed (or reallocated,
+  // after copying it). bWhole tells that no zero byte comes before the end.
+  HANDLE AllocOverString(StringBlock* string, bool bWhole);
+  // The string block a block was made over, when its text has no zero byte before its
+  // end; null otherwise. The caller's own hold is for it to take.
+  StringBlock* StringOf(HANDLE mem);
 
  private:
   struct Block {
@@ -31,7 +39,10 @@ class BlockTable {
     bool moveable = false;
     bool discardable = false;
     unsigned locks = 0;
+    StringBlock* string = nullptr;  // the string block data lies in, which it holds
+    bool wholeString = false;
   };
+  static void FreeData(Block* b);
 
   BlockTable() = default;
   Block* Find(HANDLE mem);

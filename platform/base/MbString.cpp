@@ -204,6 +204,10 @@ size_t CharLength(const char* p, const char* end) {
   return Lead(static_cast<unsigned char>(*p)) && p + 1 < end ? 2 : 1;
 }
 
+bool IsCharStart(const char* s, size_t len, size_t& known, size_t p) {
+  return ::IsCharStart(reinterpret_cast<const unsigned char*>(s), len, known, p);
+}
+
 ptrdiff_t Find(const char* s, size_t len, const char* what, size_t whatLen, size_t from) {
   if (!s || from > len || (whatLen && !what)) return -1;
   if (whatLen == 0) return static_cast<ptrdiff_t>(from);
@@ -214,7 +218,7 @@ ptrdiff_t Find(const char* s, size_t len, const char* what, size_t whatLen, size
     const void* hit = memmem(s + at, len - at, what, whatLen);
     if (!hit) return -1;
     size_t p = static_cast<size_t>(static_cast<const char*>(hit) - s);
-    if (IsCharStart(text, len, known, p)) return static_cast<ptrdiff_t>(p);
+    if (::IsCharStart(text, len, known, p)) return static_cast<ptrdiff_t>(p);
     at = p + 1;
   }
   return -1;

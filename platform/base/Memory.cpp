@@ -39,3 +39,9 @@ HLOCAL LocalFree(HLOCAL mem) { return BlockTable::Instance().Free(mem); }
 HLOCAL LocalHandle(LPCVOID mem) { return BlockTable::Instance().Handle(mem); }
 
 UINT LocalFlags(HLOCAL mem) { return BlockTable::Instance().Flags(mem); }
+
+HGLOBAL base::GlobalAllocOverString(StringBlock* pBlock, bool bWhole) {
+  return BlockTable::Instance().AllocOverString(pBlock, bWhole);
+}
+
+base::StringBlock* base::StringOfGlobal(HGLOBAL hGlobal) { return BlockTable::Instance().StringOf(hGlobal); }

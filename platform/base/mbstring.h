@@ -56,6 +56,9 @@ ptrdiff_t FindChar(const char* s, size_t len, unsigned int c, size_t from);
 ptrdiff_t ReverseFindChar(const char* s, size_t len, unsigned int c);
 // Byte length of the character at p (1 or 2; 1 for a lead byte at the end).
 size_t CharLength(const char* p, const char* end);
+// Whether byte p of s starts a character, given a byte `known` (<= p) that does; known
+// moves on towards p, so that asking for positions in increasing order stays linear.
+bool IsCharStart(const char* s, size_t len, size_t& known, size_t p);
 
 // Conversions at the edges of the system (file names, X11 text, fonts).
 std::string Utf8FromAnsi(const std::string& cp932);

@@ -1,6 +1,7 @@
 #include "controls/ListBox.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -28,7 +29,7 @@ size_t CharAt(const char* s, size_t n, size_t i, unsigned* code) {
 }
 
 // Case-insensitive comparison of CP932 text, a whole character at a time.
-bool MatchNoCase(const std::string& s, const char* what, bool whole) {
+bool MatchNoCase(std::string_view s, const char* what, bool whole) {
   size_t n = std::strlen(what), i = 0, j = 0;
   while (j < n) {
     if (i >= s.size()) return false;
@@ -115,17 +116,43 @@ bool ListBox::IsSelected(int index) const {
 
 int ListBox::SortedPosition(const char* text) const {
   // Lists are mostly filled in order: try the end first.
-  if (items_.empty() || lstrcmpiA(text, items_.back().text.c_str()) >= 0) return Count();
-  auto it = std::upper_bound(items_.begin(), items_.end(), text,
-                             [](const char* t, const Item& item) { return lstrcmpiA(t, item.text.c_str()) < 0; });
-  return static_cast<int>(it - items_.begin());
+  int n = Count();
+  if (n == 0 || lstrcmpiA(text, items_.CText(n - 1)) >= 0) return n;
+  int low = 0, high = n;
+  while (low < high) {
+    int mid = low + (high - low) / 2;
+    if (lstrcmpiA(text, items_.CText(mid)) < 0)
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  return low;
 }
 
-LRESULT ListBox::Insert(int index, Item item) {
-  try {
-    items_.insert(items_.begin() + index, std::move(item));
-    if (Multi()) selected_.insert(selected_.begin() + index, 0);
-  } catch (const std::bad_alloc&) {
+// The text the caller shares, when it holds no zero byte (the list box's text ends at
+// the first); else a copy up to it. Null for an empty text, and when memory is short.
+base::StringBlock* ListBox::HoldText(base::StringBlock* shared, bool* failed) {
+  *failed = false;
+  if (shared == nullptr) return nullptr;
+  int n = static_cast<int>(strnlen(shared->Text(), static_cast<size_t>(shared->nDataLength)));
+  if (n == 0) return nullptr;
+  if (n == shared->nDataLength && base::ShareStringBlock(shared)) return shared;
+  base::StringBlock* copy = base::CopyStringBlock(shared->Text(), n);
+  *failed = copy == nullptr;
+  return copy;
+}
+
+LRESULT ListBox::Insert(int index, base::StringBlock* text, ULONG_PTR data) {
+  bool added = items_.Insert(index, text, data);
+  if (added && Multi()) {
+    try {
+      selected_.insert(selected_.begin() + index, 0);
+    } catch (const std::bad_alloc&) {
+      items_.Erase(index);
+      added = false;
+    }
+  }
+  if (!added) {
     Notify(LBN_ERRSPACE);
     return LB_ERRSPACE;
   }
@@ -142,12 +169,12 @@ LRESULT ListBox::Insert(int index, Item item) {
 }
 
 void ListBox::SendDeleteItem(int index) {
-  const Item& item = items_[index];
-  if (!OwnerDraw() && !item.data) return;
+  ULONG_PTR data = items_.Data(index);
+  if (!OwnerDraw() && !data) return;
   HWND parent = Parent();
   if (!parent) return;
   UINT id = static_cast<UINT>(GetDlgCtrlID(hwnd_));
-  DELETEITEMSTRUCT d{ODT_LISTBOX, id, static_cast<UINT>(index), hwnd_, item.data};
+  DELETEITEMSTRUCT d{ODT_LISTBOX, id, static_cast<UINT>(index), hwnd_, data};
   SendMessageA(parent, WM_DELETEITEM, id, reinterpret_cast<LPARAM>(&d));
 }
 
@@ -155,7 +182,7 @@ LRESULT ListBox::Delete(int index) {
   if (!Valid(index)) return LB_ERR;
   SendDeleteItem(index);
   if (!Valid(index)) return LB_ERR;
-  items_.erase(items_.begin() + index);
+  items_.Erase(index);
   if (Multi()) selected_.erase(selected_.begin() + index);
   if (curSel_ == index) curSel_ = -1;
   else if (curSel_ > index) --curSel_;
@@ -174,8 +201,9 @@ LRESULT ListBox::Delete(int index) {
 }
 
 void ListBox::Reset() {
-  for (int i = 0; i < Count(); ++i) SendDeleteItem(i);
-  items_.clear();
+  if (OwnerDraw() || items_.HasData())
+    for (int i = 0; i < Count(); ++i) SendDeleteItem(i);
+  items_.Clear();
   selected_.clear();
   top_ = 0;
   curSel_ = -1;
@@ -192,8 +220,7 @@ int ListBox::Find(int start, const char* text, bool exact) const {
   if (start < -1 || start >= n) start = -1;
   for (int k = 0; k < n; ++k) {
     int i = (start + 1 + k) % n;
-    if (hasStrings_ ? MatchNoCase(items_[i].text, text, exact)
-                    : items_[i].data == reinterpret_cast<ULONG_PTR>(text))
+    if (hasStrings_ ? MatchNoCase(items_.Text(i), text, exact) : items_.Data(i) == reinterpret_cast<ULONG_PTR>(text))
       return i;
   }
   return LB_ERR;
@@ -489,7 +516,7 @@ int ListBox::NextTabStop(int x) const {
   return last + ((x - last) / step + 1) * step;
 }
 
-void ListBox::DrawItemText(HDC dc, const RECT& r, const std::string& s) {
+void ListBox::DrawItemText(HDC dc, const RECT& r, std::string_view s) {
   int origin = r.left + kTextIndent;
   if (!(style_ & LBS_USETABSTOPS)) {
     ExtTextOutA(dc, origin, r.top, ETO_CLIPPED, &r, s.data(), static_cast<UINT>(s.size()), nullptr);
@@ -500,10 +527,10 @@ void ListBox::DrawItemText(HDC dc, const RECT& r, const std::string& s) {
   int x = origin;
   for (;;) {
     size_t tab = s.find('\t', start);
-    size_t end = tab == std::string::npos ? s.size() : tab;
+    size_t end = tab == std::string_view::npos ? s.size() : tab;
     UINT len = static_cast<UINT>(end - start);
     if (len) ExtTextOutA(dc, x, r.top, ETO_CLIPPED, &r, s.data() + start, len, nullptr);
-    if (tab == std::string::npos) break;
+    if (tab == std::string_view::npos) break;
     SIZE sz{};
     if (len) GetTextExtentPoint32A(dc, s.data() + start, static_cast<int>(len), &sz);
     x = origin + NextTabStop(x - origin + sz.cx);
@@ -520,13 +547,13 @@ void ListBox::DrawItem(HDC dc, int index, HBRUSH background, COLORREF text) {
                  (enabled ? 0 : ODS_DISABLED);
     UINT id = static_cast<UINT>(GetDlgCtrlID(hwnd_));
     DRAWITEMSTRUCT d{ODT_LISTBOX, id, static_cast<UINT>(index), ODA_DRAWENTIRE, state, hwnd_, dc, r,
-                     items_[index].data};
+                     items_.Data(index)};
     if (HWND parent = Parent()) SendMessageA(parent, WM_DRAWITEM, id, reinterpret_cast<LPARAM>(&d));
     return;
   }
   FillRect(dc, &r, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : background);
   SetTextColor(dc, !enabled ? GetSysColor(COLOR_GRAYTEXT) : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
-  DrawItemText(dc, r, items_[index].text);
+  DrawItemText(dc, r, items_.Text(index));
   if (focused_ && index == caret_) DrawFocusRect(dc, &r);
 }
 
@@ -771,8 +798,9 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_DESTROY:
-      for (int i = 0; i < Count(); ++i) SendDeleteItem(i);
-      items_.clear();
+      if (OwnerDraw() || items_.HasData())
+        for (int i = 0; i < Count(); ++i) SendDeleteItem(i);
+      items_.Clear();
       selected_.clear();
       return 0;
     case WM_PAINT: {
@@ -879,7 +907,8 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       Scroll(SB_HORZ, LOWORD(wParam), HIWORD(wParam));
       return 0;
   }
-  if (msg >= LB_ADDSTRING && msg <= LB_ITEMFROMPOINT) return ListMessage(msg, wParam, lParam);
+  if ((msg >= LB_ADDSTRING && msg <= LB_ITEMFROMPOINT) || (msg >= LB_ADDSHAREDSTRINGS && msg <= LB_INSERTSHAREDSTRING))
+    return ListMessage(msg, wParam, lParam);
   return DefWindowProcA(hwnd_, msg, wParam, lParam);
 }
 
@@ -887,21 +916,47 @@ LRESULT ListBox::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   int index = static_cast<int>(static_cast<INT_PTR>(wParam));
   switch (msg) {
     case LB_ADDSTRING:
-    case LB_INSERTSTRING: {
-      Item item;
-      if (hasStrings_) {
-        if (lParam) item.text = reinterpret_cast<LPCSTR>(lParam);
-      } else {
-        item.data = static_cast<ULONG_PTR>(lParam);
+    case LB_INSERTSTRING:
+    case LB_ADDSHAREDSTRING:
+    case LB_INSERTSHAREDSTRING: {
+      bool shared = msg == LB_ADDSHAREDSTRING || msg == LB_INSERTSHAREDSTRING;
+      if (shared && !hasStrings_) return LB_ERR;
+      bool insert = msg == LB_INSERTSTRING || msg == LB_INSERTSHAREDSTRING;
+      if (insert && (index < -1 || index > Count())) return LB_ERR;
+      base::StringBlock* text = nullptr;
+      ULONG_PTR data = 0;
+      bool failed = false;
+      if (shared) {
+        text = HoldText(reinterpret_cast<base::StringBlock*>(lParam), &failed);
+      } else if (!hasStrings_) {
+        data = static_cast<ULONG_PTR>(lParam);
+      } else if (lParam && *reinterpret_cast<LPCSTR>(lParam)) {
+        LPCSTR s = reinterpret_cast<LPCSTR>(lParam);
+        size_t n = std::strlen(s);
+        text = n <= INT_MAX - 64 ? base::CopyStringBlock(s, static_cast<int>(n)) : nullptr;
+        failed = text == nullptr;
+      }
+      if (failed) {
+        Notify(LBN_ERRSPACE);
+        return LB_ERRSPACE;
       }
       int at;
-      if (msg == LB_INSERTSTRING) {
-        if (index < -1 || index > Count()) return LB_ERR;
+      if (insert)
         at = index == -1 ? Count() : index;
-      } else {
-        at = (style_ & LBS_SORT) && hasStrings_ ? SortedPosition(item.text.c_str()) : Count();
+      else
+        at = (style_ & LBS_SORT) && hasStrings_ ? SortedPosition(text ? text->Text() : "") : Count();
+      return Insert(at, text, data);
+    }
+    case LB_ADDSHAREDSTRINGS: {
+      auto* blocks = reinterpret_cast<base::StringBlock* const*>(lParam);
+      LRESULT last = LB_ERR;
+      for (WPARAM i = 0; i < wParam && blocks; ++i) {
+        // The blocks a few on are fetched while this one is added.
+        if (i + 8 < wParam && blocks[i + 8]) __builtin_prefetch(blocks[i + 8], 1);
+        last = ListMessage(LB_ADDSHAREDSTRING, 0, reinterpret_cast<LPARAM>(blocks[i]));
+        if (last < 0) break;
       }
-      return Insert(at, std::move(item));
+      return last;
     }
     case LB_DELETESTRING:
       return Delete(index);
@@ -909,35 +964,37 @@ LRESULT ListBox::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       Reset();
       return LB_OKAY;
     case LB_INITSTORAGE:
-      // Items take their room as they come; only the selection states are laid out
-      // ahead.
+      // Room for the items is laid out ahead; each text has a block of its own, or the
+      // caller's, so the bytes are not.
       try {
         if (Multi()) selected_.reserve(selected_.size() + wParam);
       } catch (const std::exception&) {
         return LB_ERRSPACE;
       }
-      return static_cast<LRESULT>(items_.size() + wParam);
+      if (!items_.Reserve(wParam)) return LB_ERRSPACE;
+      return static_cast<LRESULT>(items_.Capacity());
     case LB_GETCOUNT:
       return Count();
     case LB_GETTEXT: {
       if (!Valid(index) || !lParam) return LB_ERR;
       if (!hasStrings_) {
-        std::memcpy(reinterpret_cast<void*>(lParam), &items_[index].data, sizeof(ULONG_PTR));
+        ULONG_PTR data = items_.Data(index);
+        std::memcpy(reinterpret_cast<void*>(lParam), &data, sizeof(ULONG_PTR));
         return sizeof(ULONG_PTR);
       }
-      const std::string& t = items_[index].text;
-      std::memcpy(reinterpret_cast<char*>(lParam), t.c_str(), t.size() + 1);
+      std::string_view t = items_.Text(index);
+      std::memcpy(reinterpret_cast<char*>(lParam), items_.CText(index), t.size() + 1);
       return static_cast<LRESULT>(t.size());
     }
     case LB_GETTEXTLEN:
       if (!Valid(index)) return LB_ERR;
-      return hasStrings_ ? static_cast<LRESULT>(items_[index].text.size()) : sizeof(ULONG_PTR);
+      return hasStrings_ ? static_cast<LRESULT>(items_.Text(index).size()) : sizeof(ULONG_PTR);
     case LB_GETITEMDATA:
       if (!Valid(index)) return LB_ERR;
-      return static_cast<LRESULT>(items_[index].data);
+      return static_cast<LRESULT>(items_.Data(index));
     case LB_SETITEMDATA:
       if (!Valid(index)) return LB_ERR;
-      items_[index].data = static_cast<ULONG_PTR>(lParam);
+      if (!items_.SetData(index, static_cast<ULONG_PTR>(lParam))) return LB_ERRSPACE;
       return TRUE;
     case LB_SETCURSEL:
       if (Multi() || index < -1 || index >= Count()) return LB_ERR;

@@ -3,10 +3,10 @@
 // the list of a combo box ("ComboLBox").
 #pragma once
 
-#include <deque>
-#include <string>
+#include <string_view>
 #include <vector>
 
+#include "controls/ListItems.h"
 #include "controls/listboxapi.h"
 #include "user/winuser.h"
 
@@ -17,23 +17,19 @@ class ListBox {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
  private:
-  struct Item {
-    std::string text;
-    ULONG_PTR data = 0;
-  };
-
   ListBox(HWND hwnd, const CREATESTRUCTA& cs);
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT ListMessage(UINT msg, WPARAM wParam, LPARAM lParam);  // the LB_ messages
 
-  int Count() const { return static_cast<int>(items_.size()); }
+  int Count() const { return items_.Count(); }
   bool Valid(int index) const { return index >= 0 && index < Count(); }
   bool Multi() const { return (style_ & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
   bool OwnerDraw() const { return (style_ & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
   bool IsSelected(int index) const;
 
   // Items
-  LRESULT Insert(int index, Item item);
+  LRESULT Insert(int index, base::StringBlock* text, ULONG_PTR data);
+  static base::StringBlock* HoldText(base::StringBlock* shared, bool* failed);
   LRESULT Delete(int index);
   void Reset();
   void SendDeleteItem(int index);
@@ -77,7 +73,7 @@ class ListBox {
   void PaintRows(HDC dc, const RECT& area, HBRUSH brush, COLORREF text);
   void PaintColumns(HDC dc, const RECT& area, HBRUSH brush, COLORREF text);
   void DrawItem(HDC dc, int index, HBRUSH background, COLORREF text);
-  void DrawItemText(HDC dc, const RECT& r, const std::string& s);
+  void DrawItemText(HDC dc, const RECT& r, std::string_view s);
   int NextTabStop(int x) const;
 
   // Input
@@ -97,9 +93,7 @@ class ListBox {
   bool hasStrings_;
   bool vscroll_;
   bool hscroll_;
-  // A deque, so that a new first item (the usual insert of a history) costs the same
-  // however many items follow it.
-  std::deque<Item> items_;
+  ListItems items_;
   std::vector<char> selected_;  // multiple-selection lists only
   int top_ = 0;
   int curSel_ = -1;

@@ -78,6 +78,16 @@
 #define LB_SETCOUNT 0x01A7
 #define LB_INITSTORAGE 0x01A8
 #define LB_ITEMFROMPOINT 0x01A9
+// The platform's own: as LB_ADDSTRING and LB_INSERTSTRING, with lParam a string block
+// (base::StringBlock*) that the list box then holds too instead of copying its bytes;
+// a locked block, and one with a zero byte before its end, are copied up to it. For
+// lists with strings only.
+#define LB_ADDSHAREDSTRING 0x01AE
+#define LB_INSERTSHAREDSTRING 0x01AF
+// The platform's own: LB_ADDSHAREDSTRING for each of wParam blocks of the array at
+// lParam, in order, in one message. The index of the last item added, LB_ERRSPACE when
+// memory ran short (the items before it stay).
+#define LB_ADDSHAREDSTRINGS 0x01AD
 
 // ---- Owner drawing (WM_DRAWITEM, WM_MEASUREITEM, WM_DELETEITEM, WM_COMPAREITEM) ----
 #include "user/ownerdraw.h"

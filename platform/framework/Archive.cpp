@@ -73,6 +73,7 @@ CArchive::~CArchive() {
   }
   if (!m_bUserBuf) std::free(m_lpBufStart);
   delete m_pMaps;
+  delete m_pStrings;
 }
 
 UINT CArchive::GetObjectSchema() {
@@ -357,12 +358,23 @@ DWORD CArchive::ReadStringLength(BOOL bAllowWideMark, BOOL* pbWide) {
   return dwLength;
 }
 
-void CArchive::ReadBytesInto(CString& string, unsigned long long nBytes) {
+void CArchive::ReadBytesInto(CString& string, unsigned long long nBytes, BOOL bText) {
   CheckAvailable(nBytes);
   if (m_nFileLeft >= 0) {
     if (nBytes > INT_MAX - 64) AfxThrowMemoryException();
     UINT nCount = static_cast<UINT>(nBytes);
-    ReadExact(string.GetBufferSetLength(static_cast<int>(nCount)), nCount);
+    if (!bText || nCount == 0) {
+      ReadExact(string.GetBufferSetLength(static_cast<int>(nCount)), nCount);
+      return;
+    }
+    if (m_pStrings == nullptr) Remember([this] { m_pStrings = new base::StringPool; });
+    base::StringBlock* pBlock = m_pStrings->Alloc(static_cast<int>(nCount));
+    if (pBlock == nullptr) AfxThrowMemoryException();
+    CString text = CString::AdoptBlock(pBlock);
+    ReadExact(pBlock->Text(), nCount);
+    pBlock->nDataLength = static_cast<int>(nCount);
+    pBlock->Text()[nCount] = '\0';
+    string = std::move(text);
     return;
   }
   // A file that cannot tell its length: grow the string as the bytes arrive, so a
@@ -395,7 +407,7 @@ BOOL CArchive::ReadStringRecord(CString& string, std::u16string& wide) {
   BOOL bWide = FALSE;
   DWORD nLength = ReadStringLength(TRUE, &bWide);
   CString bytes;
-  ReadBytesInto(bytes, bWide ? 2ULL * nLength : nLength);
+  ReadBytesInto(bytes, bWide ? 2ULL * nLength : nLength, !bWide);
   if (!bWide) {
     wide.clear();
     string = std::move(bytes);

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "base/StringBlock.h"
 #include "base/wintypes.h"
 #include "framework/Object.h"
 #include "framework/String.h"
@@ -116,7 +117,8 @@ class CArchive {
   // Whether nBytes more are in the archive (the file's length, when it has one).
   void CheckAvailable(unsigned long long nBytes);
   void ProbeFile();
-  void ReadBytesInto(CString& string, unsigned long long nBytes);
+  // A text's bytes come from the archive's pool of strings, other bytes not.
+  void ReadBytesInto(CString& string, unsigned long long nBytes, BOOL bText);
   DWORD ReadStringLength(BOOL bAllowWideMark, BOOL* pbWide);
   void WriteStringLength(DWORD nLength);
   ObjectMaps& Maps();
@@ -133,6 +135,8 @@ class CArchive {
   // file cannot tell (a pipe).
   long long m_nFileLeft = -1;
   ObjectMaps* m_pMaps = nullptr;
+  // The texts read come from one pool, so that many of them cost little each.
+  base::StringPool* m_pStrings = nullptr;
 };
 
 CArchive& operator<<(CArchive& ar, const CString& string);

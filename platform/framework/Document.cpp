@@ -15,6 +15,14 @@
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
+namespace {
+
+// A document's file is read and written in large pieces: a large one then takes a few
+// thousand calls of the system, not a few tens of thousands.
+const int kArchiveBuffer = 64 * 1024;
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
   ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
   ON_COMMAND(ID_FILE_SAVE, OnFileSave)
@@ -141,7 +149,7 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName) {
   try {
     CWaitCursor wait;
     {
-      CArchive loadArchive(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
+      CArchive loadArchive(pFile, CArchive::load | CArchive::bNoFlushOnDelete, kArchiveBuffer);
       loadArchive.m_pDocument = this;
       if (pFile->GetLength() != 0) Serialize(loadArchive);
       loadArchive.Close();
@@ -170,7 +178,7 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName) {
   try {
     CWaitCursor wait;
     {
-      CArchive saveArchive(pFile, CArchive::store | CArchive::bNoFlushOnDelete);
+      CArchive saveArchive(pFile, CArchive::store | CArchive::bNoFlushOnDelete, kArchiveBuffer);
       saveArchive.m_pDocument = this;
       Serialize(saveArchive);
       saveArchive.Close();

@@ -1,5 +1,8 @@
 #include "framework/ListBox.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "controls/listboxapi.h"
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
@@ -25,6 +28,33 @@ int CListBox::AddString(LPCTSTR lpszItem) {
 int CListBox::InsertString(int nIndex, LPCTSTR lpszItem) {
   return static_cast<int>(
       ::SendMessageA(m_hWnd, LB_INSERTSTRING, static_cast<WPARAM>(nIndex), TextParam(lpszItem)));
+}
+
+int CListBox::AddSharedString(const CString& string) {
+  return static_cast<int>(::SendMessageA(m_hWnd, LB_ADDSHAREDSTRING, 0, reinterpret_cast<LPARAM>(string.GetBlock())));
+}
+
+int CListBox::InsertSharedString(int nIndex, const CString& string) {
+  return static_cast<int>(::SendMessageA(m_hWnd, LB_INSERTSHAREDSTRING, static_cast<WPARAM>(nIndex),
+                                         reinterpret_cast<LPARAM>(string.GetBlock())));
+}
+
+int CListBox::AddSharedStrings(const CString* const* ppStrings, int nCount) {
+  int nLast = LB_ERR;
+  base::StringBlock* blocks[256];
+  for (int nDone = 0; nDone < nCount;) {
+    int n = std::min(nCount - nDone, static_cast<int>(std::size(blocks)));
+    for (int i = 0; i < n; ++i) blocks[i] = ppStrings[nDone + i]->GetBlock();
+    nLast = static_cast<int>(
+        ::SendMessageA(m_hWnd, LB_ADDSHAREDSTRINGS, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(blocks)));
+    if (nLast < 0) break;
+    nDone += n;
+  }
+  return nLast;
+}
+
+int CListBox::InitStorage(int nItems, UINT nBytes) {
+  return static_cast<int>(::SendMessageA(m_hWnd, LB_INITSTORAGE, static_cast<WPARAM>(nItems), nBytes));
 }
 
 int CListBox::DeleteString(UINT nIndex) {

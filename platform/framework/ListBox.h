@@ -1,6 +1,7 @@
 // The list box control ("LISTBOX") as a window object: thin wrappers of its messages.
 #pragma once
 
+#include "framework/String.h"
 #include "framework/Wnd.h"
 
 class CListBox : public CWnd {
@@ -16,6 +17,15 @@ class CListBox : public CWnd {
   int AddString(LPCTSTR lpszItem);
   // -1 appends.
   int InsertString(int nIndex, LPCTSTR lpszItem);
+  // The list box holds the string's own block instead of a copy of its bytes (the
+  // platform's LB_ADDSHAREDSTRING and LB_INSERTSHAREDSTRING).
+  int AddSharedString(const CString& string);
+  int InsertSharedString(int nIndex, const CString& string);
+  // AddSharedString for each string, a few messages for many strings; the answer of the
+  // last.
+  int AddSharedStrings(const CString* const* ppStrings, int nCount);
+  // Room for nItems more items; the number of items it has room for, or LB_ERRSPACE.
+  int InitStorage(int nItems, UINT nBytes);
   // The number of items left.
   int DeleteString(UINT nIndex);
   void ResetContent();

@@ -74,10 +74,6 @@ int LengthWithoutTrailing(const char* s, int nLen, Match match) {
   return static_cast<int>(pKeep - s);
 }
 
-void FreeHeader(void* pHeader, int& nRefs) {
-  if (LoadRefs(nRefs) < 0 || Refs(nRefs).fetch_sub(1, std::memory_order_acq_rel) == 1)
-    std::free(pHeader);
-}
 
 }  // namespace
 
@@ -88,21 +84,15 @@ void CString::AllocBuffer(int nLen) {
     Init();
     return;
   }
-  if (static_cast<size_t>(nLen) > INT_MAX - sizeof(Header) - 1) AfxThrowMemoryException();
-  Header* pHeader = static_cast<Header*>(std::malloc(sizeof(Header) + nLen + 1));
+  Header* pHeader = base::AllocStringBlock(nLen);
   if (pHeader == nullptr) AfxThrowMemoryException();
-  pHeader->nRefs = 1;
   pHeader->nDataLength = nLen;
-  pHeader->nAllocLength = nLen;
-  m_pchData = reinterpret_cast<LPTSTR>(pHeader + 1);
+  m_pchData = pHeader->Text();
   m_pchData[nLen] = '\0';
 }
 
 void CString::Release() {
-  if (!IsNil()) {
-    Header* pHeader = Data();
-    FreeHeader(pHeader, pHeader->nRefs);
-  }
+  if (!IsNil()) base::ReleaseStringBlock(Data());
   Init();
 }
 
@@ -709,4 +699,22 @@ LPTSTR CString::LockBuffer() {
 
 void CString::UnlockBuffer() {
   if (!IsNil() && LoadRefs(Data()->nRefs) == -1) Data()->nRefs = 1;
+}
+
+CString CString::AdoptBlock(base::StringBlock* pBlock) {
+  CString string;
+  if (pBlock != nullptr) string.m_pchData = pBlock->Text();
+  return string;
+}
+
+CString CString::FromGlobal(HGLOBAL hGlobal) {
+  base::StringBlock* pShared = base::StringOfGlobal(hGlobal);
+  if (pShared != nullptr && base::ShareStringBlock(pShared)) return AdoptBlock(pShared);
+  CString string;
+  const char* p = static_cast<const char*>(::GlobalLock(hGlobal));
+  if (p == nullptr) return string;
+  SIZE_T nLength = ::strnlen(p, std::min<SIZE_T>(::GlobalSize(hGlobal), static_cast<SIZE_T>(INT_MAX) + 1));
+  if (nLength <= INT_MAX) string = CString(p, static_cast<int>(nLength));
+  ::GlobalUnlock(hGlobal);
+  return string;
 }

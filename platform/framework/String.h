@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 
+#include "base/StringBlock.h"
 #include "base/winbase.h"
 #include "base/wintypes.h"
 
@@ -107,13 +108,21 @@ class CString {
   LPTSTR LockBuffer();
   void UnlockBuffer();
 
+  // The block of the characters, for what keeps the same text without a copy of it (a
+  // list box's item, a global memory block): base::ShareStringBlock makes its caller
+  // another holder, and refuses a locked string's, whose bytes can only be copied.
+  base::StringBlock* GetBlock() const { return Data(); }
+  // A string over a block the caller holds: that hold passes to the string.
+  static CString AdoptBlock(base::StringBlock* pBlock);
+  // The text of a global memory block up to its first zero byte, never read past the
+  // block's end; empty when it is longer than a string can count. A block made over a
+  // string block (base::GlobalAllocOverString) is shared instead of copied.
+  static CString FromGlobal(HGLOBAL hGlobal);
+
  private:
-  // Precedes the characters in the same block; the characters end with a zero byte.
-  struct Header {
-    int nRefs;  // -1: locked to one string, or the shared empty string
-    int nDataLength;
-    int nAllocLength;
-  };
+  // Precedes the characters in the same block; nRefs is -1 for a locked string and for
+  // the shared empty string.
+  using Header = base::StringBlock;
 
   struct NilBlock {
     Header header;

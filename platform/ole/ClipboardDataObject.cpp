@@ -61,6 +61,13 @@ HRESULT ClipboardDataObject::GetData(const FORMATETC& format, STGMEDIUM* medium)
   return S_OK;
 }
 
+HRESULT ClipboardDataObject::GetCanonicalFormatEtc(const FORMATETC& format, FORMATETC* out) {
+  if (!out) return E_INVALIDARG;
+  *out = format;
+  out->cfFormat = static_cast<CLIPFORMAT>(user::ClipboardSourceFormat(format.cfFormat));
+  return out->cfFormat == format.cfFormat ? DATA_S_SAMEFORMATETC : S_OK;
+}
+
 std::vector<FORMATETC> ClipboardDataObject::Formats() {
   std::vector<FORMATETC> out;
   if (!OpenClipboard(nullptr)) return out;

@@ -16,6 +16,7 @@ class ClipboardDataObject : public DataObject {
   HRESULT GetData(const FORMATETC& format, STGMEDIUM* medium) override;
   HRESULT QueryGetData(const FORMATETC& format) override;
   std::vector<FORMATETC> Formats() override;
+  HRESULT GetCanonicalFormatEtc(const FORMATETC& format, FORMATETC* out) override;
 
  private:
   ULONG refs_ = 1;

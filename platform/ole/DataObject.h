@@ -22,6 +22,13 @@ class DataObject {
   virtual HRESULT QueryGetData(const FORMATETC& format) = 0;
   // The formats offered, in the order of preference of whoever offers them.
   virtual std::vector<FORMATETC> Formats() = 0;
+  // S_OK with *out the format this one is made from, which it holds nothing beyond (a
+  // text form the clipboard converts from another); DATA_S_SAMEFORMATETC, *out the same
+  // format, when it is its own.
+  virtual HRESULT GetCanonicalFormatEtc(const FORMATETC& format, FORMATETC* out) {
+    *out = format;
+    return DATA_S_SAMEFORMATETC;
+  }
 
  protected:
   virtual ~DataObject() = default;

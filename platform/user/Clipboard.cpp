@@ -5,13 +5,20 @@
 #include "user/Clipboard.h"
 
 #include <algorithm>
+#include <climits>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
-#include <set>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "base/StringBlock.h"
 #include "base/Transcode.h"
 #include "base/mbstring.h"
 #include "base/winbase.h"
@@ -126,21 +133,69 @@ std::u16string WideOf(HANDLE h) {
   return s;
 }
 
-// The outside text's blocks are converted straight into the block, measured first, so
-// that a large text is held only twice: as it came and as asked for.
-// `exact` tells whether the block holds the very text, so that the UTF-8 form can go.
-HGLOBAL AnsiBlockFromUtf8(const std::string& utf8, bool& exact) {
-  const unsigned char* src = reinterpret_cast<const unsigned char*>(utf8.data());
-  base::transcode::Counter<char> count;
-  exact = true;
-  base::transcode::Utf8ToCp932(src, utf8.size(), count, &exact);
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, count.n + 1);
-  if (!h) return nullptr;
-  char* p = static_cast<char*>(GlobalLock(h));
-  base::transcode::Writer<char> out{p};
-  base::transcode::Utf8ToCp932(src, utf8.size(), out);
-  *out.p = '\0';
-  GlobalUnlock(h);
+// The outside text in CP932: a string block of its own, which the CF_TEXT block is made
+// over, so that a reader can keep the very text without a copy; null when memory is
+// short. `exact` tells whether it is the very text, so that the UTF-8 form can go.
+struct AnsiText {
+  base::StringBlock* block = nullptr;
+  bool exact = true;
+  bool whole = true;  // no zero byte before its end
+};
+
+// Converted in one pass, a piece at a time. With giveBack, the UTF-8 already converted
+// goes back to the system as it goes while every character converts exactly, so that a
+// large text is held hardly more than once; at the first that does not, what went back
+// is written again from the CP932 form, since the UTF-8 stays for the Unicode forms.
+AnsiText AnsiFromOutside(std::string& utf8, bool giveBack) {
+  AnsiText text;
+  size_t n = utf8.size();
+  text.block = n <= static_cast<size_t>(INT_MAX) ? base::AllocStringBlock(static_cast<int>(n)) : nullptr;
+  if (!text.block) return text;
+  const size_t kPiece = size_t{1} << 20;
+  unsigned char* src = reinterpret_cast<unsigned char*>(utf8.data());
+  base::transcode::Writer<char> out{text.block->Text()};
+  size_t given = 0;  // the UTF-8 before this went back
+  for (size_t at = 0; at < n;) {
+    // A piece ends before a byte no character continues with, so that it ends with a
+    // character, however ill-formed.
+    size_t end = std::min(n, at + kPiece);
+    size_t cut = end;
+    while (cut > at && cut < n && src[cut] >= 0x80 && src[cut] <= 0xBF) --cut;
+    if (cut > at) end = cut;
+    bool exact = text.exact;
+    base::transcode::Utf8ToCp932(src + at, end - at, out, &exact);
+    if (!exact && text.exact && given > 0) {
+      // Writes the UTF-8 of the exact CP932 so far back in place, a piece at a time.
+      const unsigned char* cp932 = reinterpret_cast<const unsigned char*>(text.block->Text());
+      size_t nAnsi = static_cast<size_t>(out.p - text.block->Text()), done = 0, back = 0;
+      std::string piece;
+      while (back < at && done < nAnsi) {
+        piece.resize(3 * kPiece + 3);
+        base::transcode::Writer<char> w{piece.data()};
+        done += base::transcode::Cp932ToUtf8(cp932 + done, nAnsi - done, std::min(kPiece, nAnsi - done), w);
+        size_t nBytes = std::min(static_cast<size_t>(w.p - piece.data()), at - back);
+        std::memcpy(src + back, piece.data(), nBytes);
+        back += nBytes;
+      }
+    }
+    text.exact = exact;
+    if (giveBack && text.exact) {
+      base::DiscardPages(src + given, end - given);
+      given = end;
+    }
+    at = end;
+  }
+  int nLength = static_cast<int>(out.p - text.block->Text());
+  text.block->nDataLength = nLength;
+  text.block->Text()[nLength] = '\0';
+  text.block = base::FitStringBlock(text.block);
+  text.whole = std::memchr(text.block->Text(), 0, static_cast<size_t>(nLength)) == nullptr;
+  return text;
+}
+
+HGLOBAL GlobalOver(AnsiText& text) {
+  HGLOBAL h = text.block ? base::GlobalAllocOverString(text.block, text.whole) : nullptr;
+  text.block = nullptr;
   return h;
 }
 
@@ -256,8 +311,9 @@ HANDLE Data(std::unique_lock<std::recursive_mutex>& lock, UINT format) {
     } else if (format == CF_UNICODETEXT) {
       h = WideBlockFromUtf8(s.outsideUtf8);
     } else {
-      bool exact = false;
-      h = AnsiBlockFromUtf8(s.outsideUtf8, exact);
+      AnsiText text = AnsiFromOutside(s.outsideUtf8, false);
+      bool exact = text.exact;
+      h = GlobalOver(text);
       if (h && exact && format == CF_TEXT) {
         std::string().swap(s.outsideUtf8);
         s.outsideInAnsi = true;
@@ -303,7 +359,9 @@ bool LocalTextUtf8(std::unique_lock<std::recursive_mutex>& lock, std::string& ut
   return false;
 }
 
-void OutsideChanged(backend::Event& ev) {
+// Another program's change, the text as the event brought it; with the CP932 form made
+// already when there is one.
+void TakeOutside(backend::Event& ev, AnsiText* ansi) {
   HWND oldOwner = nullptr;
   {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
@@ -324,6 +382,16 @@ void OutsideChanged(backend::Event& ev) {
     else
       s.outsideUtf8.clear();
     std::string().swap(text);
+    if (ansi != nullptr && ev.hasText) {
+      bool exact = ansi->exact;
+      if (HGLOBAL h = GlobalOver(*ansi)) {
+        s.entries.push_back(Entry{CF_TEXT, h, true});
+        if (exact) {
+          std::string().swap(s.outsideUtf8);
+          s.outsideInAnsi = true;
+        }
+      }
+    }
     s.owner = nullptr;
     ++s.noticeDepth;
   }
@@ -331,6 +399,104 @@ void OutsideChanged(backend::Event& ev) {
   NotifyClipboardChanged();
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   --g_state.noticeDepth;
+}
+
+// An outside change whose text is long enough to be converted apart, on a thread of its
+// own, so that the user-interface thread goes on meanwhile; viewers hear of it when it
+// is done, after the changes before it and before those after it.
+struct PendingChange {
+  backend::Event ev;
+  AnsiText ansi;
+  bool converting = false;
+  bool done = false;
+  std::thread worker;
+};
+
+const size_t kConvertApart = size_t{4} << 20;
+
+std::deque<std::shared_ptr<PendingChange>> g_pending;
+std::condition_variable_any g_pendingDone;
+
+// Workers still converting when the program ends are waited for first.
+void JoinWorkers() {
+  std::vector<std::thread> workers;
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    for (const auto& p : g_pending)
+      if (p->worker.joinable()) workers.push_back(std::move(p->worker));
+  }
+  for (std::thread& t : workers) t.join();
+}
+
+// Tells viewers of the changes whose texts are ready, in order.
+void TakePending() {
+  for (;;) {
+    std::shared_ptr<PendingChange> p;
+    std::thread worker;
+    {
+      std::lock_guard<std::recursive_mutex> lock(g_mutex);
+      if (g_pending.empty() || !g_pending.front()->done) break;
+      p = g_pending.front();
+      g_pending.pop_front();
+      worker = std::move(p->worker);
+    }
+    if (worker.joinable()) worker.join();
+    TakeOutside(p->ev, p->converting ? &p->ansi : nullptr);
+    if (p->ansi.block) base::ReleaseStringBlock(p->ansi.block);
+  }
+}
+
+void OutsideChanged(backend::Event& ev) {
+  bool apart = ev.hasText && ev.text.size() >= kConvertApart;
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    // A change goes through at once when nothing is to be waited for, before or in it.
+    if (!g_pending.empty() || apart) {
+      auto p = std::make_shared<PendingChange>();
+      p->ev = std::move(ev);
+      p->converting = apart;
+      p->done = !apart;
+      if (apart) {
+        static const bool registered = (std::atexit(JoinWorkers), true);
+        (void)registered;
+        p->worker = std::thread([p] {
+          AnsiText ansi = AnsiFromOutside(p->ev.text, true);
+          // Its hash too, here rather than on the user-interface thread: a reader that
+          // keeps the text asks for it.
+          if (ansi.block) {
+            base::FreezeStringBlock(ansi.block);
+            base::StringBlockHash(ansi.block);
+          }
+          {
+            std::lock_guard<std::recursive_mutex> lock(g_mutex);
+            p->ansi = ansi;
+            p->done = true;
+          }
+          g_pendingDone.notify_all();
+          // Without a user-interface thread, the next open of the clipboard takes it.
+          QueueUiCall(TakePending);
+        });
+      }
+      g_pending.push_back(p);
+      return;
+    }
+  }
+  TakeOutside(ev, nullptr);
+}
+
+// An open of the clipboard sees the latest change, as it would at once in Win32: the
+// texts still being converted are waited for, and viewers hear of their changes first.
+void TakeChangesBeforeOpen() {
+  {
+    std::unique_lock<std::recursive_mutex> lock(g_mutex);
+    if (g_state.noticeDepth > 0 || g_pending.empty()) return;
+    g_pendingDone.wait(lock, [] {
+      for (const auto& p : g_pending)
+        if (!p->done) return false;
+      return true;
+    });
+  }
+  TakePending();
 }
 
 [[maybe_unused]] const bool g_hooked = (g_clipboardChanged = OutsideChanged, true);
@@ -343,6 +509,26 @@ void NotifyClipboardChanged() {
     ++g_state.sequence;
   }
   DrawClipboardViewers();
+}
+
+UINT ClipboardSourceFormat(UINT format) {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  State& s = g_state;
+  if (!IsText(format)) return format;
+  if (s.outside) {
+    RefreshOutside(s);
+    if (!s.outsideHasText) return format;
+    // Every form is made from what the clipboard keeps: the CP932 form when that is
+    // the very text, else the UTF-8, which the Unicode form holds whole.
+    return s.outsideInAnsi ? CF_TEXT : CF_UNICODETEXT;
+  }
+  Entry* e = Find(s, format);
+  if (e && !e->synthesized) return format;
+  for (UINT src : {CF_TEXT, CF_OEMTEXT, CF_UNICODETEXT}) {
+    Entry* set = src == format ? nullptr : Find(s, src);
+    if (set && !set->synthesized) return src;
+  }
+  return format;
 }
 
 HANDLE LendClipboardData(UINT format) {
@@ -374,6 +560,7 @@ BOOL OpenClipboard(HWND owner) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  TakeChangesBeforeOpen();
   std::lock_guard<std::recursive_mutex> lock(g_mutex);
   State& s = g_state;
   if (s.open && !(OpenedHere(s) && s.openWindow == owner)) {

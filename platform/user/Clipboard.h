@@ -16,4 +16,9 @@ void NotifyClipboardChanged();
 HANDLE LendClipboardData(UINT format);
 void ReturnClipboardData(HANDLE data);
 
+// The text format a text format of the clipboard is made from: itself when the
+// clipboard holds it as set, or as the whole of another program's text; another when it
+// is a conversion, which holds nothing that one does not.
+UINT ClipboardSourceFormat(UINT format);
+
 }  // namespace user

@@ -92,6 +92,33 @@ void WakeQueue(ThreadQueue& q) {
   if (q.pumpsBackend) backend::Current().Wake();
 }
 
+bool QueueUiCall(std::function<void()> fn) {
+  ThreadQueue* q = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_queuesMutex);
+    auto it = g_uiThread ? Queues().find(g_uiThread) : Queues().end();
+    if (it == Queues().end()) return false;
+    q = it->second;
+    std::lock_guard<std::mutex> queueLock(q->mutex);
+    q->calls.push_back(std::move(fn));
+  }
+  WakeQueue(*q);
+  return true;
+}
+
+static void RunCalls(ThreadQueue& q) {
+  for (;;) {
+    std::function<void()> fn;
+    {
+      std::lock_guard<std::mutex> lock(q.mutex);
+      if (q.calls.empty()) return;
+      fn = std::move(q.calls.front());
+      q.calls.pop_front();
+    }
+    fn();
+  }
+}
+
 // Runs the messages other threads sent to this one.
 static bool ProcessSent(ThreadQueue& q) {
   bool any = false;
@@ -187,6 +214,7 @@ static void PumpBackend(ThreadQueue& q) {
 // One look at everything the thread could retrieve. Returns true with *out filled.
 static bool Peek(ThreadQueue& q, MSG* out, HWND filter, UINT first, UINT last, UINT flags) {
   bool remove = (flags & PM_REMOVE) != 0;
+  RunCalls(q);
   ProcessSent(q);
   auto take = [&](std::deque<QueuedMessage>& dq) -> bool {
     std::lock_guard<std::mutex> lock(q.mutex);
@@ -248,7 +276,7 @@ static void WaitForWork(ThreadQueue& q, const char* waiter) {
   if (q.pumpsBackend) {
     {
       std::lock_guard<std::mutex> lock(q.mutex);
-      if (q.woken || !q.sent.empty() || !q.posted.empty()) {
+      if (q.woken || !q.sent.empty() || !q.posted.empty() || !q.calls.empty()) {
         q.woken = false;
         return;
       }

@@ -3,10 +3,12 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/Backend.h"
@@ -36,6 +38,13 @@ struct WindowClass {
   bool system = false;  // registered by the platform for every module
 };
 
+// Window properties are named without regard to case, and looked up by the caller's
+// name without making a key of it.
+struct PropNameLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
 struct Window {
   HWND handle = nullptr;
   WindowClass* cls = nullptr;
@@ -47,7 +56,7 @@ struct Window {
   UINT_PTR id = 0;  // the child id, or the menu of a top-level window
   LONG_PTR userData = 0;
   std::vector<BYTE> extra;
-  std::map<std::string, HANDLE> props;
+  std::map<std::string, HANDLE, PropNameLess> props;
   DWORD threadId = 0;
 
   Window* parent = nullptr;  // the desktop for top-level windows
@@ -122,6 +131,8 @@ struct ThreadQueue {
   // while handling one event applies to the next.
   std::deque<backend::Event> rawInput;
   std::deque<std::shared_ptr<SentMessage>> sent;
+  // Work other threads finished that this one completes (QueueUiCall).
+  std::deque<std::function<void()>> calls;
   std::vector<Timer> timers;
   bool quit = false;
   int quitCode = 0;
@@ -164,6 +175,9 @@ ThreadQueue& CurrentQueue();
 ThreadQueue* QueueOf(DWORD threadId);
 void WakeQueue(ThreadQueue& q);
 bool IsUiThread();  // the thread that takes the backend's events
+// Runs fn on the user-interface thread the next time it looks at its queue; callable
+// from any thread. False, fn not run, when there is no such thread.
+bool QueueUiCall(std::function<void()> fn);
 
 void QueueInput(const MSG& m, LPARAM extra);
 LPARAM RememberKeyChars(const std::string& chars);

@@ -1,5 +1,6 @@
 // Creating and destroying windows, the window tree, window data and text.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -692,31 +693,53 @@ WORD GetWindowWord(HWND hwnd, int index) {
   return v;
 }
 
-static std::string PropKey(LPCSTR name) {
-  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
-  std::string k = name;
-  for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return k;
+bool user::PropNameLess::operator()(std::string_view a, std::string_view b) const {
+  auto fold = [](char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); };
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [&](char x, char y) { return fold(x) < fold(y); });
 }
+
+namespace {
+
+// The name a property is kept by: an atom's is "#" and its number.
+struct PropName {
+  explicit PropName(LPCSTR name) {
+    if (IS_INTRESOURCE(name)) {
+      int n = std::snprintf(atom, sizeof atom, "#%u", static_cast<unsigned>(reinterpret_cast<uintptr_t>(name)));
+      view = std::string_view(atom, static_cast<size_t>(n));
+    } else {
+      view = name;
+    }
+  }
+  char atom[16];
+  std::string_view view;
+};
+
+}  // namespace
 
 BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
   Window* w = Get(hwnd);
   if (!w || !name) return FALSE;
-  w->props[PropKey(name)] = data;
+  PropName key(name);
+  auto it = w->props.find(key.view);
+  if (it == w->props.end())
+    w->props.emplace(std::string(key.view), data);
+  else
+    it->second = data;
   return TRUE;
 }
 
 HANDLE GetPropA(HWND hwnd, LPCSTR name) {
   Window* w = Get(hwnd);
   if (!w || !name) return nullptr;
-  auto it = w->props.find(PropKey(name));
+  auto it = w->props.find(PropName(name).view);
   return it == w->props.end() ? nullptr : it->second;
 }
 
 HANDLE RemovePropA(HWND hwnd, LPCSTR name) {
   Window* w = Get(hwnd);
   if (!w || !name) return nullptr;
-  auto it = w->props.find(PropKey(name));
+  auto it = w->props.find(PropName(name).view);
   if (it == w->props.end()) return nullptr;
   HANDLE h = it->second;
   w->props.erase(it);

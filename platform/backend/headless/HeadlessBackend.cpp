@@ -90,10 +90,10 @@ void HeadlessBackend::ClearScript() {
   script_.clear();
 }
 
-void HeadlessBackend::Inject(const Event& ev) {
+void HeadlessBackend::Inject(Event ev) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(ev);
+    queue_.push_back(std::move(ev));
   }
   Wake();
 }
@@ -326,7 +326,7 @@ void HeadlessBackend::SetClipboardFromOutside(const std::string& utf8) {
   ev.text = utf8;
   ev.hasText = true;
   ev.time = Now();
-  Inject(ev);
+  Inject(std::move(ev));
 }
 
 void HeadlessBackend::ClearClipboardFromOutside() { OfferTooLargeTextFromOutside(0); }
@@ -342,7 +342,7 @@ void HeadlessBackend::OfferTooLargeTextFromOutside(size_t size) {
   ev.type = EventType::ClipboardChanged;
   ev.tooLarge = size;
   ev.time = Now();
-  Inject(ev);
+  Inject(std::move(ev));
 }
 
 size_t HeadlessBackend::AddOutsideWindow(const RECT& rect, DWORD takes) {

@@ -71,7 +71,7 @@ class HeadlessBackend : public Backend {
 
   // Events that arrive from outside without a script (a clipboard change, a setting
   // change): queued at once.
-  void Inject(const Event& ev);
+  void Inject(Event ev);
 
   const NativeWindow* Native(HWND hwnd);
   // Native windows bottom to top.

@@ -67,6 +67,35 @@ TEST_F(DragListViewList, ListOperationsKeepTheListAndTheListBoxInStep) {
   EXPECT_TRUE(host_->Shown().empty());
 }
 
+// Items found by index while the list changes between the lookups: each lookup gives
+// the item that is at that index now.
+TEST_F(DragListViewList, EveryIndexFindsItsItemThroughAnyChanges) {
+  Texts model;
+  std::mt19937 random(3);
+  for (int step = 0; step < 2000; ++step) {
+    int n = static_cast<int>(model.size());
+    int at = static_cast<int>(random() % static_cast<unsigned>(n + 1));
+    std::string text = "t" + std::to_string(step);
+    switch (random() % 4) {
+      case 0:
+        view_->InsertString(at, Cs(text));
+        model.insert(model.begin() + std::min(at, n), text);
+        break;
+      case 1:
+        if (at < n && view_->DeleteString(at)) model.erase(model.begin() + at);
+        break;
+      default: {
+        CString got;
+        ASSERT_EQ(view_->GetText(at, got), at < n);
+        if (at < n) {
+          ASSERT_EQ(std::string(got), model[static_cast<size_t>(at)]) << "step " << step;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(host_->Texts(), model);
+}
+
 TEST_F(DragListViewList, EveryChangeMarksTheDocumentOnlyWhenAsked) {
   struct Case {
     const char* name;
@@ -188,18 +217,22 @@ TEST_F(DragListViewList, SortingGivesTheOrderOfTheInsertionSortAlsoForTextsThatC
   const std::vector<std::string> pieces = {"a", "b", "@", "\x81", "\x81\x40", "\x9F", "あ", "ｱ", "B",
                                            std::string(1, '\0')};
   std::mt19937 random(7);
-  for (bool ascending : {true, false}) {
-    SCOPED_TRACE(ascending ? "ascending" : "descending");
-    Texts texts;
-    for (int i = 0; i < 1000; ++i) {
-      std::string t;
-      for (int n = static_cast<int>(random() % 6); n >= 0; --n) t += pieces[random() % pieces.size()];
-      texts.push_back(t);
+  // Also behind a start all the texts share, longer than what tells most texts apart at
+  // a glance.
+  for (std::string start : {"", "共通の start あ "}) {
+    for (bool ascending : {true, false}) {
+      SCOPED_TRACE((ascending ? "ascending" : "descending") + std::string(start.empty() ? "" : ", behind a shared start"));
+      Texts texts;
+      for (int i = 0; i < 1000; ++i) {
+        std::string t = start;
+        for (int n = static_cast<int>(random() % 6); n >= 0; --n) t += pieces[random() % pieces.size()];
+        texts.push_back(t);
+      }
+      view_->ResetContent();
+      for (const std::string& t : texts) view_->AddString(Cs(t));
+      view_->SortStrings(ascending);
+      EXPECT_EQ(host_->Texts(), InsertionSorted(texts, ascending));
     }
-    view_->ResetContent();
-    for (const std::string& t : texts) view_->AddString(Cs(t));
-    view_->SortStrings(ascending);
-    EXPECT_EQ(host_->Texts(), InsertionSorted(texts, ascending));
   }
 }
 
@@ -223,6 +256,28 @@ TEST_F(DragListViewList, LoadingFillsTheListBoxFromTheList) {
   // The texts read count for the unique check like the others.
   EXPECT_EQ(view_->FindExactText("q"), 2);
   EXPECT_EQ(view_->FindExactText("r"), -1);
+}
+
+// The list box shows the list's own texts, not copies of them, whichever way they came;
+// only a text longer than it shows has a copy, of the part shown.
+TEST_F(DragListViewList, TheListBoxHoldsTheListsOwnTexts) {
+  apptest::TempDir dir;
+  std::string file = dir.File("list");
+  apptest::WriteFile(file, std::string("\x01") + '\0' + "\x04" "read");
+  view_->AddString("added");
+  view_->InsertString(0, "inserted");
+  view_->AddString(Cs(std::string(5000, 'x')));
+  CFile f;
+  ASSERT_TRUE(f.Open(file.c_str(), CFile::modeRead));
+  CArchive ar(&f, CArchive::load);
+  view_->Serialize(ar);
+  ar.Close();
+  ASSERT_EQ(Brief(host_->Shown()), Brief({"inserted", "added", std::string(4000, 'x'), "read"}));
+  std::vector<int> holders;
+  const CStringList* pList = view_->GetList();
+  for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;)
+    holders.push_back(base::StringBlockHolders(pList->GetNext(pos).GetBlock()));
+  EXPECT_EQ(holders, (std::vector<int>{2, 2, 1, 2}));
 }
 
 // An item's original is read and set as a text restored from elsewhere needs it: only

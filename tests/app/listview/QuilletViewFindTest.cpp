@@ -208,4 +208,32 @@ TEST_F(QuilletViewFind, TheFindDialogSelectsEachMatchAndClosingItSearchesNoMore)
   EXPECT_EQ(apptest::ClipboardText(), "xaby");
 }
 
+// A search of more text than one part looks through goes on between messages: its
+// result shows when it ends, and a change of the list meanwhile starts it again.
+TEST_F(QuilletViewFind, ALongSearchGoesOnBetweenMessages) {
+  Texts texts;
+  for (int i = 0; i < 120; ++i) texts.push_back(std::string(100000, 'x') + (i == 100 ? " needle" : " hay"));
+  Fill(texts);
+  static const UINT nFind = RegisterWindowMessageA(FINDMSGSTRING);
+  char szWhat[] = "needle";
+  FINDREPLACEA record{};
+  record.lStructSize = sizeof record;
+  record.Flags = FR_DOWN | FR_FINDNEXT;
+  record.lpstrFindWhat = szWhat;
+  SendMessageA(view_->m_hWnd, nFind, 0, reinterpret_cast<LPARAM>(&record));
+  EXPECT_EQ(host_->Selection(), -1);
+  EXPECT_EQ(host_->Message(), "");
+  apptest::RunLoop(app_);
+  EXPECT_EQ(host_->Selection(), 100);
+  EXPECT_EQ(host_->Message(), "101 番目に見つかりました");
+
+  host_->ClearMessage();
+  view_->GetListBox().SetCurSel(-1);
+  SendMessageA(view_->m_hWnd, nFind, 0, reinterpret_cast<LPARAM>(&record));
+  view_->InsertString(0, "new first");
+  apptest::RunLoop(app_);
+  EXPECT_EQ(host_->Selection(), 101);
+  EXPECT_EQ(host_->Message(), "102 番目に見つかりました");
+}
+
 }  // namespace
