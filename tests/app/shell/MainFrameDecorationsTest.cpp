@@ -179,9 +179,17 @@ TEST_F(MainFrameDecorations, TheViewMenusBarCommandsHideAndShowTheBars) {
   HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDR_MAINFRAME));
   ASSERT_NE(menu, nullptr);
   HMENU view = GetSubMenu(menu, 2);
+  // Whether the item is checked while the popup is open from the frame.
   auto checked = [&](UINT command) {
-    Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(view), 2);
-    return (GetMenuState(view, command, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    bool result = false;
+    Inside([&](HWND) {
+      result = (GetMenuState(view, command, MF_BYCOMMAND) & MF_CHECKED) != 0;
+      script::Key(VK_ESCAPE);
+    });
+    CRect at;
+    Frame()->GetWindowRect(&at);
+    TrackPopupMenu(view, TPM_RETURNCMD, at.left + 50, at.top + 60, 0, Frame()->m_hWnd, nullptr);
+    return result;
   };
   CRect shown = WindowRectIn(View(), Frame());
   for (const Case& c : cases) {
