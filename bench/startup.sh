@@ -5,7 +5,7 @@
 # shell's clock just before the exec; the end is the line the X11 backend writes to
 # PLATFORM_PRESENT_TRACE once the whole main window has been put on the screen after it
 # was mapped, and the server has carried the pixels out. Each run starts without
-# settings or journal. Not run by CTest.
+# settings or journal, half a second after the last one ended. Not run by CTest.
 #   bench/startup.sh BUILD_DIR [RUNS] [--wm]
 # --wm runs openbox, so that the map goes through a window manager.
 # Needs xvfb (and openbox for --wm).
@@ -39,6 +39,9 @@ for ((i = 1; i <= runs; i++)); do
   echo "run $i: $ms ms"
   kill "$qpid"
   wait "$qpid" 2>/dev/null || true
+  # The server and the kernel take a while to clear away the ended process; a start
+  # right after it is slowed by that.
+  sleep 0.5
 done
 printf '%s\n' "${times[@]}" | sort -n | awk '
   { t[NR] = $1 }

@@ -870,17 +870,20 @@ void X11Backend::Present(HWND hwnd, const gfx::Surface& pixels, const RECT* rect
   Native* w = Find(hwnd);
   if (!w || Lost() || !rects || count <= 0) return;
   w->image->Put(w->xid, gc_, pixels, rects, count);
-  if (w->mapped && !keyboard_->InputMethodTried()) imDue_ = true;
-  if (!presentTrace_.empty()) TracePresent(*w, pixels, rects, count);
+  if (!firstFrameShown_) NoteFirstFrame(*w, pixels, rects, count);
 }
 
 // Pixels put before the window is mapped are lost, so only what is put after its map
-// counts; the time is taken once the server has carried out the last of it.
-void X11Backend::TracePresent(Native& w, const gfx::Surface& pixels, const RECT* rects, int count) {
+// counts. Once a window is wholly on the screen the start is over: the input method
+// may be opened, and the trace is told, at the time the server has carried it out.
+void X11Backend::NoteFirstFrame(Native& w, const gfx::Surface& pixels, const RECT* rects, int count) {
   if (w.popup || !w.mapped) return;
   if (!w.unpresented) w.unpresented = gfx::Region(RECT{0, 0, pixels.Width(), pixels.Height()});
   for (int i = 0; i < count; ++i) w.unpresented->Subtract(rects[i]);
   if (!w.unpresented->Empty()) return;
+  firstFrameShown_ = true;
+  imDue_ = !keyboard_->InputMethodTried();
+  if (presentTrace_.empty()) return;
   XSync(dpy_, False);
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -889,7 +892,6 @@ void X11Backend::TracePresent(Native& w, const gfx::Surface& pixels, const RECT*
                  now.tv_nsec / 1000);
     std::fclose(f);
   }
-  presentTrace_.clear();
 }
 
 // ---- Pointer ----

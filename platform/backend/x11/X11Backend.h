@@ -104,7 +104,7 @@ class X11Backend : public Backend, private X11ErrorSink {
     bool reparented = false;
     bool focused = false;         // as last reported
     bool outForGrab = false;      // FocusOut reported because another client grabbed the pointer
-    // Of a traced window: what has not been put on the screen since it was mapped.
+    // Until a first frame is shown: what of the window is not on the screen since its map.
     std::optional<gfx::Region> unpresented;
   };
 
@@ -136,7 +136,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   void ProcessStatusNotifier(DWORD now);
   // Opens the input method and gives every window its input context.
   void OpenInputMethod();
-  void TracePresent(Native& w, const gfx::Surface& pixels, const RECT* rects, int count);
+  void NoteFirstFrame(Native& w, const gfx::Surface& pixels, const RECT* rects, int count);
 
   Display* dpy_;
   int screen_;
@@ -173,9 +173,10 @@ class X11Backend : public Backend, private X11ErrorSink {
   bool haveTimeOffset_ = false;
   DWORD timeOffset_ = 0;
   // PLATFORM_PRESENT_TRACE: the file that is told when the first top-level window is
-  // wholly on the screen; empty when nobody asked, or once it was told.
+  // wholly on the screen; empty when nobody asked.
   std::string presentTrace_;
-  // A window is on the screen: the input method is opened at the next idle moment.
+  bool firstFrameShown_ = false;
+  // The first frame is on the screen: the input method is opened at the next idle moment.
   bool imDue_ = false;
 };
 
