@@ -96,6 +96,13 @@
 #define AFX_IDW_SIZE_BOX 0xEA20
 #define AFX_IDW_PANE_SAVE 0xEA21
 
+// ---- MDI ----
+// The commands of a window menu, by which an MDI frame finds that menu in its bar.
+#define AFX_IDM_WINDOW_FIRST 0xE130
+#define AFX_IDM_WINDOW_LAST 0xE13F
+// The id of the first MDI child window; the window menu's list uses the children's ids.
+#define AFX_IDM_FIRST_MDICHILD 0xFF00
+
 // ---- Strings ----
 #define AFX_IDS_APP_TITLE 0xE000
 #define AFX_IDS_IDLEMESSAGE 0xE001

@@ -221,6 +221,10 @@ void PaintBar(HDC dc, HMENU menu, const RECT& bar, HWND owner) {
       SendDrawItem(dc, menu, it, r, owner, ODA_DRAWENTIRE, tracked);
       continue;
     }
+    if ((it.type & MFT_BITMAP) && IsPredefinedBitmap(reinterpret_cast<HBITMAP>(it.typeData))) {
+      DrawPredefinedBitmap(dc, r, reinterpret_cast<HBITMAP>(it.typeData), it.data, tracked);
+      continue;
+    }
     SavedDC saved(dc);
     // Outside the menu loop, HiliteMenuItem shows a title in the selection colours.
     bool hilited = !tracked && (it.state & MFS_HILITE);
