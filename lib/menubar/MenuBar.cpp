@@ -46,6 +46,7 @@ CMenuBar::CMenuBar()
       m_bReopen(FALSE),
       m_bSkipAltUp(FALSE),
       m_hMenu(nullptr),
+      m_hOwnMenu(nullptr),
       m_ptLastMouse(0, 0),
       m_bRightMoves(TRUE),
       m_bLeftMoves(TRUE),
@@ -68,6 +69,8 @@ CMenuBar::~CMenuBar() {
   DestroyWindow();
   m_frameHook.HookWindow(static_cast<HWND>(nullptr));
   m_elements.RemoveAll();
+  // The menu it loaded itself goes with it.
+  if (m_hOwnMenu != nullptr) ::DestroyMenu(m_hOwnMenu);
 }
 
 BOOL CMenuBar::CreateEx(CWnd* pParentWnd, DWORD dwStyle, CRect rcBorders, UINT nID) {
@@ -125,6 +128,8 @@ BOOL CMenuBar::LoadMenuBar(UINT nIDResource) {
   LPCTSTR lpszName = MAKEINTRESOURCE(LOWORD(nIDResource));
   m_hMenu = ::LoadMenuA(AfxFindResourceHandle(lpszName, RT_MENU), lpszName);
   if (m_hMenu == nullptr) return FALSE;
+  if (m_hOwnMenu != nullptr) ::DestroyMenu(m_hOwnMenu);
+  m_hOwnMenu = m_hMenu;
   return InitItems();
 }
 
@@ -133,6 +138,7 @@ HMENU CMenuBar::LoadMenu(HMENU hMenu, HMENU hWindowMenu) {
   if (pFrame != nullptr && ::GetMenu(pFrame->m_hWnd) != nullptr)
     PostMessage(MB_SET_MENU_NULL, reinterpret_cast<WPARAM>(pFrame->m_hWnd));
   HMENU hOld = m_hMenu;
+  if (hOld == m_hOwnMenu && hMenu != hOld) m_hOwnMenu = nullptr;
   m_hMenu = hMenu;
   InitItems();
   if (hMenu != nullptr) {

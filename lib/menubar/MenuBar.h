@@ -43,9 +43,11 @@ class VANTLE_API CMenuBar : public CControlBar {
   // the high 16 the window style; all of it is kept as the full style.
   BOOL CreateEx(CWnd* pParentWnd, DWORD dwStyle, CRect rcBorders, UINT nID);
   BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
-  // Shows the menu resource (low 16 bits of the id) of the application.
+  // Shows the menu resource (low 16 bits of the id) of the application; the bar keeps the
+  // menu while it lives.
   BOOL LoadMenuBar(UINT nIDResource);
-  // Shows another menu; the previous one comes back to the caller, who owns it.
+  // Shows another menu, which stays the caller's; the previous one comes back to the
+  // caller, who owns it from then on.
   HMENU LoadMenu(HMENU hMenu, HMENU hWindowMenu);
   // TRUE: the message is consumed and must not be dispatched.
   BOOL TranslateFrameMessage(MSG* pMsg);
@@ -121,7 +123,9 @@ class VANTLE_API CMenuBar : public CControlBar {
   BOOL m_bReopen;  // after the popup closes, open the one of m_nTracked
   BOOL m_bSkipAltUp;
   CPtrArray m_elements;  // CMenuBarElement*, owned
-  HMENU m_hMenu;         // never destroyed by the bar
+  HMENU m_hMenu;         // on show
+  // The menu LoadMenuBar loaded, the bar's own until LoadMenu hands it to its caller.
+  HMENU m_hOwnMenu;
   CPoint m_ptLastMouse;  // bar client coordinates, while a popup is open
   BOOL m_bRightMoves;    // Right in the open popup moves to the next title
   BOOL m_bLeftMoves;     // Left in the open popup moves to the previous title

@@ -101,6 +101,8 @@ END_MESSAGE_MAP()
 int Frame::OnCreate(LPCREATESTRUCT lpcs) {
   if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
   hOwnMenu = ::GetMenu(m_hWnd);
+  // Kept as LoadFrame keeps it, so that the window goes with it once the bar took its place.
+  m_hMenuDefault = hOwnMenu;
   if (!m_wndMenuBar.CreateEx(this, 0x50402804, CRect(0, 0, 0, 0), IDW_MENUBAR) || !m_wndMenuBar.LoadMenuBar(kMenu))
     return -1;
   if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, AFX_IDW_TOOLBAR) ||

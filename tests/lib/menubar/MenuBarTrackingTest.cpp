@@ -10,6 +10,7 @@
 #include "Script.h"
 #include "TestWindow.h"
 #include "framework/ClientDC.h"
+#include "user/HandleCounts.h"
 
 using namespace menubartest;
 
@@ -332,6 +333,31 @@ TEST_F(MenuBarTracking, TheFramesOwnMenuGivesWayToTheBar) {
   EXPECT_EQ(reinterpret_cast<HMENU>(frame_->SendMessage(CMenuBar::WM_GETMENU)), bar_->m_hMenu);
   EXPECT_EQ(GetMenuItemCount(bar_->m_hMenu), kTitles);
   EXPECT_EQ(bar_->GetItemCount(), kTitles);
+}
+
+TEST_F(MenuBarTracking, TheBarKeepsTheMenuItLoadedAndNoneItWasGiven) {
+  auto menus = [] { return user::CountHandles().menus; };
+  HMENU hLoaded = bar_->m_hMenu;
+  HMENU hGiven = CreateMenu();
+  AppendMenuA(hGiven, MF_STRING, ID_RUN, "実行(&R)");
+  // The loaded menu comes back to the caller, who owns it from then on.
+  EXPECT_EQ(bar_->LoadMenu(hGiven, nullptr), hLoaded);
+  Pump();
+  EXPECT_EQ(bar_->GetItemCount(), 1);
+  frame_->DestroyWindow();
+  frame_ = nullptr;
+  // Neither went with the bar.
+  EXPECT_TRUE(IsMenu(hLoaded));
+  EXPECT_TRUE(IsMenu(hGiven));
+  DestroyMenu(hLoaded);
+  DestroyMenu(hGiven);
+  // A frame whose bar keeps the menu it loaded leaves no menu behind.
+  const size_t before = menus();
+  Frame* pOther = NewFrame();
+  ASSERT_NE(pOther, nullptr);
+  EXPECT_GT(menus(), before);
+  pOther->DestroyWindow();
+  EXPECT_EQ(menus(), before);
 }
 
 }  // namespace
