@@ -7,3 +7,6 @@
 #include "framestate/FrameStateSaver.h"
 #include "hooks/SubclassWnd.h"
 #include "hyperlink/HyperLink.h"
+#include "menubar/MenuBar.h"
+#include "menubar/MenuBarElement.h"
+#include "menubar/MenuDockBar.h"

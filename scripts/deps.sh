@@ -9,7 +9,7 @@ case "${1:-build}" in
   run) want+=(xdg-utils) ;;
   test) want+=(xvfb xdotool xclip xsel imagemagick openbox x11-utils x11-xserver-utils python3 trayer
                 dbus-daemon python3-dbus python3-gi appstream desktop-file-utils locales uim-xim
-                uim-anthy xfonts-base xfonts-intl-japanese) ;;
+                uim-anthy xfonts-base xfonts-intl-japanese xsettingsd) ;;
   fuzz) want+=(clang libclang-rt-dev) ;;
 esac
 missing=()

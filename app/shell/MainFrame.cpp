@@ -70,6 +70,11 @@ CMainFrame::CMainFrame()
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  if (!m_wndMenuBar.CreateEx(this, WS_CHILD | WS_VISIBLE | MENUBAR_GRIPPER | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM |
+                                       CBRS_SIZE_DYNAMIC,
+                             CRect(0, 0, 0, 0), IDW_MENUBAR) ||
+      !m_wndMenuBar.LoadMenuBar(IDR_MAINFRAME))
+    return -1;
   if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, AFX_IDW_TOOLBAR) ||
       !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
     return -1;
@@ -78,12 +83,17 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
       !m_wndStatusBar.SetIndicators(g_indicators, sizeof g_indicators / sizeof g_indicators[0]))
     return -1;
   UpdatePaneWidths();
+  // The menu bar's dock bars first: every bar of the frame docks into them.
+  m_wndMenuBar.EnableDockingEx(CBRS_ALIGN_ANY);
+  EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(&m_wndMenuBar);
   m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
   EnableDocking(CBRS_ALIGN_ANY);
   DockControlBar(&m_wndToolBar);
   static const UINT toolbars[] = {IDR_MAINFRAME, IDR_MENUIMAGES};
   m_menuManager.Install(this);
   if (!m_menuManager.LoadToolbars(toolbars, sizeof toolbars / sizeof toolbars[0])) return -1;
+  m_wndMenuBar.SetWindowText("ﾒﾆｭｰ ﾊﾞｰ");
   m_wndToolBar.SetWindowText("ｽﾀﾝﾀﾞｰﾄﾞ");
   // Without the pane the bar shows its messages itself.
   m_wndScrollPane.Create(&m_wndStatusBar, SPW_VERTICAL | SPW_MENUWIDE, 10, 1);
@@ -92,6 +102,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_fullDragger.Install(this, CSize(0, 0));
   m_trayIcon.Create(this, WM_USER);
   return 0;
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+  if (m_wndMenuBar.TranslateFrameMessage(pMsg)) return TRUE;
+  return CFrameWnd::PreTranslateMessage(pMsg);
 }
 
 void CMainFrame::UpdatePaneWidths() {

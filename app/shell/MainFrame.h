@@ -1,6 +1,6 @@
 // The main frame around the history view: the platform's frame, loaded from the
-// resources of id 128 (menu, accelerators, icon, title), with the flat toolbar docked at
-// the top, the status bar, its three information panes and the message pane over pane 0
+// resources of id 128 (menu, accelerators, icon, title), with the menu bar in place of
+// the frame's own menu and the flat toolbar docked at the top, the status bar, its three information panes and the message pane over pane 0
 // that slides the status messages in, the list font and the auto-save timer. Its first
 // activation applies the stored options and font; the options sheet applies its values
 // through ApplyGeneralOptions and ApplyViewOptions.
@@ -33,6 +33,8 @@ class CMainFrame : public CFrameWnd {
  public:
   CMainFrame();
 
+  // The menu bar sees every message first.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   void ActivateFrame(int nCmdShow = -1) override;
 
   void ApplyGeneralOptions(CGeneralOptionPage* pPage);
@@ -42,6 +44,7 @@ class CMainFrame : public CFrameWnd {
 
   CStatusBar m_wndStatusBar;
   CFlatToolBar m_wndToolBar;
+  CMenuBar m_wndMenuBar;
   CScrollPaneWnd m_wndScrollPane;
   CFrameStateSaver m_stateSaver;
   CFullDragger m_fullDragger;

@@ -31,7 +31,7 @@ enum class EventType {
   Configured,    // the window manager moved or sized the window
   Iconified,     // the window manager minimized the window
   Deiconified,
-  SettingChange,  // system colours or metrics changed
+  SettingChange,  // system colours or metrics changed; `text`: the desktop's font, if known
   ClipboardChanged,
   // Another program's drag: over a native window (answered with AnswerDrag), gone
   // from it, dropped on it (answered too).
@@ -60,7 +60,8 @@ struct Event {
   bool extended = false;
   bool repeat = false;  // an auto-repeated key press
   std::string text;     // UTF-8. KeyDown: what the press typed (printable characters only);
-                        // Text: characters no key typed; ClipboardChanged: the new text
+                        // Text: characters no key typed; ClipboardChanged: the new text;
+                        // SettingChange: the desktop's font as a description ("Sans 10")
   bool hasText = false;  // ClipboardChanged: whether the new owner offered text
   // ClipboardChanged without text: the size in bytes of a text offered that was longer
   // than kMaxClipboardText and so not read; 0 otherwise.

@@ -412,10 +412,12 @@ static void ProcessBackendEvent(backend::Event& ev) {
       if (Window* w = Get(ev.hwnd))
         if (w->style & WS_MINIMIZE) Send(ev.hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
       break;
-    case EventType::SettingChange:
+    case EventType::SettingChange: {
+      const bool font = !ev.text.empty() && ApplyDesktopFont(ev.text);
       BroadcastSysColorChange();
-      BroadcastSettingChange(0);
+      BroadcastSettingChange(font ? SPI_SETNONCLIENTMETRICS : 0);
       break;
+    }
     case EventType::ClipboardChanged:
       if (g_clipboardChanged) g_clipboardChanged(ev);
       break;

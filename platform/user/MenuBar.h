@@ -17,8 +17,12 @@ void RedrawMenuBar(HWND hwnd);
 
 // The window menu (system menu), as the menu loop shows it.
 HMENU SystemMenuOf(HWND hwnd);
-// Enables and grays its items to match the window's state.
+// Enables and grays its items to match the window's state; Close stays as the program
+// left it, unless the class has no Close.
 void PrepareSystemMenu(HWND hwnd, HMENU menu);
+// The caption's Close button works: the class has Close and the window menu's Close is
+// not grayed.
+bool CloseEnabled(HWND hwnd);
 // Whether the menu is the window's own system menu (not another window's shown in its bar).
 bool IsSystemMenuOf(HWND hwnd, HMENU menu);
 // Whether the command belongs to the window's system menu.

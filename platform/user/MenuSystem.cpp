@@ -109,7 +109,14 @@ void PrepareSystemMenu(HWND hwnd, HMENU menu) {
   set(SC_SIZE, (w->style & WS_THICKFRAME) && !minimized && !maximized);
   set(SC_MINIMIZE, (w->style & WS_MINIMIZEBOX) && !minimized);
   set(SC_MAXIMIZE, (w->style & WS_MAXIMIZEBOX) && !maximized);
-  set(SC_CLOSE, !(w->cls->style & CS_NOCLOSE));
+  if (w->cls->style & CS_NOCLOSE) set(SC_CLOSE, false);
+}
+
+bool CloseEnabled(HWND hwnd) {
+  Window* w = Get(hwnd);
+  if (!w || (w->cls->style & CS_NOCLOSE)) return false;
+  HMENU copy = ExistingCopy(hwnd);
+  return !copy || !(GetMenuState(copy, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
 }
 
 bool IsSystemMenuOf(HWND hwnd, HMENU menu) { return menu && ExistingCopy(hwnd) == menu; }

@@ -625,6 +625,9 @@ void MenuTracker::Loop() {
       break;
     }
     idle = false;
+    // In menu mode a mouse message carries its point in screen coordinates, whichever
+    // window holds the capture.
+    if (m.message >= WM_MOUSEFIRST && m.message <= WM_MBUTTONDBLCLK) m.lParam = MAKELPARAM(m.pt.x, m.pt.y);
     if (CallFilterHooks(&m, MSGF_MENU)) continue;
     if (!IsWindow(owner_)) break;
     Handle(m);

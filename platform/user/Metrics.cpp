@@ -3,6 +3,7 @@
 #include "user/Metrics.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -33,6 +34,8 @@ constexpr BYTE kShiftJisCharset = 128;
 constexpr LONG kNormalWeight = 400;
 constexpr LONG kBoldWeight = 700;
 constexpr LONG kNinePointHeight = -12;
+// The screen's pixels a logical inch, as LOGPIXELSY answers.
+constexpr int kScreenDpi = 96;
 
 std::atomic<BOOL> g_dragFullWindows{TRUE};
 std::atomic<UINT> g_doubleClickMs{kDefaultDoubleClickMs};
@@ -188,6 +191,29 @@ int GetSystemMetrics(int index) {
       return 0;
   }
 }
+
+namespace user {
+
+bool ApplyDesktopFont(const std::string& description) {
+  // The size is the description's last word, in points.
+  size_t end = description.find_last_not_of(' ');
+  if (end == std::string::npos) return false;
+  size_t start = description.find_last_of(' ', end);
+  start = start == std::string::npos ? 0 : start + 1;
+  std::string word = description.substr(start, end + 1 - start);
+  char* rest = nullptr;
+  double points = std::strtod(word.c_str(), &rest);
+  if (rest == word.c_str() || *rest != '\0' || !(points >= 1 && points <= 500)) return false;
+  const LONG height = -static_cast<LONG>(points * kScreenDpi / 72 + 0.5);
+  {
+    NonClientFonts& f = Fonts();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    for (LOGFONTA* lf : {&f.caption, &f.smallCaption, &f.menu, &f.status, &f.message}) lf->lfHeight = height;
+  }
+  return true;
+}
+
+}  // namespace user
 
 BOOL SystemParametersInfoA(UINT action, UINT param, PVOID value, UINT winIni) {
   switch (action) {

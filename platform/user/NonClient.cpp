@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/winbase.h"
+#include "user/MenuBar.h"
 #include "user/UserInternal.h"
 
 namespace user {
@@ -247,7 +248,7 @@ void PaintNonClient(Window* w, BOOL active) {
                                         : ((w->style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX);
       if (w->pressedButton == hit) state |= DFCS_PUSHED;
       if ((hit == HTMINBUTTON && !(w->style & WS_MINIMIZEBOX)) || (hit == HTMAXBUTTON && !(w->style & WS_MAXIMIZEBOX)) ||
-          (hit == HTCLOSE && (w->cls->style & CS_NOCLOSE)))
+          (hit == HTCLOSE && !CloseEnabled(w->handle)))
         state |= DFCS_INACTIVE;
       DrawFrameControl(dc, &b, DFC_CAPTION, state);
     }
@@ -298,7 +299,8 @@ void FlashCaption(HWND hwnd) {
 void TrackCaptionButton(HWND hwnd, int hit) {
   Window* w = Get(hwnd);
   if (!w) return;
-  if ((hit == HTMINBUTTON && !(w->style & WS_MINIMIZEBOX)) || (hit == HTMAXBUTTON && !(w->style & WS_MAXIMIZEBOX)))
+  if ((hit == HTMINBUTTON && !(w->style & WS_MINIMIZEBOX)) || (hit == HTMAXBUTTON && !(w->style & WS_MAXIMIZEBOX)) ||
+      (hit == HTCLOSE && !CloseEnabled(hwnd)))
     return;
   SetCapture(hwnd);
   w->pressedButton = hit;

@@ -98,6 +98,16 @@ start_wm() {
   fi
 }
 
+# press_and_move X Y X1 Y1: presses the left button at X Y and moves in steps to X1 Y1,
+# the button held.
+press_and_move() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 i
+  xdotool mousemove "$x0" "$y0" mousedown 1
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8))
+  done
+}
+
 # screenshot NAME: the whole screen as artifacts/NAME.png.
 screenshot() {
   mkdir -p "$E2E_ARTIFACTS"

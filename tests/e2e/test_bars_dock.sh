@@ -40,15 +40,6 @@ view_differs() {
 }
 view_as_before() { ! view_differs; }
 
-# press X Y, then moves in steps to X1 Y1, the button held.
-press_and_move() {
-  local x0=$1 y0=$2 x1=$3 y1=$4 i
-  xdotool mousemove "$x0" "$y0" mousedown 1
-  for i in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8))
-  done
-}
-
 echo "== dragged by its margin into the view it floats"
 press_and_move $((bx + 3)) $((by + 12)) $((cx + 250)) $((cy + 180))
 # The thick outline of a floating frame shows over the view while the button is held.

@@ -18,7 +18,7 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 frame_x=$X frame_y=$Y frame_w=$WIDTH frame_h=$HEIGHT
 
 # popup_row FILE: "LEFT RIGHT TOP BOTTOM BOX_COLOURS TEXT_LEFT TEXT_RIGHT GAP" of the
-# highlighted item in the screenshot below the frame's menu bar: the highlight's extent,
+# highlighted item in the screenshot below the menu bar: the highlight's extent,
 # the bright colours in the 18 pixels left of it (the image box), the columns of its light text
 # and the widest run of text-free columns between them.
 popup_row() {
@@ -53,6 +53,8 @@ PY
 
 echo "== Alt+F opens the File menu, drawn by the manager"
 xdotool key --clearmodifiers alt+f
+# The menu bar opens the popup with no item highlighted; Down highlights the first.
+xdotool key --clearmodifiers Down
 menu_open() {
   import -window root "$E2E_TMP/menu.png" 2>/dev/null
   [ "$(popup_row "$E2E_TMP/menu.png")" != none ]

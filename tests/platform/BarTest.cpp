@@ -130,19 +130,7 @@ void Idle(CFrameWnd* pFrame) {
   pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
 }
 
-void Pump() {
-  backend::HeadlessBackend& h = script::Headless();
-  MSG m;
-  for (;;) {
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      if (CWnd::WalkPreTranslateTree(nullptr, &m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    if (h.ScriptPending() == 0) break;
-    h.Wait(0, "the bar tests' message pump");
-  }
-}
+void Pump() { script::PumpTranslated(); }
 
 std::string S(const RECT& r) {
   return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "framework/Wnd.h"
 #include "user/inputapi.h"
 
 namespace script {
@@ -99,7 +100,9 @@ std::vector<gfx::Pixel> Shown(HWND top, const RECT& area, const RECT& leftOut) {
   return out;
 }
 
-void Pump() {
+namespace {
+
+void PumpWith(bool bPreTranslate) {
   backend::HeadlessBackend& h = Headless();
   MSG m;
   for (;;) {
@@ -108,6 +111,7 @@ void Pump() {
         PostQuitMessage(static_cast<int>(m.wParam));
         return;
       }
+      if (bPreTranslate && CWnd::WalkPreTranslateTree(nullptr, &m)) continue;
       TranslateMessage(&m);
       DispatchMessageA(&m);
     }
@@ -115,5 +119,11 @@ void Pump() {
     h.Wait(0, "the test's message pump");
   }
 }
+
+}  // namespace
+
+void Pump() { PumpWith(false); }
+
+void PumpTranslated() { PumpWith(true); }
 
 }  // namespace script

@@ -41,5 +41,8 @@ std::vector<gfx::Pixel> Shown(HWND top, const RECT& area, const RECT& leftOut);
 // Dispatches everything queued and every scripted event, as a message loop would,
 // returning when nothing is left.
 void Pump();
+// The same with each message offered to its windows' PreTranslateMessage first, as the
+// framework's message loop does.
+void PumpTranslated();
 
 }  // namespace script

@@ -122,6 +122,14 @@ X11Backend::X11Backend(Display* dpy, const XVisualInfo& visual)
   static const bool atExit = std::atexit(AtExit) == 0;
   if (atExit) g_running = this;
   tray_ = std::make_unique<X11Tray>(dpy_, screen_, errors_, [this](Time t) { return ServerToClock(t); });
+  settings_ = std::make_unique<X11Settings>(dpy_, screen_, errors_, [this](Time t) { return ServerToClock(t); });
+  // The desktop's font from the start, as later changes of it come.
+  if (!settings_->FontName().empty()) {
+    Event ev;
+    ev.type = EventType::SettingChange;
+    ev.text = settings_->FontName();
+    Post(std::move(ev), nullptr, Now(), pointer_);
+  }
   notifier_ = std::make_unique<X11StatusNotifier>(program_invocation_short_name);
   if (const char* trace = std::getenv("PLATFORM_PRESENT_TRACE")) presentTrace_ = trace;
   XFlush(dpy_);
@@ -312,6 +320,7 @@ void X11Backend::Translate(XEvent& xev) {
   if (clipboard_->Handle(xev, now, queue_)) return;
   if (dragSource_->Handle(xev, now)) return;
   if (tray_->Handle(xev, queue_)) return;
+  if (settings_->Handle(xev, queue_)) return;
   if (xev.type == shmCompletion_) {
     const XShmCompletionEvent& c = reinterpret_cast<const XShmCompletionEvent&>(xev);
     if (Native* w = FindX(c.drawable))

@@ -23,6 +23,7 @@
 #include "backend/x11/X11Image.h"
 #include "backend/x11/X11Keyboard.h"
 #include "backend/x11/X11Overlay.h"
+#include "backend/x11/X11Settings.h"
 #include "backend/x11/X11StatusNotifier.h"
 #include "backend/x11/X11Tray.h"
 #include "seam/Region.h"
@@ -161,6 +162,7 @@ class X11Backend : public Backend, private X11ErrorSink {
   std::unique_ptr<X11DragSource> dragSource_;
   std::unique_ptr<X11DropTarget> dropTarget_;
   std::unique_ptr<X11Tray> tray_;
+  std::unique_ptr<X11Settings> settings_;
   std::unique_ptr<X11StatusNotifier> notifier_;
 
   std::map<HWND, std::unique_ptr<Native>> windows_;

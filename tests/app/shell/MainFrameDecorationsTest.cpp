@@ -75,6 +75,7 @@ class MainFrameDecorations : public FrameTest {
                       : p == &f->m_wndScrollPane.m_ownerHook                  ? "pane owner hook"
                       : p == &f->m_wndScrollPane.m_barHook                    ? "pane bar hook"
                       : p == &f->m_menuManager                                ? "menu manager"
+                      : dynamic_cast<CMenuBarFrameHook*>(p) != nullptr         ? "menu bar"
                                                                               : "another hook");
     }
     return names;
@@ -114,7 +115,8 @@ TEST_F(MainFrameDecorations, TheBarsLieTopToBottomWithTheirIdsStylesAndTitle) {
 TEST_F(MainFrameDecorations, TheFramesHooksRunNewestFirst) {
   Start(nullptr);
   EXPECT_EQ(Names(Chain(Frame()->m_hWnd)),
-            (std::vector<std::string>{"tray icon", "full dragger", "state saver", "pane owner hook", "menu manager"}));
+            (std::vector<std::string>{"tray icon", "full dragger", "state saver", "pane owner hook", "menu manager",
+                                      "menu bar"}));
   EXPECT_EQ(Names(Chain(Frame()->m_wndStatusBar.m_hWnd)), (std::vector<std::string>{"pane bar hook"}));
 }
 

@@ -42,7 +42,9 @@ TEST_F(MainFrameMenuKeys, TheKeyThatChoseTheItemTypesNothingIntoItsDialog) {
     script::KeyUp(VK_MENU);
     script::Key(c.item);
     ReadEditWhenUp(&byKeys);
-    script::Pump();
+    // The keys go through the frame's PreTranslateMessage, to the menu bar, as the
+    // framework's message loop hands them.
+    script::PumpTranslated();
     EXPECT_NE(byCommand, "(never up)");
     EXPECT_EQ(byKeys, byCommand);
   }

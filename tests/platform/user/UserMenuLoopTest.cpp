@@ -278,6 +278,34 @@ TEST_F(UserMenuLoop, AMessageFilterHookSeesEveryMessageAndCanSwallowOne) {
   for (int code : codes) EXPECT_EQ(code, MSGF_MENU);
 }
 
+TEST_F(UserMenuLoop, TheFilterSeesTheMouseInScreenCoordinates) {
+  static std::vector<MSG> seen;
+  seen.clear();
+  HHOOK hook = SetWindowsHookExA(
+      WH_MSGFILTER,
+      [](int, WPARAM, LPARAM lParam) -> LRESULT {
+        auto* m = reinterpret_cast<MSG*>(lParam);
+        if (m->message == WM_MOUSEMOVE || m->message == WM_LBUTTONDOWN) seen.push_back(*m);
+        return 0;
+      },
+      nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  // Over the owner's client area, away from the popup, then a click there ends the loop.
+  script::MouseMove(300, 250);
+  script::Click(310, 260);
+  Track();
+  UnhookWindowsHookEx(hook);
+  ASSERT_GE(seen.size(), 2u);
+  for (const MSG& m : seen) {
+    EXPECT_EQ(m.hwnd, owner);
+    EXPECT_EQ(GET_X_LPARAM(m.lParam), m.pt.x);
+    EXPECT_EQ(GET_Y_LPARAM(m.lParam), m.pt.y);
+  }
+  EXPECT_EQ(seen.back().message, static_cast<UINT>(WM_LBUTTONDOWN));
+  EXPECT_EQ(GET_X_LPARAM(seen.back().lParam), 310);
+  EXPECT_EQ(GET_Y_LPARAM(seen.back().lParam), 260);
+}
+
 TEST_F(UserMenuLoop, AccessKeysChooseOrOpenAndShareTheirKeyByTurns) {
   script::Key('M', "m");  // More: opens with its first item highlighted
   script::Key('T', "t");

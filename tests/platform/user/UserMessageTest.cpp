@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -191,4 +192,50 @@ TEST_F(UserMessages, ColourAndSettingChangesReachEveryTopLevelWindow) {
   script::Pump();
   EXPECT_EQ(testwin::Count(a, WM_SETTINGCHANGE), 2);
   EXPECT_EQ(testwin::Count(b, WM_SYSCOLORCHANGE), 3);
+}
+
+TEST_F(UserMessages, TheDesktopsFontSizeBecomesTheNonClientFontsHeight) {
+  HWND a = testwin::Create(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+  NONCLIENTMETRICSA before{};
+  before.cbSize = sizeof before;
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof before, &before, 0));
+  struct Case {
+    const char* description;  // UTF-8, as the desktop names it
+    LONG height;              // 0: the fonts stay
+  } cases[] = {
+      {"Noto Sans CJK JP 12", -16},
+      {"Sans Bold 7.5", -10},
+      {"IPAGothic 9", -12},
+      {"Sans", 0},
+      {"Sans 12px", 0},
+      {"Sans 0", 0},
+      {"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    ASSERT_TRUE(SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof before, &before, 0));
+    testwin::ClearLog();
+    backend::Event ev;
+    ev.type = backend::EventType::SettingChange;
+    ev.text = c.description;
+    script::Headless().Inject(ev);
+    script::Pump();
+    NONCLIENTMETRICSA now{};
+    now.cbSize = sizeof now;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof now, &now, 0));
+    const LONG want = c.height != 0 ? c.height : before.lfMenuFont.lfHeight;
+    for (const LOGFONTA* lf : {&now.lfCaptionFont, &now.lfSmCaptionFont, &now.lfMenuFont, &now.lfStatusFont,
+                               &now.lfMessageFont})
+      EXPECT_EQ(lf->lfHeight, want);
+    // The faces stay the Japanese system's.
+    EXPECT_STREQ(now.lfMenuFont.lfFaceName, before.lfMenuFont.lfFaceName);
+    EXPECT_EQ(testwin::Count(a, WM_SETTINGCHANGE), 1);
+    const std::vector<testwin::Logged>& log = testwin::Log();
+    auto change = std::find_if(log.begin(), log.end(), [&](const testwin::Logged& l) {
+      return l.hwnd == a && l.msg == WM_SETTINGCHANGE;
+    });
+    ASSERT_NE(change, log.end());
+    EXPECT_EQ(change->wParam, c.height != 0 ? static_cast<WPARAM>(SPI_SETNONCLIENTMETRICS) : 0u);
+  }
+  ASSERT_TRUE(SystemParametersInfoA(SPI_SETNONCLIENTMETRICS, sizeof before, &before, 0));
 }

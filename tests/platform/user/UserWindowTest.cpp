@@ -419,6 +419,42 @@ TEST_F(UserWindow, WithoutAWindowManagerMinimizedWindowsStayOnTheDesktopAsCaptio
   EXPECT_TRUE(IsZoomed(first));
 }
 
+TEST_F(UserWindow, AGrayedCloseInTheWindowMenuDisablesTheCloseButton) {
+  HWND w = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 50, 400, 300);
+  script::Pump();
+  POINT close = PartOf(w, HTCLOSE);
+  RECT wr = RectOf(w);
+  HDC dc = GetWindowDC(w);
+  // The button's pixels, from the corner the hit test found.
+  auto button = [&] {
+    std::vector<COLORREF> px;
+    for (int dy = 0; dy < 10; ++dy)
+      for (int dx = 0; dx < 12; ++dx) px.push_back(GetPixel(dc, close.x - wr.left + dx, close.y - wr.top + dy));
+    return px;
+  };
+  const std::vector<COLORREF> enabled = button();
+  EnableMenuItem(GetSystemMenu(w, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_NE(button(), enabled);
+  script::Click(close.x, close.y);
+  script::Pump();
+  EXPECT_TRUE(IsWindow(w));
+  EXPECT_EQ(testwin::Count(w, WM_SYSCOMMAND), 0);
+  // Opening the window menu leaves Close as the program left it.
+  POINT icon = PartOf(w, HTSYSMENU);
+  script::Click(icon.x, icon.y);
+  script::Key(VK_ESCAPE);
+  script::Pump();
+  EXPECT_TRUE(GetMenuState(GetSystemMenu(w, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+  EnableMenuItem(GetSystemMenu(w, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+  RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(button(), enabled);
+  ReleaseDC(w, dc);
+  script::Click(close.x, close.y);
+  script::Pump();
+  EXPECT_FALSE(IsWindow(w));
+}
+
 TEST_F(UserWindow, WithAWindowManagerAMinimizedWindowIsLeftToIt) {
   backend::HeadlessBackend& h = script::Headless();
   h.SetWindowManager(true);

@@ -252,4 +252,21 @@ bool TestWindow::ShowAndWait(bool activate) {
   return exposed && focused;
 }
 
+void BecomeManager(const char* selection, Window owner) {
+  Inspector& in = Inspector::Get();
+  Display* d = in.Dpy();
+  Atom atom = in.Intern(selection);
+  XSetSelectionOwner(d, atom, owner, CurrentTime);
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = DefaultRootWindow(d);
+  ev.xclient.message_type = in.Intern("MANAGER");
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = CurrentTime;
+  ev.xclient.data.l[1] = static_cast<long>(atom);
+  ev.xclient.data.l[2] = static_cast<long>(owner);
+  XSendEvent(d, DefaultRootWindow(d), False, StructureNotifyMask, &ev);
+  in.Sync();
+}
+
 }  // namespace x11test

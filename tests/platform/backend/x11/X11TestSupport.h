@@ -26,6 +26,9 @@ std::vector<Event> PumpFor(DWORD ms);
 // Polls `cond` while pumping the backend.
 bool PumpUntilTrue(DWORD ms, const std::function<bool()>& cond);
 const Event* FindEvent(const std::vector<Event>& events, EventType type);
+// Makes `owner` the owner of the manager selection named and announces it on the root,
+// as a tray or a settings manager that starts does.
+void BecomeManager(const char* selection, Window owner);
 
 // Processor time this process has used, in milliseconds.
 double ProcessCpuMs();

@@ -34,18 +34,7 @@ class FakeTray {
       XChangeProperty(d, window_, in.Intern("_NET_SYSTEM_TRAY_VISUAL"), XA_VISUALID, 32, PropModeReplace,
                       reinterpret_cast<unsigned char*>(&id), 1);
     }
-    Atom selection = in.Intern("_NET_SYSTEM_TRAY_S0");
-    XSetSelectionOwner(d, selection, window_, CurrentTime);
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = DefaultRootWindow(d);
-    ev.xclient.message_type = in.Intern("MANAGER");
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = CurrentTime;
-    ev.xclient.data.l[1] = static_cast<long>(selection);
-    ev.xclient.data.l[2] = static_cast<long>(window_);
-    XSendEvent(d, DefaultRootWindow(d), False, StructureNotifyMask, &ev);
-    in.Sync();
+    BecomeManager("_NET_SYSTEM_TRAY_S0", window_);
   }
   ~FakeTray() { Gone(); }
   void Gone() {
