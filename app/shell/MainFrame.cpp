@@ -226,6 +226,12 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CMainFrame::OnDropFiles(HDROP hDropInfo) {
+  // No other history comes in while a work on this one runs apart.
+  CDragListView* pView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView());
+  if (pView != nullptr && pView->IsBusy()) {
+    ::DragFinish(hDropInfo);
+    return;
+  }
   if (::DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0) == 1) {
     CFrameWnd::OnDropFiles(hDropInfo);
     return;
@@ -235,6 +241,12 @@ void CMainFrame::OnDropFiles(HDROP hDropInfo) {
 }
 
 void CMainFrame::OnClose() {
+  // A work on the list running apart ends first; the close comes again then.
+  CDragListView* pBusyView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView());
+  if (pBusyView != nullptr && pBusyView->IsBusy()) {
+    pBusyView->PostWhenDone(m_hWnd, WM_CLOSE);
+    return;
+  }
   SaveFontSettings();
   // No auto-save may run while the close asks about the changes.
   UINT nElapse = m_nAutoSaveTimer != 0 ? m_nAutoSaveElapse : 0;
@@ -260,8 +272,10 @@ void CMainFrame::StopAutoSave() {
 }
 
 void CMainFrame::OnTimer(UINT nIDEvent) {
-  // A tick while the Save As dialog of the last one is still open waits for the next.
-  if (!m_bAutoSaving) {
+  // A tick while the Save As dialog of the last one is still open, or while a work on
+  // the list runs apart, waits for the next.
+  CDragListView* pView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView());
+  if (!m_bAutoSaving && (pView == nullptr || !pView->IsBusy())) {
     m_bAutoSaving = TRUE;
     if (CDocument* pDoc = GetActiveDocument()) pDoc->DoFileSave();
     m_bAutoSaving = FALSE;
