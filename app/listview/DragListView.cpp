@@ -417,19 +417,24 @@ void CDragListView::RunApart(const std::function<void()>& work) {
   BOOL bIdle = TRUE, bQuit = FALSE;
   LONG lIdleCount = 0;
   int nQuitCode = 0;
-  while (!bDone.load()) {
-    MSG msg;
-    while (bIdle && !bDone.load() && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
-      if (!pThread->OnIdle(lIdleCount++)) bIdle = FALSE;
-    if (bDone.load()) break;
-    if (!pThread->PumpMessage()) {
-      // The end of the program waits for the work, then comes again.
-      bQuit = TRUE;
-      nQuitCode = static_cast<int>(pThread->m_msgCur.wParam);
-    } else if (pThread->IsIdleMessage(&pThread->m_msgCur)) {
-      bIdle = TRUE;
-      lIdleCount = 0;
+  std::exception_ptr loopError;
+  try {
+    while (!bDone.load()) {
+      MSG msg;
+      while (bIdle && !bDone.load() && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        if (!pThread->OnIdle(lIdleCount++)) bIdle = FALSE;
+      if (bDone.load()) break;
+      if (!pThread->PumpMessage()) {
+        // The end of the program waits for the work, then comes again.
+        bQuit = TRUE;
+        nQuitCode = static_cast<int>(pThread->m_msgCur.wParam);
+      } else if (pThread->IsIdleMessage(&pThread->m_msgCur)) {
+        bIdle = TRUE;
+        lIdleCount = 0;
+      }
     }
+  } catch (...) {
+    loopError = std::current_exception();
   }
   worker.join();
   --m_nBusy;
@@ -442,6 +447,7 @@ void CDragListView::RunApart(const std::function<void()>& work) {
     for (const auto& [hTo, message] : waiting) ::PostMessageA(hTo, message, 0, 0);
     ::PostMessageA(hWnd, WM_WORKDONE, 0, 0);
   }
+  if (loopError) std::rethrow_exception(loopError);
   if (error) std::rethrow_exception(error);
 }
 

@@ -240,6 +240,20 @@ void CMainFrame::OnDropFiles(HDROP hDropInfo) {
   ::DragFinish(hDropInfo);
 }
 
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  bool bChangesHistory = (nID >= ID_FILE_NEW && nID <= ID_EDIT_REDO && nID != ID_EDIT_FIND) ||
+                         nID == ID_EDIT_SORT_ASCENDING || nID == ID_EDIT_SORT_DESCENDING || nID == ID_EDIT_OPTIONS;
+  CDragListView* pView = bChangesHistory ? DYNAMIC_DOWNCAST(CDragListView, GetActiveView()) : nullptr;
+  if (pView != nullptr && pView->IsBusy() && pHandlerInfo == nullptr) {
+    if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+      static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+      return TRUE;
+    }
+    if (nCode == CN_COMMAND) return TRUE;
+  }
+  return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CMainFrame::OnClose() {
   // A work on the list running apart ends first; the close comes again then.
   CDragListView* pBusyView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView());
