@@ -395,7 +395,7 @@ void CDragListView::FillListBox() {
 void CDragListView::RunApart(const std::function<void()>& work) {
   CWnd* pFrame = m_hWnd != nullptr ? GetTopLevelParent() : nullptr;
   CWinThread* pThread = AfxGetThread();
-  if (GetCount() < m_nWorkApartFrom || pFrame == nullptr || !pFrame->IsWindowVisible() || pThread == nullptr) {
+  if (GetCount() < m_nWorkApartFrom || pFrame == nullptr || pThread == nullptr) {
     work();
     return;
   }

@@ -153,8 +153,8 @@ class CDragListView : public CCtrlView {
   // Runs work that only reads the list on a thread of its own when the list is long,
   // while this thread goes on handling messages (painting, timers, the status panes);
   // input to the frame is held meanwhile, as a modal dialog holds it, and the list is
-  // not changed until the work is done. A short list's work runs here at once. An
-  // exception of the framework's that the work throws is thrown again here.
+  // not changed until the work is done. A short list's work, and that of a view in no
+  // frame, runs here at once. An exception the work throws is thrown again here.
   void RunApart(const std::function<void()>& work);
   // Posted to the view's window when a work apart has ended.
   static const UINT WM_WORKDONE;
