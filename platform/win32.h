@@ -22,3 +22,4 @@
 #include "shell/shellapi.h"
 #include "controls/commdlgapi.h"
 #include "controls/prshtapi.h"
+#include "controls/mdiapi.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Lists every include that points up the layers, or across the backend seam.
 
-The layers, top first: the program, the library, then the platform's folders.
+The layers, top first: the program and the samples (programs over the library that
+never include each other), the library, then the platform's folders.
 A file may include its own folder and anything below it; the seam between the
 window system and the backends is crossed only through backend/Backend.h, and the
 backends themselves see nothing of the window system but base/ and seam/.
@@ -12,7 +13,7 @@ import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-INCLUDE_DIRS = ["platform", "lib", "app"]
+INCLUDE_DIRS = ["platform", "lib", "app", "samples"]
 
 # Lower rank = lower layer. Folders of one rank may include each other.
 RANK = {
@@ -29,7 +30,10 @@ RANK = {
     "platform/ole": 6,
     "lib": 7,
     "app": 8,
+    "samples": 8,
 }
+# Programs side by side: neither sees the other's files.
+PROGRAMS = {"app", "samples"}
 # The dialog manager's header brings the standard controls' declarations with it, as
 # a Win32 program finds them all in one header of the window system.
 ALLOWED = {
@@ -87,6 +91,8 @@ def check(src, n, dst):
         yield f"{where} (only {SEAM_HEADER} is the seam)"
     elif a == "platform/backend" and b not in ("platform/base", "platform/seam"):
         yield f"{where} (a backend sees only base/ and seam/)"
+    elif a in PROGRAMS and b in PROGRAMS:
+        yield f"{where} (one program's file in another's)"
     elif RANK.get(a, 99) < RANK.get(b, 99) and b != "platform/backend":
         yield f"{where} (points up: {a} is below {b})"
 

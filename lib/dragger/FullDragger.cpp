@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "framework/MDIChildWnd.h"
 #include "framework/WinThread.h"
 #include "framework/Wnd.h"
 #include "win32.h"
@@ -46,8 +47,8 @@ BOOL CFullDragger::OnNcLButtonDown(UINT nHitTest, CPoint point) {
 }
 
 CWnd* CFullDragger::GetMDIParent() {
-  // Every MDI child, of the framework or not, carries this style.
-  if (!m_hWnd || !(::GetWindowLongPtrA(m_hWnd, GWL_EXSTYLE) & WS_EX_MDICHILD)) return nullptr;
+  CWnd* pWnd = m_hWnd ? CWnd::FromHandlePermanent(m_hWnd) : nullptr;
+  if (!pWnd || !pWnd->IsKindOf(RUNTIME_CLASS(CMDIChildWnd))) return nullptr;
   return CWnd::FromHandle(::GetParent(m_hWnd));
 }
 

@@ -30,6 +30,8 @@ CSubclassWnd::~CSubclassWnd() {
   if (m_hWnd != nullptr) HookWindow(static_cast<HWND>(nullptr));
 }
 
+CSubclassWnd* CSubclassWnd::GetFirstHook(HWND hWnd) { return HeadOf(hWnd); }
+
 BOOL CSubclassWnd::HookWindow(CWnd* pWnd) {
   return HookWindow(pWnd != nullptr ? pWnd->m_hWnd : static_cast<HWND>(nullptr));
 }

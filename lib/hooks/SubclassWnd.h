@@ -25,6 +25,11 @@ class VANTLE_API CSubclassWnd : public CObject {
   BOOL HookWindow(CWnd* pWnd);
   BOOL IsHooked() const { return m_hWnd != nullptr; }
 
+  // A window's chain, read only: its newest hook (NULL when it has none), and from a
+  // hook the next older one (NULL after the oldest).
+  static CSubclassWnd* GetFirstHook(HWND hWnd);
+  CSubclassWnd* GetNextHook() const { return m_hWnd != nullptr ? m_pNext : nullptr; }
+
   // The hooked window; NULL while detached.
   HWND m_hWnd;
 

@@ -68,22 +68,26 @@ CodePageTable::CodePageTable() {
     utf8_[code] = static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | n << 24);
   }
 
-  // The converter's own choice among codes that share a character (NEC and IBM
-  // extensions), and its best fits, are those of Windows.
   iconv_t encode = iconv_open("CP932", "UTF-16LE");
-  if (encode != reinterpret_cast<iconv_t>(-1)) {
-    for (unsigned u = 0x80; u < 0x10000; ++u) {
-      if (u >= 0xD800 && u < 0xE000) continue;
-      char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-      unsigned char out[8];
-      size_t n = ConvertOne(encode, in, 2, reinterpret_cast<char*>(out), sizeof out);
-      if (n == 1)
-        fromUnicode_[u] = out[0];
-      else if (n == 2)
-        fromUnicode_[u] = static_cast<uint16_t>(out[0] << 8 | out[1]);
-    }
-    iconv_close(encode);
+  encode_ = encode != reinterpret_cast<iconv_t>(-1) ? encode : nullptr;
+}
+
+// The converter's own choice among codes that share a character (NEC and IBM
+// extensions), and its best fits, are those of Windows.
+void CodePageTable::FillFromUnicode(unsigned block) const {
+  std::lock_guard<std::mutex> lock(encodeLock_);
+  if (blockReady_[block].load(std::memory_order_relaxed)) return;
+  for (unsigned u = block << 8; u < (block + 1) << 8; ++u) {
+    if (u < 0x80 || (u >= 0xD800 && u < 0xE000) || !encode_) continue;
+    char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+    unsigned char out[8];
+    size_t n = ConvertOne(static_cast<iconv_t>(encode_), in, 2, reinterpret_cast<char*>(out), sizeof out);
+    if (n == 1)
+      fromUnicode_[u] = out[0];
+    else if (n == 2)
+      fromUnicode_[u] = static_cast<uint16_t>(out[0] << 8 | out[1]);
   }
+  blockReady_[block].store(true, std::memory_order_release);
 }
 
 }  // namespace base

@@ -1,8 +1,11 @@
-// CP932 <-> UTF-16 by table lookup. The tables are built once, on first use, from the C
-// library's converter; afterwards every conversion is lookups only.
+// CP932 <-> UTF-16 by table lookup. The tables are built from the C library's
+// converter on first use, the table from UTF-16 a block of 256 units at a time when a
+// unit of the block is first looked up; afterwards every conversion is lookups only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace base {
 
@@ -24,16 +27,25 @@ class CodePageTable {
   uint16_t ToUnicode(unsigned code) const { return toUnicode_[code & 0xFFFF]; }
   // The single byte (below 0x100) or double-byte code for a UTF-16 unit. A code whose
   // ToUnicode differs from the unit stands for a similar character (a best fit).
-  uint16_t FromUnicode(uint16_t unit) const { return fromUnicode_[unit]; }
+  uint16_t FromUnicode(uint16_t unit) const {
+    if (!blockReady_[unit >> 8].load(std::memory_order_acquire)) FillFromUnicode(unit >> 8);
+    return fromUnicode_[unit];
+  }
   // The UTF-8 bytes of a code's character (its default character when undefined),
   // packed from the low byte up, with their count in the top byte.
   uint32_t Utf8Of(unsigned code) const { return utf8_[code & 0xFFFF]; }
 
  private:
   CodePageTable();
+  // Asks the converter for the 256 units of a block; each of the 65536 units costs a
+  // call, too many to make at the start.
+  void FillFromUnicode(unsigned block) const;
 
   uint16_t toUnicode_[0x10000];
-  uint16_t fromUnicode_[0x10000];
+  mutable uint16_t fromUnicode_[0x10000];
+  mutable std::atomic<bool> blockReady_[0x100] = {};
+  mutable std::mutex encodeLock_;
+  void* encode_;  // the converter to CP932, null when the C library has none
   uint32_t utf8_[0x10000];
 };
 

@@ -21,5 +21,9 @@ HMODULE RegisterBuiltinModule(const char* name, std::map<std::string, FARPROC> e
 // is not copied and must outlive the module; adding the same type and name again
 // replaces the data.
 void AddResource(HMODULE module, LPCSTR type, LPCSTR name, const void* data, DWORD size);
+// Takes a resource out of a module again, as if it had never been built in (the
+// layer's own call, for tests of a program whose resource is missing); handles found
+// before no longer load. False when the module has no such resource.
+bool RemoveResource(HMODULE module, LPCSTR type, LPCSTR name);
 
 }  // namespace base

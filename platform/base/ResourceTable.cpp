@@ -39,6 +39,19 @@ void ResourceTable::Add(HMODULE module, LPCSTR type, LPCSTR name, const void* da
   slot->size = size;
 }
 
+bool ResourceTable::Remove(HMODULE module, LPCSTR type, LPCSTR name) {
+  if (!type || !name) return false;
+  if (!module) module = ModuleTable::Instance().Executable();
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto m = modules_.find(module);
+  if (m == modules_.end()) return false;
+  auto it = m->second.find(Key(Id::From(type), Id::From(name)));
+  if (it == m->second.end()) return false;
+  valid_.erase(it->second.get());
+  m->second.erase(it);
+  return true;
+}
+
 HRSRC ResourceTable::Find(HMODULE module, LPCSTR type, LPCSTR name) {
   if (!type || !name) {
     SetLastError(ERROR_INVALID_PARAMETER);

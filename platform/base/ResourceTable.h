@@ -17,6 +17,7 @@ class ResourceTable {
   static ResourceTable& Instance();
 
   void Add(HMODULE module, LPCSTR type, LPCSTR name, const void* data, DWORD size);
+  bool Remove(HMODULE module, LPCSTR type, LPCSTR name);
   // Null with the Win32 error when the module has no such resource.
   HRSRC Find(HMODULE module, LPCSTR type, LPCSTR name);
   // False for a handle Find did not give.

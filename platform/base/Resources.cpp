@@ -15,6 +15,10 @@ void AddResource(HMODULE module, LPCSTR type, LPCSTR name, const void* data, DWO
   ResourceTable::Instance().Add(module, type, name, data, size);
 }
 
+bool RemoveResource(HMODULE module, LPCSTR type, LPCSTR name) {
+  return ResourceTable::Instance().Remove(module, type, name);
+}
+
 }  // namespace base
 
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {

@@ -97,6 +97,10 @@ void CDocument::UpdateFrameCounts() {
   }
 }
 
+HMENU CDocument::GetDefaultMenu() { return nullptr; }
+
+HACCEL CDocument::GetDefaultAccelerator() { return nullptr; }
+
 void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
   for (POSITION pos = GetFirstViewPosition(); pos != nullptr;) {
     CView* pView = GetNextView(pos);

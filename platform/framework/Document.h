@@ -61,6 +61,10 @@ class CDocument : public CCmdTarget {
   virtual void PreCloseFrame(CFrameWnd* pFrame);
   virtual void OnChangedViewList();
   virtual void UpdateFrameCounts();
+  // A menu and accelerators of the document's own for an MDI frame while one of its
+  // frames is active; NULL keeps its template's.
+  virtual HMENU GetDefaultMenu();
+  virtual HACCEL GetDefaultAccelerator();
   // Saves under lpszPathName, or asks for a name when it is NULL; bReplace makes the new
   // name the document's.
   virtual BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);

@@ -1,5 +1,7 @@
 #include "framework/FrameWnd.h"
 
+#include <vector>
+
 #include "controls/tooltipapi.h"
 #include "framework/CmdUI.h"
 #include "framework/ControlBar.h"
@@ -8,6 +10,7 @@
 #include "framework/Document.h"
 #include "framework/FrameworkStrings.h"
 #include "framework/Menu.h"
+#include "framework/MiniFrameWnd.h"
 #include "framework/ModuleChain.h"
 #include "framework/ThreadState.h"
 #include "framework/View.h"
@@ -631,7 +634,27 @@ BOOL CFrameWnd::OnNcActivate(BOOL bActive) {
   // but a disabled frame never looks active.
   if (m_nFlags & WF_STAYACTIVE) bActive = TRUE;
   if (!IsWindowEnabled()) bActive = FALSE;
-  return static_cast<BOOL>(DefWindowProc(WM_NCACTIVATE, static_cast<WPARAM>(bActive), 0));
+  BOOL bResult = static_cast<BOOL>(DefWindowProc(WM_NCACTIVATE, static_cast<WPARAM>(bActive), 0));
+  NotifyFloatingWindows(bActive ? FS_ACTIVATE : FS_DEACTIVATE);
+  return bResult;
+}
+
+void CFrameWnd::NotifyFloatingWindows(DWORD dwFlags) {
+  struct Owned {
+    HWND hOwner;
+    std::vector<HWND> windows;
+  } owned{m_hWnd, {}};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hWnd, LPARAM lParam) {
+        Owned* p = reinterpret_cast<Owned*>(lParam);
+        if (::GetWindow(hWnd, GW_OWNER) == p->hOwner && (::GetWindowLongA(hWnd, GWL_STYLE) & MFS_SYNCACTIVE))
+          p->windows.push_back(hWnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&owned));
+  for (HWND hWnd : owned.windows)
+    if (::IsWindow(hWnd)) ::SendMessageA(hWnd, WM_FLOATSTATUS, dwFlags, 0);
 }
 
 BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC) {

@@ -123,6 +123,8 @@ class CFrameWnd : public CWnd {
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
   afx_msg BOOL OnNcActivate(BOOL bActive);
+  // Sends WM_FLOATSTATUS with these flags to the mini frames that look active with it.
+  void NotifyFloatingWindows(DWORD dwFlags);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu);
   afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);

@@ -96,6 +96,13 @@
 #define AFX_IDW_SIZE_BOX 0xEA20
 #define AFX_IDW_PANE_SAVE 0xEA21
 
+// ---- MDI ----
+// The commands of a window menu, by which an MDI frame finds that menu in its bar.
+#define AFX_IDM_WINDOW_FIRST 0xE130
+#define AFX_IDM_WINDOW_LAST 0xE13F
+// The id of the first MDI child window; the window menu's list uses the children's ids.
+#define AFX_IDM_FIRST_MDICHILD 0xFF00
+
 // ---- Strings ----
 #define AFX_IDS_APP_TITLE 0xE000
 #define AFX_IDS_IDLEMESSAGE 0xE001
@@ -141,6 +148,9 @@
 #define WM_QUERYCENTERWND 0x036B
 #define WM_DISABLEMODAL 0x036C
 #define WM_FLOATSTATUS 0x036D
+// What WM_FLOATSTATUS tells the windows a frame owns: it now looks active, or not.
+#define FS_ACTIVATE 0x0004
+#define FS_DEACTIVATE 0x0008
 #define WM_ACTIVATETOPLEVEL 0x036E
 #define WM_POPMESSAGESTRING 0x0375
 

@@ -69,6 +69,7 @@ enum AfxSig : UINT_PTR {
   AfxSig_vwW,        // void (UINT, CWnd*): enter idle
   AfxSig_vwRECT,     // void (UINT, LPRECT): sizing, moving
   AfxSig_viSTYLE,    // void (int, LPSTYLESTRUCT)
+  AfxSig_vbWW,       // void (BOOL, CWnd*, CWnd*): MDI activate
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -224,6 +225,8 @@ typedef struct tagDRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 #define ON_WM_ERASEBKGND() AFX_WM(WM_ERASEBKGND, AfxSig_bD, BOOL (CWnd::*)(CDC*), OnEraseBkgnd)
 #define ON_WM_TIMER() AFX_WM(WM_TIMER, AfxSig_vw, void (CWnd::*)(UINT), OnTimer)
 #define ON_WM_CLOSE() AFX_WM(WM_CLOSE, AfxSig_vv, void (CWnd::*)(), OnClose)
+#define ON_WM_MDIACTIVATE() \
+  AFX_WM(WM_MDIACTIVATE, AfxSig_vbWW, void (CWnd::*)(BOOL, CWnd*, CWnd*), OnMDIActivate)
 #define ON_WM_ACTIVATE() AFX_WM(WM_ACTIVATE, AfxSig_vwWb, void (CWnd::*)(UINT, CWnd*, BOOL), OnActivate)
 #define ON_WM_ACTIVATEAPP() AFX_WM(WM_ACTIVATEAPP, AfxSig_vbh, void (CWnd::*)(BOOL, HTASK), OnActivateApp)
 #define ON_WM_SETFOCUS() AFX_WM(WM_SETFOCUS, AfxSig_vW, void (CWnd::*)(CWnd*), OnSetFocus)

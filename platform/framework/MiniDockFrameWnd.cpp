@@ -16,7 +16,7 @@ CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE) { m_wndDockBar.m_bAu
 CMiniDockFrameWnd::~CMiniDockFrameWnd() = default;
 
 DWORD CMiniDockFrameWnd::FrameStyleFor(DWORD dwBarStyle) {
-  DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | FWS_SNAPTOBARS;
+  DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | MFS_SYNCACTIVE | FWS_SNAPTOBARS;
   if (dwBarStyle & CBRS_SIZE_DYNAMIC) dwStyle |= MFS_THICKFRAME;
   return dwStyle;
 }

@@ -2,6 +2,12 @@
 
 IMPLEMENT_DYNCREATE(CMiniFrameWnd, CFrameWnd)
 
+BEGIN_MESSAGE_MAP(CMiniFrameWnd, CFrameWnd)
+  ON_WM_NCACTIVATE()
+  ON_WM_SHOWWINDOW()
+  ON_MESSAGE(WM_FLOATSTATUS, OnFloatStatus)
+END_MESSAGE_MAP()
+
 namespace {
 
 // The window styles a mini frame's styles come to.
@@ -33,4 +39,30 @@ BOOL CMiniFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
   // No sunken client edge inside the thin frame.
   cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
   return TRUE;
+}
+
+BOOL CMiniFrameWnd::OwnerLooksActive() {
+  HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+  if (hOwner == nullptr) return FALSE;
+  CWnd* pOwner = CWnd::FromHandlePermanent(hOwner);
+  if (pOwner != nullptr && (pOwner->m_nFlags & WF_STAYACTIVE)) return TRUE;
+  HWND hActive = ::GetActiveWindow();
+  return hActive != nullptr && (hActive == hOwner || ::GetWindow(hActive, GW_OWNER) == hOwner);
+}
+
+BOOL CMiniFrameWnd::OnNcActivate(BOOL bActive) {
+  if (GetStyle() & MFS_SYNCACTIVE) bActive = OwnerLooksActive();
+  return static_cast<BOOL>(DefWindowProc(WM_NCACTIVATE, static_cast<WPARAM>(bActive), 0));
+}
+
+// A frame shown while its owner is active is drawn active from its first paint on.
+void CMiniFrameWnd::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CFrameWnd::OnShowWindow(bShow, nStatus);
+  if (bShow && (GetStyle() & MFS_SYNCACTIVE)) DefWindowProc(WM_NCACTIVATE, static_cast<WPARAM>(OwnerLooksActive()), 0);
+}
+
+LRESULT CMiniFrameWnd::OnFloatStatus(WPARAM wParam, LPARAM) {
+  if ((GetStyle() & MFS_SYNCACTIVE) && (wParam & (FS_ACTIVATE | FS_DEACTIVATE)))
+    DefWindowProc(WM_NCACTIVATE, static_cast<WPARAM>((wParam & FS_ACTIVATE) != 0), 0);
+  return 0;
 }

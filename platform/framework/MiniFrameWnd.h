@@ -4,7 +4,9 @@
 
 #include "framework/FrameWnd.h"
 
-// A style of CreateEx besides the window styles: the frame is sizable by its edges.
+// Styles of CreateEx besides the window styles. MFS_SYNCACTIVE: the caption looks
+// active whenever the frame's owner does. MFS_THICKFRAME: sizable by its edges.
+#define MFS_SYNCACTIVE 0x00000100L
 #define MFS_THICKFRAME 0x00000400L
 
 class CMiniFrameWnd : public CFrameWnd {
@@ -20,4 +22,13 @@ class CMiniFrameWnd : public CFrameWnd {
   static void CalcBorders(LPRECT lpClientRect, DWORD dwStyle = 0, DWORD dwExStyle = 0);
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+ protected:
+  // With MFS_SYNCACTIVE: whether the owner, or a window it owns, is the active window.
+  BOOL OwnerLooksActive();
+
+  afx_msg BOOL OnNcActivate(BOOL bActive);
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 };

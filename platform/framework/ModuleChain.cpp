@@ -47,7 +47,9 @@ ClassList* ListOfModule(ClassChain& chain, HMODULE hModule) {
 std::vector<HMODULE> SearchOrder(HMODULE hProgramModule) {
   std::vector<HMODULE> modules{hProgramModule};
   for (HMODULE hModule : AfxGetExtensionModules()) modules.push_back(hModule);
-  modules.push_back(base::ModuleFromAddress(reinterpret_cast<const void*>(&SearchOrder)));
+  // Looking an address up is slow, and the platform's module never changes.
+  static const HMODULE hPlatform = base::ModuleFromAddress(reinterpret_cast<const void*>(&SearchOrder));
+  modules.push_back(hPlatform);
   return modules;
 }
 

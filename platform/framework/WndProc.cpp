@@ -248,6 +248,12 @@ LRESULT CWnd::DispatchEntry(const AFX_MSGMAP_ENTRY* lpEntry, UINT message, WPARA
       (this->*AfxMsgFnAs<void (CWnd::*)(UINT, CWnd*, BOOL)>(pfn))(
           wLow, FromHandle(reinterpret_cast<HWND>(lParam)), static_cast<BOOL>(wHigh));
       return 0;
+    case AfxSig_vbWW:
+      // The window that comes is in lParam, the one that goes in wParam.
+      (this->*AfxMsgFnAs<void (CWnd::*)(BOOL, CWnd*, CWnd*)>(pfn))(
+          reinterpret_cast<HWND>(lParam) == m_hWnd, FromHandle(reinterpret_cast<HWND>(lParam)),
+          FromHandle(reinterpret_cast<HWND>(wParam)));
+      return 0;
     case AfxSig_vbh:
       (this->*AfxMsgFnAs<void (CWnd::*)(BOOL, HTASK)>(pfn))(static_cast<BOOL>(wParam),
                                                            reinterpret_cast<HTASK>(lParam));

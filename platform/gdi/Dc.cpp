@@ -43,6 +43,14 @@ RECT SurfaceDCDirty(HDC hdc) {
   return dc ? dc->Dirty() : RECT{0, 0, 0, 0};
 }
 
+RECT TakeSurfaceDCDirty(HDC hdc) {
+  DeviceContext* dc = DeviceContext::From(hdc);
+  if (!dc) return RECT{0, 0, 0, 0};
+  RECT dirty = dc->Dirty();
+  dc->ClearDirty();
+  return dirty;
+}
+
 }  // namespace gdi_internal
 
 HDC CreateCompatibleDC(HDC hdc) {

@@ -124,6 +124,7 @@ class DeviceContext : public GdiObject {
   // Records drawing in a target rectangle (already clipped).
   void Touched(const RECT& targetRect);
   RECT Dirty() const { return dirty_; }
+  void ClearDirty() { dirty_ = RECT{0, 0, 0, 0}; }
 
   DcState st;
   std::vector<DcState> saved;

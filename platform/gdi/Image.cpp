@@ -226,7 +226,14 @@ HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT flags) {
     if (flags & LR_MONOCHROME) s.monochrome = true;
     copy = gdi::NewBitmap(s);
   } else if (type == IMAGE_ICON || type == IMAGE_CURSOR) {
-    copy = CopyIcon(static_cast<HICON>(image));
+    // From the resource, the image of the group nearest the size asked for.
+    gdi::Icon* icon = gdi::HandleTable::Find<gdi::Icon>(image);
+    if (icon && (flags & LR_COPYFROMRESOURCE) && icon->groupModule) {
+      std::unique_ptr<gdi::Icon> sized =
+          gdi::IconFromResource(icon->groupModule, icon->groupName.c_str(), type == IMAGE_ICON, cx, cy);
+      if (sized) copy = gdi::NewIcon(std::move(sized));
+    }
+    if (!copy) copy = CopyIcon(static_cast<HICON>(image));
   }
   if (copy && (flags & LR_COPYDELETEORG)) {
     if (type == IMAGE_BITMAP) DeleteObject(image);

@@ -17,5 +17,7 @@ bool IsSurfaceDC(HDC hdc);
 HWND SurfaceDCWindow(HDC hdc);
 // The bounding box (target coordinates) of everything drawn since creation.
 RECT SurfaceDCDirty(HDC hdc);
+// ... and forgets it, for a device context whose drawing is handed on while it is held.
+RECT TakeSurfaceDCDirty(HDC hdc);
 
 }  // namespace gdi_internal

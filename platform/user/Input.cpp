@@ -272,10 +272,13 @@ static void MouseEvent(const backend::Event& ev) {
   if (down || up) mouseMsg = ButtonMessage(ev.button, down, false, client);
 
   if (down && !IsWindow(g_capture)) {
+    // A child window is never the active one, so a press on it is always asked about:
+    // a document window of an MDI frame becomes the frame's active one that way.
     HWND top = GetAncestor(hwnd, GA_ROOT);
-    if (top && top != ActiveWindow()) {
+    bool inactiveTop = top && top != ActiveWindow();
+    if (inactiveTop || (top && top != hwnd)) {
       LRESULT ma = Send(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(hit, mouseMsg));
-      if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) ActivateTopLevel(top, WA_CLICKACTIVE);
+      if (inactiveTop && (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0)) ActivateTopLevel(top, WA_CLICKACTIVE);
       if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
     }
   }

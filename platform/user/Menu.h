@@ -42,6 +42,7 @@ class Menu {
   HMENU handle = nullptr;
   std::vector<MenuItem> items;
   bool system = false;           // a window's system menu
+  HWND systemWindow = nullptr;   // ... and that window
   HWND barWindow = nullptr;      // the window that shows it as its menu bar
   HWND popupWindow = nullptr;    // the popup window that shows it during a menu loop
   int selected = -1;             // the highlighted item, -1 for none

@@ -19,6 +19,8 @@ void RedrawMenuBar(HWND hwnd);
 HMENU SystemMenuOf(HWND hwnd);
 // Enables and grays its items to match the window's state.
 void PrepareSystemMenu(HWND hwnd, HMENU menu);
+// Whether the menu is the window's own system menu (not another window's shown in its bar).
+bool IsSystemMenuOf(HWND hwnd, HMENU menu);
 // Whether the command belongs to the window's system menu.
 bool IsSystemCommand(HWND hwnd, UINT id);
 

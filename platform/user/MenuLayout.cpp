@@ -194,6 +194,8 @@ int LayoutBar(HMENU menu, HWND owner, int width) {
     SIZE s;
     if (it.OwnerDrawn()) {
       s = drawn[i];
+    } else if ((it.type & MFT_BITMAP) && IsPredefinedBitmap(reinterpret_cast<HBITMAP>(it.typeData))) {
+      s = PredefinedBitmapSize(reinterpret_cast<HBITMAP>(it.typeData));
     } else if (it.type & MFT_BITMAP) {
       s = BitmapSize(reinterpret_cast<HBITMAP>(it.typeData));
       s.cx += 2 * kBarPadding;

@@ -27,6 +27,12 @@ int LayoutBar(HMENU menu, HWND owner, int width);
 
 // The width and height of a bitmap; zero for none.
 SIZE BitmapSize(HBITMAP bitmap);
+// The system's own pictures (HBMMENU_SYSTEM and the HBMMENU_MBAR_ buttons) in a menu
+// bar: whether a bitmap is one, the room it takes, and drawing it; `data` is the item's
+// data, the window whose icon HBMMENU_SYSTEM shows.
+bool IsPredefinedBitmap(HBITMAP bitmap);
+SIZE PredefinedBitmapSize(HBITMAP bitmap);
+void DrawPredefinedBitmap(HDC dc, const RECT& area, HBITMAP bitmap, ULONG_PTR data, bool pushed);
 // The text of an item before and after its tab.
 void SplitItemText(const std::string& text, std::string* label, std::string* accel);
 

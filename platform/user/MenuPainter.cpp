@@ -142,8 +142,15 @@ void PaintPopupItem(HDC dc, HMENU menu, int index, HWND owner, UINT action) {
   const MenuItem it = *item;
   bool selected = m->selected == index;
   RECT r = it.rect;
+  int arrow = ArrowColumnWidth();
   if (it.OwnerDrawn()) {
     SendDrawItem(dc, menu, it, r, owner, action, selected);
+    // The owner draws the item; the submenu arrow is still the menu's own.
+    if (it.submenu) {
+      SavedDC saved(dc);
+      RECT arrowArea{r.right - arrow, r.top, r.right, r.bottom};
+      DrawGlyph(dc, arrowArea, DFCS_MENUARROW, ItemInk(it.Disabled(), selected));
+    }
     return;
   }
   if (it.Separator()) {
@@ -161,7 +168,6 @@ void PaintPopupItem(HDC dc, HMENU menu, int index, HWND owner, UINT action) {
   else if (it.uncheckedBitmap) DrawBitmap(dc, checkArea, it.uncheckedBitmap, look);
   else if (it.bitmap) DrawBitmap(dc, checkArea, it.bitmap, look);
 
-  int arrow = ArrowColumnWidth();
   if (it.submenu) {
     RECT arrowArea{r.right - arrow, r.top, r.right, r.bottom};
     DrawGlyph(dc, arrowArea, DFCS_MENUARROW, look);
@@ -213,6 +219,10 @@ void PaintBar(HDC dc, HMENU menu, const RECT& bar, HWND owner) {
     OffsetRect(&r, bar.left, bar.top);
     if (it.OwnerDrawn()) {
       SendDrawItem(dc, menu, it, r, owner, ODA_DRAWENTIRE, tracked);
+      continue;
+    }
+    if ((it.type & MFT_BITMAP) && IsPredefinedBitmap(reinterpret_cast<HBITMAP>(it.typeData))) {
+      DrawPredefinedBitmap(dc, r, reinterpret_cast<HBITMAP>(it.typeData), it.data, tracked);
       continue;
     }
     SavedDC saved(dc);

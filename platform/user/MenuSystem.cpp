@@ -20,6 +20,13 @@ const SystemItem kSystemItems[] = {
     {SC_CLOSE, "閉じる(&C)\tAlt+F4"},
 };
 
+// A document window of an MDI frame closes with Ctrl+F4 and leads to the next one.
+const SystemItem kMdiChildItems[] = {
+    {SC_RESTORE, "元のサイズに戻す(&R)"}, {SC_MOVE, "移動(&M)"},     {SC_SIZE, "サイズ変更(&S)"},
+    {SC_MINIMIZE, "最小化(&N)"},          {SC_MAXIMIZE, "最大化(&X)"}, {0, nullptr},
+    {SC_CLOSE, "閉じる(&C)\tCtrl+F4"},    {0, nullptr},               {SC_NEXTWINDOW, "次のウィンドウ(&T)\tCtrl+F6"},
+};
+
 std::mutex& MapLock() {
   static std::mutex lock;
   return lock;
@@ -48,10 +55,15 @@ HMENU MakeSystemMenu(const Window* w) {
   Menu* m = MenuOf(menu);
   if (!m) return nullptr;
   m->system = true;
-  for (const SystemItem& s : kSystemItems) {
-    if (!s.text) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    else if (Offers(w, s.id)) AppendMenuA(menu, MF_STRING, s.id, s.text);
-  }
+  m->systemWindow = w->handle;
+  auto append = [&](const auto& items) {
+    for (const SystemItem& s : items) {
+      if (!s.text) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      else if (Offers(w, s.id)) AppendMenuA(menu, MF_STRING, s.id, s.text);
+    }
+  };
+  if (w->exStyle & WS_EX_MDICHILD) append(kMdiChildItems);
+  else append(kSystemItems);
   SetMenuDefaultItem(menu, SC_CLOSE, FALSE);
   return menu;
 }
@@ -100,6 +112,8 @@ void PrepareSystemMenu(HWND hwnd, HMENU menu) {
   set(SC_CLOSE, !(w->cls->style & CS_NOCLOSE));
 }
 
+bool IsSystemMenuOf(HWND hwnd, HMENU menu) { return menu && ExistingCopy(hwnd) == menu; }
+
 bool IsSystemCommand(HWND hwnd, UINT id) {
   if (HMENU copy = ExistingCopy(hwnd)) {
     int pos = 0;
@@ -107,7 +121,7 @@ bool IsSystemCommand(HWND hwnd, UINT id) {
   }
   for (const SystemItem& s : kSystemItems)
     if (s.text && s.id == id) return true;
-  return false;
+  return id == SC_NEXTWINDOW && (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_MDICHILD);
 }
 
 void DestroyWindowMenus(Window* w) {

@@ -200,6 +200,10 @@ bool MenuTracker::ShowPopup(HMENU menu, int indexInParent, POINT pt, UINT flags,
                             bool selectFirst) {
   Menu* m = MenuOf(menu);
   if (!m) return false;
+  // A window's system menu shown from another window's bar says what its window can do.
+  if (m->system && m->systemWindow && m->systemWindow != owner_) PrepareSystemMenu(m->systemWindow, menu);
+  m = MenuOf(menu);
+  if (!m) return false;
   if (Notify())
     Send(owner_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(indexInParent, m->system ? 1 : 0));
   m = MenuOf(menu);
@@ -284,7 +288,9 @@ void MenuTracker::Choose(size_t level, int index, bool byMouse) {
   if (!it) return;
   chosen_ = true;
   chosenId_ = it->id;
-  chosenSystem_ = m->system;
+  // Another window's system menu in the owner's bar (a maximized document window's)
+  // sends its commands as the bar's other items do; the frame hands them on.
+  chosenSystem_ = m->system && (kind_ == Kind::System || IsSystemMenuOf(owner_, m->handle));
   chosenByMouse_ = byMouse;
   GetCursorPos(&chosenPt_);
   done_ = true;

@@ -18,12 +18,15 @@ namespace {
 
 bool HasCaption(const Window* w) { return (w->style & WS_CAPTION) == WS_CAPTION; }
 
-// A minimized top-level window is all caption, in a fixed frame.
-bool MinimizedTop(const Window* w) { return w->parent == Desktop() && (w->style & WS_MINIMIZE); }
+// A minimized top-level window, or a child shown minimized in its parent, is all
+// caption, in a fixed frame.
+bool MinimizedBar(const Window* w) {
+  return (w->style & WS_MINIMIZE) && (w->parent == Desktop() || w->desktopIcon);
+}
 
 int FrameWidth(const Window* w, bool vertical) {
   int f = 0;
-  if (MinimizedTop(w) || (w->exStyle & WS_EX_DLGMODALFRAME) ||
+  if (MinimizedBar(w) || (w->exStyle & WS_EX_DLGMODALFRAME) ||
       ((w->style & WS_DLGFRAME) && !(w->style & WS_THICKFRAME)))
     f = GetSystemMetrics(vertical ? SM_CYDLGFRAME : SM_CXDLGFRAME);
   else if (w->style & WS_THICKFRAME)
@@ -42,7 +45,7 @@ int EdgeWidth(const Window* w) {
 
 int CaptionHeight(const Window* w) {
   if (!HasCaption(w)) return 0;
-  if (MinimizedTop(w)) return std::max(0, static_cast<int>(w->rect.bottom - w->rect.top) - 2 * FrameWidth(w, true));
+  if (MinimizedBar(w)) return std::max(0, static_cast<int>(w->rect.bottom - w->rect.top) - 2 * FrameWidth(w, true));
   return GetSystemMetrics((w->exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
 }
 
@@ -62,14 +65,14 @@ void CALLBACK FlashStep(HWND hwnd, UINT, UINT_PTR, DWORD) {
 }
 
 int MenuHeight(const Window* w, int width) {
-  if ((w->style & WS_CHILD) || !w->id || !w->handle || MinimizedTop(w)) return 0;
+  if ((w->style & WS_CHILD) || !w->id || !w->handle || MinimizedBar(w)) return 0;
   return g_menuBarHeight ? g_menuBarHeight(w->handle, width) : 0;
 }
 
 }  // namespace
 
 void CalcNonClient(Window* w, RECT* r) {
-  if (MinimizedTop(w)) {
+  if (MinimizedBar(w)) {
     r->right = r->left;
     r->bottom = r->top;
     return;
@@ -136,7 +139,7 @@ LRESULT HitTest(Window* w, POINT screen) {
   if (screen.x < wr.left || screen.x >= wr.right || screen.y < wr.top || screen.y >= wr.bottom)
     return HTNOWHERE;
   POINT p{screen.x - wr.left, screen.y - wr.top};
-  if (MinimizedTop(w)) {
+  if (MinimizedBar(w)) {
     for (int hit : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON}) {
       RECT b = CaptionButtonRect(w, hit);
       if (PtInRect(&b, p)) return hit;
@@ -201,7 +204,7 @@ void PaintNonClient(Window* w, BOOL active) {
   RECT c = w->clientRect;
   ExcludeClipRect(dc, c.left, c.top, c.right, c.bottom);
   RECT r = whole;
-  if (MinimizedTop(w) || (w->exStyle & WS_EX_DLGMODALFRAME) ||
+  if (MinimizedBar(w) || (w->exStyle & WS_EX_DLGMODALFRAME) ||
       ((w->style & WS_DLGFRAME) && !(w->style & WS_THICKFRAME))) {
     DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
     int rest = FrameWidth(w, false) - 2;
@@ -262,7 +265,7 @@ void PaintNonClient(Window* w, BOOL active) {
     DeleteObject(font);
     r.top += ch;
   }
-  if (MinimizedTop(w)) {
+  if (MinimizedBar(w)) {
     ReleaseDC(hwnd, dc);
     return;
   }

@@ -146,10 +146,16 @@ void PresentAll(Window* top) {
   if (top->surface) top->dirty = gfx::Region(RECT{0, 0, top->surface->Width(), top->surface->Height()});
 }
 
+static void NoteDirty(HDC hdc, const DcRecord& rec);
+
 void FlushPresent() {
   // Another thread may be drawing into these surfaces: their pixels are read under the
   // display lock.
   std::lock_guard<std::recursive_mutex> lock(Lock());
+  // What a window DC this thread still holds has drawn shows now, as a drag's outline
+  // drawn through one DC for the whole drag must.
+  for (const auto& [hdc, rec] : Dcs())
+    if (!rec.desktop && !rec.pinnedBy) NoteDirty(hdc, rec);
   std::vector<WindowRef> all = AllWindows();
   backend::Backend& b = backend::Current();
   for (const WindowRef& w : all) {
@@ -162,7 +168,7 @@ void FlushPresent() {
 }
 
 static void NoteDirty(HDC hdc, const DcRecord& rec) {
-  RECT dirty = gdi_internal::SurfaceDCDirty(hdc);
+  RECT dirty = gdi_internal::TakeSurfaceDCDirty(hdc);
   if (gfx::RectEmpty(dirty)) return;
   if (rec.desktop) {
     backend::Current().DesktopOverlayChanged(dirty);

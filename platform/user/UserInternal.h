@@ -30,6 +30,7 @@ struct WindowClass {
   HINSTANCE instance = nullptr;
   HICON icon = nullptr;
   HICON iconSmall = nullptr;
+  HICON ownIconSmall = nullptr;  // made from `icon` at registration, destroyed with the class
   HCURSOR cursor = nullptr;
   HBRUSH background = nullptr;
   std::string menuName;

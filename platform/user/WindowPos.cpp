@@ -288,11 +288,14 @@ static void GetMinMax(Window* w, MINMAXINFO* mmi) {
 
 void GetMinMaxInfo(Window* w, MINMAXINFO* mmi) { GetMinMax(w, mmi); }
 
-// Where a top-level window minimized on the desktop goes: the first place, in the order
-// SM_ARRANGE gives from its corner of the work area, that no other such window takes.
-static POINT DesktopIconPlace(Window* w, int arrange) {
+// Where a minimized window shown as a caption bar goes: the first place, in the order
+// SM_ARRANGE gives from its corner of the area, that no sibling shown so takes. The area
+// is the work area for a top-level window, the parent's client area for a child.
+static POINT IconPlace(Window* w, int arrange) {
   RECT work;
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  if (w->parent == Desktop()) SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  else work = RECT{0, 0, w->parent->clientRect.right - w->parent->clientRect.left,
+                   w->parent->clientRect.bottom - w->parent->clientRect.top};
   int cx = GetSystemMetrics(SM_CXMINSPACING), cy = GetSystemMetrics(SM_CYMINSPACING);
   int width = GetSystemMetrics(SM_CXMINIMIZED), height = GetSystemMetrics(SM_CYMINIMIZED);
   int start = arrange & ARW_STARTMASK;
@@ -309,7 +312,7 @@ static POINT DesktopIconPlace(Window* w, int arrange) {
     int top = fromTop ? work.top + row * cy : work.bottom - (row + 1) * cy;
     RECT cell{left, top, left + cx, top + cy};
     bool taken = false;
-    for (Window* o : Desktop()->children)
+    for (Window* o : w->parent->children)
       if (o != w && o->desktopIcon && (o->style & WS_VISIBLE) &&
           !gfx::RectEmpty(gfx::RectIntersect(o->rect, cell)))
         taken = true;
@@ -328,13 +331,17 @@ static void Minimize(Window* w, bool activate, bool show) {
   }
   int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
   POINT pos{kIconicX, kIconicY};
-  int arrange = w->parent == Desktop() ? GetSystemMetrics(SM_ARRANGE) : ARW_HIDE;
+  // A child with a caption stays in its parent as a caption bar; whether a top-level one
+  // stays on the desktop depends on the window manager.
+  bool child = w->parent != Desktop();
+  int arrange = GetSystemMetrics(SM_ARRANGE);
+  if (child) arrange = (w->style & WS_CAPTION) == WS_CAPTION ? (arrange & ~ARW_HIDE) : ARW_HIDE;
   w->desktopIcon = !(arrange & ARW_HIDE);
-  if (w->desktopIcon) {
-    std::lock_guard<std::recursive_mutex> lock(Lock());
-    pos = DesktopIconPlace(w, arrange);
-  } else if (w->parent != Desktop() && (w->minPos.x != -1 || w->minPos.y != -1)) {
+  if (child && (w->minPos.x != -1 || w->minPos.y != -1)) {
     pos = w->minPos;
+  } else if (w->desktopIcon) {
+    std::lock_guard<std::recursive_mutex> lock(Lock());
+    pos = IconPlace(w, arrange);
   }
   UINT flags = SWP_FRAMECHANGED | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : 0) | (activate ? 0 : SWP_NOACTIVATE);
   SetPos(hwnd, nullptr, pos.x, pos.y, cx, cy, flags);
@@ -480,7 +487,7 @@ BOOL BringWindowToTop(HWND hwnd) {
   return SetPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-BOOL ShowWindow(HWND hwnd, int cmd) {
+static BOOL Show(HWND hwnd, int cmd) {
   WindowRef ref = GetRef(hwnd);
   if (!ref) return FALSE;
   Window* w = ref.get();
@@ -545,6 +552,18 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     }
   }
   return wasVisible;
+}
+
+BOOL ShowWindow(HWND hwnd, int cmd) {
+  BOOL was = Show(hwnd, cmd);
+  // A child shown by a command that activates is told so, as a document window of an
+  // MDI frame needs to become the active one.
+  Window* w = Get(hwnd);
+  bool activates = cmd == SW_SHOWNORMAL || cmd == SW_SHOW || cmd == SW_RESTORE || cmd == SW_SHOWMAXIMIZED ||
+                   cmd == SW_SHOWDEFAULT || cmd == SW_SHOWMINIMIZED;
+  if (w && w->parent != Desktop() && (w->style & WS_CHILD) && activates && (w->style & WS_VISIBLE))
+    Send(hwnd, WM_CHILDACTIVATE, 0, 0);
+  return was;
 }
 
 BOOL ShowOwnedPopups(HWND owner, BOOL show) {

@@ -216,6 +216,12 @@ static ATOM AddClass(const WNDCLASSEXA& wc, bool system) {
   c->instance = wc.hInstance;
   c->icon = wc.hIcon;
   c->iconSmall = wc.hIconSm;
+  // Without a small icon the class takes the small size of its icon's resource.
+  if (!c->iconSmall && c->icon) {
+    c->iconSmall = static_cast<HICON>(CopyImage(c->icon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), LR_COPYFROMRESOURCE));
+    c->ownIconSmall = c->iconSmall;
+  }
   c->cursor = wc.hCursor;
   c->background = wc.hbrBackground;
   if (wc.lpszMenuName) {
@@ -285,6 +291,7 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance) {
   }
   for (const WindowRef& w : AllWindows())
     if (w->cls == c) return FALSE;  // still in use
+  if (c->ownIconSmall) DestroyIcon(c->ownIconSmall);
   auto& classes = Classes();
   classes.erase(std::remove_if(classes.begin(), classes.end(),
                                [c](const std::unique_ptr<WindowClass>& p) { return p.get() == c; }),

@@ -21,6 +21,8 @@ installed() {
            share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/$ID.png; do
     [ -f "$PREFIX/$f" ] || fail "not installed: $f"
   done
+  # The program is the only one: the samples built with it stay in the build.
+  [ "$(ls "$PREFIX/bin")" = Quillet ] || fail "more programs installed: $(ls "$PREFIX/bin" | tr '\n' ' ')"
   # The program finds its libraries from where it lies, not from the build.
   ldd "$PREFIX/bin/Quillet" | grep -E 'libvantle|libplatform' | grep -qv "$PREFIX" && fail "libraries from elsewhere"
   appstreamcli validate "$PREFIX/share/metainfo/$ID.metainfo.xml" || fail "the metadata is not valid"

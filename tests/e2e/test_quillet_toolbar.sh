@@ -6,6 +6,7 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/capture_lib.sh"
+source "$(dirname "$0")/toolbar_lib.sh"
 
 start_xvfb || exit 1
 start_wm || exit 1
@@ -13,30 +14,6 @@ start_wm || exit 1
 # Button offsets from the bar's client area in toolbar 128: buttons are 23 by 22,
 # separators 6 wide.
 COPY_X=98 DELETE_X=75 UNDO_X=150
-
-shot() { import -window root "$E2E_TMP/screen.png" 2>/dev/null; }
-
-# bar_client: "X Y" of the toolbar's client area on the screen, found by its gripper:
-# a highlight column with a shadow column two pixels right of it, 2 pixels in from the
-# bar's left and top; the client area starts 7 pixels in and 2 down.
-bar_client() {
-  shot
-  python3 - "$E2E_TMP/screen.png" <<'PY'
-import subprocess, sys
-ppm = subprocess.run(["convert", sys.argv[1], "ppm:-"], capture_output=True, check=True).stdout
-parts = ppm.split(maxsplit=4)
-w, h, data = int(parts[1]), int(parts[2]), parts[4]
-px = lambda x, y: tuple(data[3 * (y * w + x):3 * (y * w + x) + 3])
-white, shadow, face = (255, 255, 255), (128, 128, 128), (192, 192, 192)
-for y in range(h - 20):
-    for x in range(w - 3):
-        if px(x, y) == white and px(x + 1, y) == white and \
-           all(px(x, y + d) == white and px(x + 1, y + d) == face and px(x + 2, y + d) == shadow
-               for d in range(1, 18)):
-            print(x - 2 + 7, y - 2 + 2); sys.exit()
-print("none")
-PY
-}
 
 # look X: "TOP BOTTOM" colours of the button at client offset X: the middle of its
 # top line and of its bottom line.

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "backend/x11/X11Time.h"
 #include "seam/Region.h"
@@ -121,6 +123,7 @@ X11Backend::X11Backend(Display* dpy, const XVisualInfo& visual)
   if (atExit) g_running = this;
   tray_ = std::make_unique<X11Tray>(dpy_, screen_, errors_, [this](Time t) { return ServerToClock(t); });
   notifier_ = std::make_unique<X11StatusNotifier>(program_invocation_short_name);
+  if (const char* trace = std::getenv("PLATFORM_PRESENT_TRACE")) presentTrace_ = trace;
   XFlush(dpy_);
 }
 
@@ -244,6 +247,10 @@ void X11Backend::Wait(DWORD timeoutMs, const char*) {
       int deadline = MsUntilDeadline(Now());
       if (deadline >= 0 && (ms < 0 || deadline < ms)) ms = deadline;
     }
+    if (imDue_ && !Lost()) {
+      OpenInputMethod();
+      continue;
+    }
     int busDeadline = notifier_->MsUntilDeadline();
     if (busDeadline >= 0 && (ms < 0 || busDeadline < ms)) ms = busDeadline;
     pollfd fds[3] = {{wakeFd_, POLLIN, 0},
@@ -296,6 +303,7 @@ void X11Backend::PostFocus(Native& w, bool in, DWORD time) {
 }
 
 void X11Backend::Translate(XEvent& xev) {
+  if (xev.type == KeyPress || xev.type == KeyRelease) OpenInputMethod();
   if (XFilterEvent(&xev, None)) return;
   DWORD now = Now();
   // A drop's reads are no clipboard's; a drag source's end is seen before the
@@ -346,6 +354,7 @@ void X11Backend::Translate(XEvent& xev) {
       break;
     case UnmapNotify:
       w->mapped = false;
+      w->unpresented.reset();
       OnUnmap(*w);
       break;
     case PropertyNotify:
@@ -528,6 +537,19 @@ void X11Backend::CreateNativeWindow(const NativeWindowParams& p) {
   WriteWmState(ref);
   if (!p.popup) dropTarget_->MakeAware(ref.xid);
   ref.image = std::make_unique<X11Image>(dpy_, visual_, depth_, shm_, errors_);
+  XFlush(dpy_);
+}
+
+void X11Backend::OpenInputMethod() {
+  imDue_ = false;
+  if (keyboard_->InputMethodTried() || Lost()) return;
+  keyboard_->OpenInputMethod();
+  for (auto& [hwnd, w] : windows_) {
+    long mask = kWindowEvents;
+    w->ic = keyboard_->CreateContext(w->xid, &mask);
+    if (mask != kWindowEvents) XSelectInput(dpy_, w->xid, mask);
+    if (w->focused) keyboard_->FocusContext(w->ic, true);
+  }
   XFlush(dpy_);
 }
 
@@ -848,6 +870,28 @@ void X11Backend::Present(HWND hwnd, const gfx::Surface& pixels, const RECT* rect
   Native* w = Find(hwnd);
   if (!w || Lost() || !rects || count <= 0) return;
   w->image->Put(w->xid, gc_, pixels, rects, count);
+  if (!firstFrameShown_) NoteFirstFrame(*w, pixels, rects, count);
+}
+
+// Pixels put before the window is mapped are lost, so only what is put after its map
+// counts. Once a window is wholly on the screen the start is over: the input method
+// may be opened, and the trace is told, at the time the server has carried it out.
+void X11Backend::NoteFirstFrame(Native& w, const gfx::Surface& pixels, const RECT* rects, int count) {
+  if (w.popup || !w.mapped) return;
+  if (!w.unpresented) w.unpresented = gfx::Region(RECT{0, 0, pixels.Width(), pixels.Height()});
+  for (int i = 0; i < count; ++i) w.unpresented->Subtract(rects[i]);
+  if (!w.unpresented->Empty()) return;
+  firstFrameShown_ = true;
+  imDue_ = !keyboard_->InputMethodTried();
+  if (presentTrace_.empty()) return;
+  XSync(dpy_, False);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (FILE* f = std::fopen(presentTrace_.c_str(), "a")) {
+    std::fprintf(f, "%d presented %lld.%06ld\n", static_cast<int>(getpid()), static_cast<long long>(now.tv_sec),
+                 now.tv_nsec / 1000);
+    std::fclose(f);
+  }
 }
 
 // ---- Pointer ----

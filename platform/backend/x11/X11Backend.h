@@ -8,6 +8,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "backend/x11/X11Overlay.h"
 #include "backend/x11/X11StatusNotifier.h"
 #include "backend/x11/X11Tray.h"
+#include "seam/Region.h"
 
 namespace backend {
 
@@ -101,6 +104,8 @@ class X11Backend : public Backend, private X11ErrorSink {
     bool reparented = false;
     bool focused = false;         // as last reported
     bool outForGrab = false;      // FocusOut reported because another client grabbed the pointer
+    // Until a first frame is shown: what of the window is not on the screen since its map.
+    std::optional<gfx::Region> unpresented;
   };
 
   void OnXError(const XErrorEvent& error) override;
@@ -129,6 +134,9 @@ class X11Backend : public Backend, private X11ErrorSink {
   void SetTitleProperties(Window xid, const std::string& utf8);
   DWORD ServerToClock(Time t);
   void ProcessStatusNotifier(DWORD now);
+  // Opens the input method and gives every window its input context.
+  void OpenInputMethod();
+  void NoteFirstFrame(Native& w, const gfx::Surface& pixels, const RECT* rects, int count);
 
   Display* dpy_;
   int screen_;
@@ -164,6 +172,12 @@ class X11Backend : public Backend, private X11ErrorSink {
   Window grabProxy_ = None;  // holds the grab of a window that is not mapped
   bool haveTimeOffset_ = false;
   DWORD timeOffset_ = 0;
+  // PLATFORM_PRESENT_TRACE: the file that is told when the first top-level window is
+  // wholly on the screen; empty when nobody asked.
+  std::string presentTrace_;
+  bool firstFrameShown_ = false;
+  // The first frame is on the screen: the input method is opened at the next idle moment.
+  bool imDue_ = false;
 };
 
 }  // namespace backend

@@ -81,7 +81,11 @@ X11Keyboard::X11Keyboard(Display* dpy, const X11ErrorLog& errors)
   Bool supported = False;
   detectableRepeat_ = XkbSetDetectableAutoRepeat(dpy_, True, &supported) && supported;
   ReadKeysyms();
+}
 
+void X11Keyboard::OpenInputMethod() {
+  if (imTried_) return;
+  imTried_ = true;
   XSetLocaleModifiers("");
   im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
   if (!im_) {

@@ -20,8 +20,13 @@ class X11Keyboard {
   X11Keyboard(const X11Keyboard&) = delete;
   X11Keyboard& operator=(const X11Keyboard&) = delete;
 
-  // An input context for a window, or null when there is no input method. The events
-  // the input method needs are added to `eventMask`.
+  // Opening the input method reads the locale's compose table or asks the input
+  // method's server, which a start should not wait for: it is done once, when the
+  // backend first has the time or the first key comes.
+  void OpenInputMethod();
+  bool InputMethodTried() const { return imTried_; }
+  // An input context for a window, or null when there is no input method (yet). The
+  // events the input method needs are added to `eventMask`.
   XIC CreateContext(Window window, long* eventMask);
   void DestroyContext(XIC ic);
   void FocusContext(XIC ic, bool focused);
@@ -51,6 +56,7 @@ class X11Keyboard {
   Display* dpy_;
   const X11ErrorLog& errors_;
   XIM im_ = nullptr;
+  bool imTried_ = false;
   XIMStyle style_ = 0;
   bool detectableRepeat_ = false;
   KeySym level0_[256] = {};

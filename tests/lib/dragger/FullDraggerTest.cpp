@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "DragScript.h"
 #include "Script.h"
 #include "TestWindow.h"
 #include "framework/WinApp.h"
@@ -51,24 +52,9 @@ class FullDragger : public ::testing::Test {
   }
   // A point on the caption, away from its buttons.
   CPoint Caption() const { return CPoint(Rect().left + 40, Rect().top + 10); }
-  // Presses on the caption, moves the mouse by each offset from the press in turn, and
-  // releases where the last move went (or runs `end` instead); `during` runs after
-  // each move.
   void Drag(const std::vector<CPoint>& offsets, std::function<void()> during = nullptr,
             std::function<void()> end = nullptr) {
-    // Long enough after the last press that this one is no double click.
-    script::Advance(1000);
-    CPoint p = Caption();
-    script::MouseDown(p.x, p.y);
-    CPoint at = p;
-    for (CPoint d : offsets) {
-      at = p + d;
-      script::MouseMove(at.x, at.y);
-      if (during) script::Headless().ScriptRun(during);
-    }
-    if (end) end();
-    else script::MouseUp(at.x, at.y);
-    script::Pump();
+    dragscript::Drag(Caption(), offsets, during, end);
   }
 
   CWinApp app_{"Dragging"};

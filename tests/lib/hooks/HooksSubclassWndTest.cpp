@@ -30,6 +30,7 @@ class NamedHook : public CSubclassWnd {
   WNDPROC OldWndProc() const { return m_pOldWndProc; }
   CSubclassWnd* Next() const { return m_pNext; }
   LRESULT CallDefault() { return Default(); }
+  const std::string& Name() const { return m_name; }
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
@@ -68,6 +69,13 @@ class HooksSubclassWnd : public ::testing::Test {
     if (testwin::Count(hWnd, kProbe) == 1) seen.push_back("window");
     return seen;
   }
+  // The chain as the library hands it out, newest first.
+  static std::vector<std::string> Walk(HWND hWnd) {
+    std::vector<std::string> names;
+    for (CSubclassWnd* p = CSubclassWnd::GetFirstHook(hWnd); p != nullptr; p = p->GetNextHook())
+      names.push_back(static_cast<NamedHook*>(p)->Name());
+    return names;
+  }
 };
 
 TEST_F(HooksSubclassWnd, OneHookGivesTheWindowBackItsExactProcedure) {
@@ -103,6 +111,7 @@ TEST_F(HooksSubclassWnd, ThreeHooksDetachInAnyOrderAndTheRestKeepTheirOrder) {
     }
     // The newest hook runs first; every hook of the chain keeps the same procedure.
     EXPECT_EQ(Probe(hWnd), (std::vector<std::string>{"c", "b", "a", "window"}));
+    EXPECT_EQ(Walk(hWnd), (std::vector<std::string>{"c", "b", "a"}));
     for (auto& hook : hooks) EXPECT_EQ(hook->OldWndProc(), original);
     EXPECT_EQ(hooks[2]->Next(), hooks[1].get());
     EXPECT_EQ(hooks[1]->Next(), hooks[0].get());
@@ -115,6 +124,8 @@ TEST_F(HooksSubclassWnd, ThreeHooksDetachInAnyOrderAndTheRestKeepTheirOrder) {
       std::vector<std::string> want;
       for (int i = 2; i >= 0; --i)
         if (attached[static_cast<size_t>(i)]) want.push_back(names[i]);
+      EXPECT_EQ(Walk(hWnd), want) << "after step " << step;
+      EXPECT_EQ(hooks[static_cast<size_t>(order[step])]->GetNextHook(), nullptr) << "after step " << step;
       want.push_back("window");
       EXPECT_EQ(Probe(hWnd), want) << "after step " << step;
       bool anyLeft = std::find(attached.begin(), attached.end(), true) != attached.end();

@@ -75,6 +75,18 @@ TEST(BaseResource, MissingResourcesSayWhatIsMissing) {
   HRSRC bogus = reinterpret_cast<HRSRC>(0x4321);
   EXPECT_EQ(LoadResource(mod, bogus), nullptr);
   EXPECT_EQ(SizeofResource(mod, bogus), 0u);
+
+  // A resource taken out is missing, and the handle found before it went loads nothing.
+  base::AddResource(mod, RT_RCDATA, MAKEINTRESOURCE(3), data, 1);
+  HRSRC gone = FindResourceA(mod, MAKEINTRESOURCE(3), RT_RCDATA);
+  ASSERT_NE(gone, nullptr);
+  EXPECT_TRUE(base::RemoveResource(mod, RT_RCDATA, MAKEINTRESOURCE(3)));
+  EXPECT_FALSE(base::RemoveResource(mod, RT_RCDATA, MAKEINTRESOURCE(3)));
+  SetLastError(0);
+  EXPECT_EQ(FindResourceA(mod, MAKEINTRESOURCE(3), RT_RCDATA), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+  EXPECT_EQ(LoadResource(mod, gone), nullptr);
+  EXPECT_NE(FindResourceA(mod, MAKEINTRESOURCE(1), RT_RCDATA), nullptr);
 }
 
 TEST(BaseResource, LoadStringReadsStringTablesAndTruncates) {

@@ -504,3 +504,35 @@ TEST_F(FrameworkDocking, LoadBarStatePutsBackTheLayoutThatSaveBarStateWrote) {
   EXPECT_EQ(pTop->m_arrBars[1], &third);
   std::filesystem::remove_all(szDir);
 }
+
+TEST_F(FrameworkDocking, AFloatingBarsCaptionLooksActiveWhileItsFrameIs) {
+  m_pFrame->SetActiveWindow();
+  Pump();
+  m_pFrame->FloatControlBar(&m_bar, ClientPoint(100, 100));
+  Pump();
+  CMiniDockFrameWnd* pFloat = Floating(m_bar);
+  ASSERT_NE(pFloat, nullptr);
+  EXPECT_TRUE(pFloat->GetStyle() & MFS_SYNCACTIVE);
+  // The caption's colour, taken at its middle between the title and the close box.
+  auto caption = [&] {
+    Pump();
+    CRect r;
+    pFloat->GetWindowRect(&r);
+    return script::Headless().Native(pFloat->m_hWnd)->pixels.At(r.Width() * 2 / 3, 6);
+  };
+  const gfx::Pixel active = gfx::PixelFromColorref(GetSysColor(COLOR_ACTIVECAPTION));
+  const gfx::Pixel inactive = gfx::PixelFromColorref(GetSysColor(COLOR_INACTIVECAPTION));
+  EXPECT_EQ(caption(), active);
+  HWND other = testwin::Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 200, 100);
+  SetActiveWindow(other);
+  EXPECT_EQ(caption(), inactive);
+  m_pFrame->SetActiveWindow();
+  EXPECT_EQ(caption(), active);
+  // Its own buttons take no activation from the frame.
+  CPoint p = Item(m_bar, 0).CenterPoint();
+  m_bar.ClientToScreen(&p);
+  script::Click(p.x, p.y);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), m_pFrame->m_hWnd);
+  EXPECT_EQ(caption(), active);
+}

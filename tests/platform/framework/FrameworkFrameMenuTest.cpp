@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ResourceBytes.h"
 #include "Script.h"
 #include "TestWindow.h"
 #include "base/Module.h"
@@ -26,28 +27,8 @@ const UINT ID_GATED = 42004;      // handled, but only while the test allows it
 const UINT ID_HIDDEN = 42005;     // handled but in no menu; only while allowed
 const UINT ID_SUB_FIRST = 42006;  // first item of a cascade, with no handler
 
-// Resource data stays where the module can read it.
-const void* Keep(std::vector<BYTE> data) {
-  static std::deque<std::vector<BYTE>> kept;
-  kept.push_back(std::move(data));
-  return kept.back().data();
-}
-
-class Bytes {
- public:
-  Bytes& Word(WORD w) {
-    data.push_back(static_cast<BYTE>(w));
-    data.push_back(static_cast<BYTE>(w >> 8));
-    return *this;
-  }
-  Bytes& Text(const std::u16string& s) {
-    for (char16_t c : s) Word(c);
-    return Word(0);
-  }
-  Bytes& Item(WORD option, WORD id, const std::u16string& text) { return Word(option).Word(id).Text(text); }
-  Bytes& Popup(WORD option, const std::u16string& text) { return Word(option | 0x10).Text(text); }
-  std::vector<BYTE> data;
-};
+using resbytes::Bytes;
+using resbytes::Keep;
 
 void AddFrameResources() {
   static bool added = false;

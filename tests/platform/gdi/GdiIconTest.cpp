@@ -289,6 +289,31 @@ TEST(GdiIcon, IconAndCursorResources) {
   EXPECT_EQ(c.At(8, 8), kRed);
   DestroyIcon(sixteen);
   EXPECT_EQ(LoadIconA(exe, MAKEINTRESOURCE(599)), nullptr);
+  // Copied from its resource, the icon comes at the size asked for; a class given only
+  // the icon takes the small one of its group as its small icon.
+  HICON copied = static_cast<HICON>(CopyImage(icon, IMAGE_ICON, 16, 16, LR_COPYFROMRESOURCE));
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hIcon = icon;
+  wc.lpszClassName = "GdiIconClass";
+  ASSERT_TRUE(RegisterClassA(&wc));
+  WNDCLASSEXA got{};
+  got.cbSize = sizeof got;
+  ASSERT_TRUE(GetClassInfoExA(nullptr, "GdiIconClass", &got));
+  for (HICON small16 : {copied, got.hIconSm}) {
+    ASSERT_NE(small16, nullptr);
+    ICONINFO si{};
+    ASSERT_TRUE(GetIconInfo(small16, &si));
+    GetObject(si.hbmColor, sizeof(bm), &bm);
+    EXPECT_EQ(bm.bmWidth, 16);
+    DeleteObject(si.hbmColor);
+    DeleteObject(si.hbmMask);
+    Canvas sc(16, 16, kGreen);
+    DrawIconEx(sc.dc, 0, 0, small16, 0, 0, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(sc.At(8, 8), kRed);
+  }
+  DestroyIcon(copied);
+  UnregisterClassA("GdiIconClass", nullptr);
 
   // A cursor resource starts with its hot spot.
   static std::vector<uint8_t> cursor = [] {

@@ -390,6 +390,55 @@ TEST_F(UserMenuLoop, OwnerDrawnItemsAreMeasuredOncePerShowingAndDrawnWholeThenBy
   DestroyMenu(od);
 }
 
+TEST_F(UserMenuLoop, AnOwnerDrawnItemWithASubmenuGetsTheMenusArrowOverWhatItsOwnerDrew) {
+  HMENU od = CreatePopupMenu();
+  HMENU inner = CreatePopupMenu();
+  AppendMenuA(inner, MF_STRING, 40, "Inner");
+  AppendMenuA(od, MF_OWNERDRAW, 30, nullptr);
+  AppendMenuA(od, MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(inner), nullptr);
+  testwin::SetHandler([&](HWND, UINT msg, WPARAM, LPARAM lParam, LRESULT* result) {
+    if (msg == WM_MEASUREITEM) {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      mis->itemWidth = 80;
+      mis->itemHeight = 20;
+    } else if (msg == WM_DRAWITEM) {
+      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      FillRect(dis->hDC, &dis->rcItem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    } else {
+      return false;
+    }
+    *result = TRUE;
+    return true;
+  });
+  // Dark pixels in the arrow's column of each row, as the popup shows them.
+  int dark[2] = {-1, -1};
+  Then([&] {
+    HWND popup = PopupWindow();
+    RECT client{};
+    GetClientRect(popup, &client);
+    POINT origin{0, 0};
+    ClientToScreen(popup, &origin);
+    RECT window{};
+    GetWindowRect(popup, &window);
+    HDC dc = GetWindowDC(popup);
+    int arrow = GetSystemMetrics(SM_CXMENUCHECK) + 4;
+    for (int row = 0; row < 2; ++row) {
+      dark[row] = 0;
+      for (int y = row * 20; y < row * 20 + 20; ++y)
+        for (int x = client.right - arrow; x < client.right; ++x) {
+          COLORREF c = GetPixel(dc, origin.x - window.left + x, origin.y - window.top + y);
+          if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) ++dark[row];
+        }
+    }
+    ReleaseDC(popup, dc);
+    script::Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(Track(TPM_RETURNCMD, 100, 100, od), 0);
+  EXPECT_EQ(dark[0], 0);
+  EXPECT_GT(dark[1], 4);
+  DestroyMenu(od);
+}
+
 TEST_F(UserMenuLoop, PopupsArePlacedByAlignmentKeptOnScreenAndOutOfTheExcludedRectangle) {
   SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   auto placed = [&](UINT flags, int x, int y, const RECT* exclude) {
