@@ -563,7 +563,7 @@ void BM_CaptureLargeText(benchmark::State& state) {
   std::string text = "large text of " + std::to_string(state.range(0)) + " MiB\n";
   for (int line = 1; text.size() < kSize; ++line) text += RealisticText("large line", line) + "\n";
   text.resize(kSize);
-  double growthKb = 0, rssBefore = 0;
+  double growthKb = 0, rssBefore = 0, peakKb = 0;
   TransferEnd end;
   for (auto _ : state) {
     rssBefore = static_cast<double>(StatusKb(s.target.pid, "VmRSS"));
@@ -579,9 +579,12 @@ void BM_CaptureLargeText(benchmark::State& state) {
     state.SetIterationTime(t);
     // Whatever the program does with the text after showing it counts too.
     ServeFor(*s.clipboard, 2000);
-    growthKb = static_cast<double>(StatusKb(s.target.pid, "VmHWM")) - rssBefore;
+    peakKb = static_cast<double>(StatusKb(s.target.pid, "VmHWM"));
+    growthKb = peakKb - rssBefore;
   }
   state.counters["rss_before_MB"] = rssBefore / 1024;
+  // The program's peak resident size while it took the text, and how far it rose.
+  state.counters["peak_MB"] = peakKb / 1024;
   state.counters["growth_MB"] = growthKb / 1024;
   state.counters["growth_x_size"] = growthKb * 1024 / static_cast<double>(kSize);
   state.counters["transfer_ms"] = end.seconds * 1000;

@@ -233,8 +233,21 @@ Program& TheProgram() {
 
 // The program's loop, as the application runs it, until `done`: the longest time
 // between two messages taken, in seconds. Another thread posts a message to a window of
-// its own every millisecond, so the queue never stays empty for long.
+// its own every millisecond, so the queue never stays empty for long; the gaps are
+// measured where each of those messages is handled, so that a loop of the program's
+// own inside one message (a modal one, a work apart) counts with its messages.
+struct GapClock {
+  double last = 0;
+  double longest = 0;
+  void Tick() {
+    double now = Now();
+    longest = std::max(longest, now - last);
+    last = now;
+  }
+} g_gaps;
+
 LRESULT CALLBACK TickProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_APP) g_gaps.Tick();
   return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
@@ -273,6 +286,7 @@ LoopRun RunLoopUntil(Program& p, const std::function<bool()>& done, double timeo
   BOOL bIdle = TRUE;
   LONG lIdleCount = 0;
   double start = Now(), last = start;
+  g_gaps = GapClock{start, 0};
   while (!(run.done = done()) && last - start < timeout) {
     MSG msg;
     while (bIdle && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
@@ -282,11 +296,11 @@ LoopRun RunLoopUntil(Program& p, const std::function<bool()>& done, double timeo
       bIdle = TRUE;
       lIdleCount = 0;
     }
-    double now = Now();
-    run.longestGap = std::max(run.longestGap, now - last);
-    last = now;
+    g_gaps.Tick();
+    last = g_gaps.last;
   }
   run.total = last - start;
+  run.longestGap = g_gaps.longest;
   stop = true;
   ticker.join();
   // What the ticker left behind.
@@ -416,11 +430,18 @@ BENCHMARK(BM_FindNothingInMillion)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// File Save as the user asks for it.
+// File Save as the user asks for it, of the million as read from the file (0) and after
+// it was sorted (1), which puts the texts far from their order in memory.
 void BM_SaveMillion(benchmark::State& state) {
   Program& p = TheProgram();
   const HistoryFile& file = MillionFile();
-  p.Hold(file);
+  if (state.range(0)) {
+    p.Empty();
+    p.Open(file);
+    p.pView->SortStrings(TRUE);
+  } else {
+    p.Hold(file);
+  }
   std::string path = p.dir + "/saved.qlt";
   // Gone, the file would be asked for a name again.
   std::ofstream(path).put('x');
@@ -435,8 +456,10 @@ void BM_SaveMillion(benchmark::State& state) {
   if (stat(path.c_str(), &st) != 0 || st.st_size < static_cast<off_t>(file.textBytes))
     state.SkipWithError("the file was not saved whole");
   unlink(path.c_str());
+  // The next benchmark finds the file's order again.
+  if (state.range(0)) p.Empty();
 }
-BENCHMARK(BM_SaveMillion)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveMillion)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- A 200 MiB text from another program ----
 

@@ -8,6 +8,7 @@
 class CSortCommand : public CListCommand {
  public:
   CSortCommand(CDragListView* pView, BOOL bAscending);
+  ~CSortCommand() override;
 
   void Execute() override;
   BOOL Unexecute() override;
@@ -17,6 +18,7 @@ class CSortCommand : public CListCommand {
 
  private:
   CHistoryTexts m_texts;
+  int m_nDataSize = 0;
   BYTE m_bDone;
   BOOL m_bAscending;
 };

@@ -1,6 +1,10 @@
 #include "TextCopy.h"
 
+#include <memory>
+#include <utility>
+
 #include "../listview/DragListView.h"
+#include "../listview/ReleaseApart.h"
 
 void CopyTexts(const CDragListView* pView, CHistoryTexts& texts) {
   const CStringList* pList = pView->GetList();
@@ -18,4 +22,14 @@ int TotalLength(const CHistoryTexts& texts) {
   int nTotal = 0;
   for (const CHistoryText& text : texts) nTotal += text.GetLength();
   return nTotal;
+}
+
+void ReleaseTexts(CHistoryTexts& texts) {
+  if (texts.size() < 32768) {
+    texts.clear();
+    return;
+  }
+  auto pTexts = std::make_shared<CHistoryTexts>(std::move(texts));
+  texts.clear();
+  ReleaseApart([pTexts] { pTexts->clear(); });
 }

@@ -14,5 +14,7 @@ using CHistoryTexts = std::vector<CHistoryText>;
 void CopyTexts(const CDragListView* pView, CHistoryTexts& texts);
 // Appends them to the view's list in order.
 void AddTexts(CDragListView* pView, const CHistoryTexts& texts);
+// Empties texts, letting them go apart when they are many.
+void ReleaseTexts(CHistoryTexts& texts);
 // The sum of the texts' byte lengths.
 int TotalLength(const CHistoryTexts& texts);

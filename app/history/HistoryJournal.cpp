@@ -234,12 +234,21 @@ void CHistoryJournal::WriteBatch(const std::deque<Op>& batch) {
       record.original = op.original;
     else if (const std::u16string* pOriginal = op.text.GetOriginal())
       record.original = *pOriginal;
+    if (op.type == journal::Type::Insert && record.text.size() >= kWriteInPlace) {
+      // A long text goes to the file from the list's own bytes, not through a copy.
+      std::string after;
+      journal::AppendAround(bytes, after, record);
+      if (!m_bBroken) WriteAt(bytes);
+      if (!m_bBroken) WriteAt(record.text);
+      bytes = std::move(after);
+      continue;
+    }
     journal::Append(bytes, record);
   }
   if (!m_bBroken) WriteAt(bytes);
 }
 
-void CHistoryJournal::WriteAt(const std::string& bytes) {
+void CHistoryJournal::WriteAt(std::string_view bytes) {
   size_t nDone = 0;
   while (nDone < bytes.size()) {
     ssize_t n = ::pwrite(m_fd, bytes.data() + nDone, bytes.size() - nDone, static_cast<off_t>(m_nEnd + nDone));

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "../listview/HistoryText.h"
@@ -26,6 +27,8 @@
 class CHistoryJournal : public CListJournal {
  public:
   enum { kSyncInterval = 200 };
+  // A text at least this long is written to the file from where it lies.
+  static constexpr size_t kWriteInPlace = size_t{1} << 20;
 
   CHistoryJournal();
   // Writes what is queued; the file stays, as after a crash, unless Close removed it.
@@ -87,7 +90,7 @@ class CHistoryJournal : public CListJournal {
   // Encodes and writes one batch at the end of the file; a base record empties the file
   // first.
   void WriteBatch(const std::deque<Op>& batch);
-  void WriteAt(const std::string& bytes);
+  void WriteAt(std::string_view bytes);
   void StopWriter();
 
   int m_fd = -1;

@@ -139,11 +139,16 @@ bool ParseChange(Type type, Cursor& c, Change& change, bool& bModified) {
 
 }  // namespace
 
-std::uint32_t Checksum(std::string_view bytes) {
-  std::uint32_t c = 0xFFFFFFFFu;
+namespace {
+
+std::uint32_t ChecksumOn(std::uint32_t c, std::string_view bytes) {
   for (unsigned char b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return c;
 }
+
+}  // namespace
+
+std::uint32_t Checksum(std::string_view bytes) { return ChecksumOn(0xFFFFFFFFu, bytes) ^ 0xFFFFFFFFu; }
 
 void AppendMark(std::string& out) { out.append(kMark); }
 
@@ -165,11 +170,12 @@ std::size_t PayloadSize(const RecordView& record) {
   return 0;
 }
 
-}  // namespace
-
-void Append(std::string& out, const RecordView& record) {
+// The record whole in out, or, with pAfter, an insert's record without its text: the
+// bytes before the text in out, those after it in *pAfter.
+void AppendRecord(std::string& out, std::string* pAfter, const RecordView& record) {
+  if (record.type != Type::Insert) pAfter = nullptr;
   std::size_t nStart = out.size(), nPayload = PayloadSize(record);
-  out.reserve(nStart + kFrame + nPayload);
+  out.reserve(nStart + kFrame + (pAfter != nullptr ? nPayload - record.text.size() : nPayload));
   PutU8(out, static_cast<std::uint8_t>(record.type));
   PutU32(out, static_cast<std::uint32_t>(nPayload));
   switch (record.type) {
@@ -180,6 +186,16 @@ void Append(std::string& out, const RecordView& record) {
     case Type::Insert:
       PutU32(out, static_cast<std::uint32_t>(record.nIndex));
       PutU8(out, record.original ? kInsertOriginal : 0);
+      if (pAfter != nullptr) {
+        // The text stays where it is: the checksum runs over it there.
+        PutU32(out, static_cast<std::uint32_t>(record.text.size()));
+        std::size_t nAfter = pAfter->size();
+        if (record.original) PutUnicode(*pAfter, *record.original);
+        std::uint32_t c = ChecksumOn(0xFFFFFFFFu, std::string_view(out).substr(nStart));
+        c = ChecksumOn(ChecksumOn(c, record.text), std::string_view(*pAfter).substr(nAfter));
+        PutU32(*pAfter, c ^ 0xFFFFFFFFu);
+        return;
+      }
       PutText(out, record.text);
       if (record.original) PutUnicode(out, *record.original);
       break;
@@ -198,6 +214,14 @@ void Append(std::string& out, const RecordView& record) {
       break;
   }
   PutU32(out, Checksum(std::string_view(out).substr(nStart)));
+}
+
+}  // namespace
+
+void Append(std::string& out, const RecordView& record) { AppendRecord(out, nullptr, record); }
+
+void AppendAround(std::string& before, std::string& after, const RecordView& record) {
+  AppendRecord(before, &after, record);
 }
 
 Contents Read(std::string_view bytes) {

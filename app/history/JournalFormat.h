@@ -77,6 +77,11 @@ std::uint32_t Checksum(std::string_view bytes);
 // The mark that begins every journal.
 void AppendMark(std::string& out);
 void Append(std::string& out, const RecordView& record);
+// The same record in three parts, so that a long text is written from where it lies
+// rather than copied into the record: what comes before the text is appended to
+// `before`, what comes after it (with the checksum) to `after`. A record without a
+// text of its own goes whole to `before`.
+void AppendAround(std::string& before, std::string& after, const RecordView& record);
 
 Contents Read(std::string_view bytes);
 

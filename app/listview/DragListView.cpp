@@ -1,10 +1,13 @@
 #include "DragListView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <iterator>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,13 +16,18 @@
 #include "framework/Document.h"
 #include "framework/Exception.h"
 #include "framework/File.h"
+#include "framework/MirrorFile.h"
+#include "framework/WinThread.h"
 #include "ole/afxole.h"
 #include "user/clipboardapi.h"
 
 #include "ListJournal.h"
+#include "ReleaseApart.h"
 #include "TextTransfer.h"
 
 IMPLEMENT_DYNCREATE(CDragListView, CCtrlView)
+
+const UINT CDragListView::WM_WORKDONE = ::RegisterWindowMessageA("Quillet work done");
 
 BEGIN_MESSAGE_MAP(CDragListView, CCtrlView)
   ON_WM_CREATE()
@@ -297,47 +305,63 @@ void CDragListView::ResetContent() {
   SetModified();
 }
 
-void CDragListView::SortStrings(BOOL bAscending) {
+void CDragListView::SortStrings(BOOL bAscending, const std::function<void()>& alongside) {
   if (m_pList == nullptr) return;
   SetModified();
+  // The list in its new order is made beside the list, which stays as it is until the
+  // new one takes its place.
+  CStringList* pSorted = CreateList();
+  std::vector<int> order;
+  std::unordered_map<POSITION, CHistoryText> originals;
+  try {
+    RunApart([&] {
+      if (alongside) alongside();
+      std::vector<POSITION> positions;
+      positions.reserve(static_cast<size_t>(m_pList->GetCount()));
+      std::vector<SortKey> keys;
+      keys.reserve(positions.capacity());
+      CTextsAhead ahead(*m_pList, m_pList->GetHeadPosition());
+      for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) {
+        ahead.Next();
+        keys.push_back(MakeSortKey(m_pList->GetAt(pos), static_cast<int>(positions.size())));
+        positions.push_back(pos);
+      }
+      // The history's sort is an insertion sort that carries each text past every
+      // preceding one that is not smaller (not greater, descending), so texts that
+      // compare equal end up last first.
+      int nDirection = bAscending ? 1 : -1;
+      std::sort(keys.begin(), keys.end(), [nDirection](const SortKey& a, const SortKey& b) {
+        int nOrder = CompareSortKeys(a, b) * nDirection;
+        return nOrder != 0 ? nOrder < 0 : a.nIndex > b.nIndex;
+      });
+      // The texts go to their new places, and their originals with them.
+      order.reserve(keys.size());
+      for (size_t i = 0; i < keys.size(); ++i) {
+        if (i + 16 < keys.size())
+          __builtin_prefetch(m_pList->GetAt(positions[static_cast<size_t>(keys[i + 16].nIndex)]).GetBlock(), 1);
+        POSITION posOld = positions[static_cast<size_t>(keys[i].nIndex)];
+        POSITION posNew = pSorted->AddTail(m_pList->GetAt(posOld));
+        order.push_back(keys[i].nIndex);
+        if (const CHistoryText* pLossy = GetLossyTextAt(posOld)) originals.emplace(posNew, *pLossy);
+      }
+    });
+  } catch (...) {
+    delete pSorted;
+    throw;
+  }
+  CStringList* pOld = m_pList;
+  m_pList = pSorted;
+  m_originals.swap(originals);
+  m_lastPosition.pos = nullptr;
   ++m_nChanges;
-  std::vector<POSITION> positions;
-  positions.reserve(static_cast<size_t>(m_pList->GetCount()));
-  std::vector<SortKey> keys;
-  keys.reserve(positions.capacity());
-  CTextsAhead ahead(*m_pList, m_pList->GetHeadPosition());
-  for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) {
-    ahead.Next();
-    keys.push_back(MakeSortKey(m_pList->GetAt(pos), static_cast<int>(positions.size())));
-    positions.push_back(pos);
-  }
-  // The history's sort is an insertion sort that carries each text past every
-  // preceding one that is not smaller (not greater, descending), so texts that compare
-  // equal end up last first.
-  int nDirection = bAscending ? 1 : -1;
-  std::sort(keys.begin(), keys.end(), [nDirection](const SortKey& a, const SortKey& b) {
-    int nOrder = CompareSortKeys(a, b) * nDirection;
-    return nOrder != 0 ? nOrder < 0 : a.nIndex > b.nIndex;
-  });
-  // The texts move to their new places, and their originals with them.
-  std::vector<CString> sorted;
-  sorted.reserve(keys.size());
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (i + 8 < keys.size()) __builtin_prefetch(positions[static_cast<size_t>(keys[i + 8].nIndex)]);
-    sorted.push_back(std::move(m_pList->GetAt(positions[static_cast<size_t>(keys[i].nIndex)])));
-  }
-  for (size_t i = 0; i < sorted.size(); ++i) m_pList->GetAt(positions[i]) = std::move(sorted[i]);
-  if (!m_originals.empty()) {
-    std::unordered_map<POSITION, CHistoryText> moved;
-    for (size_t i = 0; i < keys.size(); ++i) {
-      auto it = m_originals.find(positions[static_cast<size_t>(keys[i].nIndex)]);
-      if (it != m_originals.end()) moved.emplace(positions[i], std::move(it->second));
-    }
-    m_originals.swap(moved);
-  }
   if (m_pJournal != nullptr) m_pJournal->OnSort(bAscending);
-  m_wndDragList.SendMessage(LB_RESETCONTENT);
-  FillListBox();
+  // The list box takes the same order at once, and shows it from the top with nothing
+  // selected, as though it were filled again.
+  if (m_wndDragList.SetItemOrder(order.data(), static_cast<int>(order.size())) < 0) {
+    m_wndDragList.SendMessage(LB_RESETCONTENT);
+    FillListBox();
+  }
+  DisposeApart(pOld);
 }
 
 void CDragListView::FillListBox() {
@@ -366,6 +390,81 @@ void CDragListView::FillListBox() {
     }
   }
   m_wndDragList.SendMessage(WM_SETREDRAW, TRUE);
+}
+
+void CDragListView::RunApart(const std::function<void()>& work) {
+  CWnd* pFrame = m_hWnd != nullptr ? GetTopLevelParent() : nullptr;
+  CWinThread* pThread = AfxGetThread();
+  if (GetCount() < m_nWorkApartFrom || pFrame == nullptr || pThread == nullptr) {
+    work();
+    return;
+  }
+  HWND hFrame = pFrame->m_hWnd, hWnd = m_hWnd, hFocus = ::GetFocus();
+  BOOL bWasDisabled = ::EnableWindow(hFrame, FALSE);
+  ++m_nBusy;
+  std::atomic<bool> bDone{false};
+  std::exception_ptr error;
+  std::thread worker([&] {
+    try {
+      work();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    bDone.store(true);
+    // Wakes the loop below.
+    ::PostMessageA(hWnd, WM_NULL, 0, 0);
+  });
+  BOOL bIdle = TRUE, bQuit = FALSE;
+  LONG lIdleCount = 0;
+  int nQuitCode = 0;
+  std::exception_ptr loopError;
+  try {
+    while (!bDone.load()) {
+      MSG msg;
+      while (bIdle && !bDone.load() && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE))
+        if (!pThread->OnIdle(lIdleCount++)) bIdle = FALSE;
+      if (bDone.load()) break;
+      if (!pThread->PumpMessage()) {
+        // The end of the program waits for the work, then comes again.
+        bQuit = TRUE;
+        nQuitCode = static_cast<int>(pThread->m_msgCur.wParam);
+      } else if (pThread->IsIdleMessage(&pThread->m_msgCur)) {
+        bIdle = TRUE;
+        lIdleCount = 0;
+      }
+    }
+  } catch (...) {
+    loopError = std::current_exception();
+  }
+  worker.join();
+  --m_nBusy;
+  if (!bWasDisabled) ::EnableWindow(hFrame, TRUE);
+  if (hFocus != nullptr && ::IsWindow(hFocus) && ::GetActiveWindow() == hFrame) ::SetFocus(hFocus);
+  if (bQuit) ::PostQuitMessage(nQuitCode);
+  if (m_nBusy == 0) {
+    std::vector<std::pair<HWND, UINT>> waiting;
+    waiting.swap(m_whenDone);
+    for (const auto& [hTo, message] : waiting) ::PostMessageA(hTo, message, 0, 0);
+    ::PostMessageA(hWnd, WM_WORKDONE, 0, 0);
+  }
+  if (loopError) std::rethrow_exception(loopError);
+  if (error) std::rethrow_exception(error);
+}
+
+void CDragListView::PostWhenDone(HWND hWnd, UINT message) {
+  if (IsBusy())
+    m_whenDone.emplace_back(hWnd, message);
+  else
+    ::PostMessageA(hWnd, message, 0, 0);
+}
+
+void CDragListView::DisposeApart(CStringList* pList) {
+  if (pList == nullptr) return;
+  if (pList->GetCount() < m_nWorkApartFrom) {
+    delete pList;
+    return;
+  }
+  ReleaseApart([pList] { delete pList; });
 }
 
 void CDragListView::SetModified() {
@@ -426,12 +525,27 @@ void CDragListView::OnDraw(CDC*) {}
 void CDragListView::Serialize(CArchive& ar) {
   if (m_pList == nullptr) return;
   if (ar.IsStoring()) {
-    ar.WriteCount(static_cast<DWORD>(m_pList->GetCount()));
-    CTextsAhead ahead(*m_pList, m_pList->GetHeadPosition());
-    for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) {
-      ahead.Next();
-      ar << GetTextAt(pos);
-    }
+    RunApart([&] {
+      ar.WriteCount(static_cast<DWORD>(m_pList->GetCount()));
+      CTextsAhead ahead(*m_pList, m_pList->GetHeadPosition());
+      for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr; m_pList->GetNext(pos)) {
+        ahead.Next();
+        // The bytes are written from the list itself, without a hold on each text.
+        if (const CHistoryText* pLossy = GetLossyTextAt(pos))
+          ar << *pLossy;
+        else
+          ar << m_pList->GetAt(pos);
+      }
+      // Apart, a new version of a file is put in its place here too, once it is
+      // whole: flushing it to the disk and renaming it can take long on a busy disk.
+      // The framework's close of it then has nothing left to do.
+      if (IsBusy()) {
+        if (auto* pMirror = dynamic_cast<CMirrorFile*>(ar.GetFile())) {
+          ar.Flush();
+          pMirror->Close();
+        }
+      }
+    });
     return;
   }
   int nBefore = m_pList->GetCount();
@@ -501,7 +615,7 @@ void CDragListView::OnLButtonDown(UINT, CPoint point) {
 }
 
 DROPEFFECT CDragListView::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
-  if (!pDataObject->IsDataAvailable(CF_TEXT)) return DROPEFFECT_NONE;
+  if (IsBusy() || !pDataObject->IsDataAvailable(CF_TEXT)) return DROPEFFECT_NONE;
   CPoint ptScreen = point;
   ClientToScreen(&ptScreen);
   m_wndDragList.Dragging(ptScreen);
@@ -512,6 +626,8 @@ void CDragListView::OnDragLeave() { m_wndDragList.DrawInsert(-1); }
 
 BOOL CDragListView::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
   m_wndDragList.DrawInsert(-1);
+  // The list does not change while a work on it runs apart.
+  if (IsBusy()) return FALSE;
   CPoint ptScreen = point;
   ClientToScreen(&ptScreen);
   int i = m_wndDragList.ItemFromPt(ptScreen, TRUE);

@@ -7,8 +7,11 @@
 // keep string list and list box in step.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "framework/CtrlView.h"
 #include "framework/DragListBox.h"
@@ -78,8 +81,10 @@ class CDragListView : public CCtrlView {
   // nTo is the item before which it lands, counted with the moved item still in place.
   BOOL MoveString(int nTo, int nFrom);
   void ResetContent();
-  // By _mbscmp; no item stays selected.
-  void SortStrings(BOOL bAscending);
+  // By _mbscmp; no item stays selected. `alongside` is more work on the list's texts
+  // as they are before the sort, done with the sort's own reading of them, apart when
+  // that is (RunApart).
+  void SortStrings(BOOL bAscending, const std::function<void()>& alongside = nullptr);
   // Adds every text of the string list to the list box, which is not emptied first.
   void FillListBox();
   // Marks the document modified when m_bModifyDoc is TRUE.
@@ -113,6 +118,14 @@ class CDragListView : public CCtrlView {
   // Told of every change the list operations make from now on; null for none.
   void SetJournal(CListJournal* pJournal) { m_pJournal = pJournal; }
 
+  // TRUE while a long work on the list runs apart (RunApart): nothing may change the
+  // list meanwhile, and what would waits until it is done.
+  BOOL IsBusy() const { return m_nBusy > 0; }
+  // Posts the message once the work apart has ended; at once when none runs.
+  void PostWhenDone(HWND hWnd, UINT message);
+  // A list of at least this many items is sorted and saved apart.
+  int m_nWorkApartFrom = 32768;
+
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void PreSubclassWindow() override;
   void Serialize(CArchive& ar) override;
@@ -136,6 +149,15 @@ class CDragListView : public CCtrlView {
  protected:
   // The item at index; NULL when there is none.
   POSITION PositionOf(int index) const;
+
+  // Runs work that only reads the list on a thread of its own when the list is long,
+  // while this thread goes on handling messages (painting, timers, the status panes);
+  // input to the frame is held meanwhile, as a modal dialog holds it, and the list is
+  // not changed until the work is done. A short list's work, and that of a view in no
+  // frame, runs here at once. An exception the work throws is thrown again here.
+  void RunApart(const std::function<void()>& work);
+  // Posted to the view's window when a work apart has ended.
+  static const UINT WM_WORKDONE;
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
@@ -165,4 +187,8 @@ class CDragListView : public CCtrlView {
   };
   mutable LastPosition m_lastPosition{0, 0, nullptr};
   CListJournal* m_pJournal = nullptr;
+  int m_nBusy = 0;
+  std::vector<std::pair<HWND, UINT>> m_whenDone;
+  // Lets go of a list no longer used, apart when it is long.
+  void DisposeApart(CStringList* pList);
 };

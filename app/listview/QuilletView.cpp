@@ -56,6 +56,7 @@ BEGIN_MESSAGE_MAP(CQuilletView, CCmdDragListView)
   ON_WM_LBUTTONDOWN()
   ON_REGISTERED_MESSAGE(WM_FINDREPLACE, OnFindReplace)
   ON_REGISTERED_MESSAGE(WM_FINDON, OnFindOn)
+  ON_REGISTERED_MESSAGE(WM_WORKDONE, OnWorkDone)
   ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
   ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
   ON_COMMAND(ID_EDIT_CLEAR, OnEditClear)
@@ -125,6 +126,13 @@ void CQuilletView::OnClipboardChange() {
   }
   CHistoryText text;
   if (ReadClipboardText(text) && !text.IsEmpty()) {
+    // The list does not change while a work on it runs apart: the text is read now, so
+    // that none is lost, and goes in afterwards, in the order it came.
+    if (IsBusy() || !m_captured.empty()) {
+      m_captured.push_back(std::move(text));
+      if (!IsBusy()) PostMessage(WM_WORKDONE);
+      return;
+    }
     InsertText(0, text);
     // The notice came outside the message queue, so the program's loop would not
     // see that anything happened: without this the status panes would wait for the
@@ -136,6 +144,17 @@ void CQuilletView::OnClipboardChange() {
     strMessage.Format("%.2fMﾊﾞｲﾄのﾃｷｽﾄは大きすぎるので取り込めませんでした", static_cast<double>(nSize) / 1048576.0);
     ShowMessage(strMessage);
   }
+}
+
+LRESULT CQuilletView::OnWorkDone(WPARAM, LPARAM) {
+  if (m_captured.empty() || IsBusy()) return 0;
+  while (!m_captured.empty() && !IsBusy()) {
+    CHistoryText text = std::move(m_captured.front());
+    m_captured.pop_front();
+    InsertText(0, text);
+  }
+  PostMessage(WM_KICKIDLE);
+  return 0;
 }
 
 void CQuilletView::UpdateClipboard() {

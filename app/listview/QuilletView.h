@@ -4,6 +4,7 @@
 // another program copies. Every change of the list marks the document modified.
 #pragma once
 
+#include <deque>
 #include <memory>
 
 // Its FindText macro renames FindText here as in every source that calls it.
@@ -52,6 +53,7 @@ class CQuilletView : public CCmdDragListView {
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnFindOn(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnWorkDone(WPARAM wParam, LPARAM lParam);
   afx_msg void OnEditCopy();
   afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
   afx_msg void OnEditClear();
@@ -85,4 +87,7 @@ class CQuilletView : public CCmdDragListView {
   void JoinChain();
 
   std::unique_ptr<FindRun> m_pFindRun;
+  // Texts captured while a work on the list ran apart, oldest first, to be inserted
+  // once it is done.
+  std::deque<CHistoryText> m_captured;
 };

@@ -241,6 +241,12 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CMainFrame::OnDropFiles(HDROP hDropInfo) {
+  // No other history comes in while a work on this one runs apart.
+  CDragListView* pView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView());
+  if (pView != nullptr && pView->IsBusy()) {
+    ::DragFinish(hDropInfo);
+    return;
+  }
   if (::DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0) == 1) {
     CFrameWnd::OnDropFiles(hDropInfo);
     return;
@@ -249,7 +255,27 @@ void CMainFrame::OnDropFiles(HDROP hDropInfo) {
   ::DragFinish(hDropInfo);
 }
 
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  bool bChangesHistory = (nID >= ID_FILE_NEW && nID <= ID_EDIT_REDO && nID != ID_EDIT_FIND) ||
+                         nID == ID_EDIT_SORT_ASCENDING || nID == ID_EDIT_SORT_DESCENDING || nID == ID_EDIT_OPTIONS;
+  CDragListView* pView = bChangesHistory ? DYNAMIC_DOWNCAST(CDragListView, GetActiveView()) : nullptr;
+  if (pView != nullptr && pView->IsBusy() && pHandlerInfo == nullptr) {
+    if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+      static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+      return TRUE;
+    }
+    if (nCode == CN_COMMAND) return TRUE;
+  }
+  return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CMainFrame::OnClose() {
+  // A work on the list running apart ends first; the close comes again then.
+  CDragListView* pBusyView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView());
+  if (pBusyView != nullptr && pBusyView->IsBusy()) {
+    pBusyView->PostWhenDone(m_hWnd, WM_CLOSE);
+    return;
+  }
   SaveFontSettings();
   // No auto-save may run while the close asks about the changes.
   UINT nElapse = m_nAutoSaveTimer != 0 ? m_nAutoSaveElapse : 0;
@@ -275,8 +301,10 @@ void CMainFrame::StopAutoSave() {
 }
 
 void CMainFrame::OnTimer(UINT nIDEvent) {
-  // A tick while the Save As dialog of the last one is still open waits for the next.
-  if (!m_bAutoSaving) {
+  // A tick while the Save As dialog of the last one is still open, or while a work on
+  // the list runs apart, waits for the next.
+  CDragListView* pView = DYNAMIC_DOWNCAST(CDragListView, GetActiveView());
+  if (!m_bAutoSaving && (pView == nullptr || !pView->IsBusy())) {
     m_bAutoSaving = TRUE;
     if (CDocument* pDoc = GetActiveDocument()) pDoc->DoFileSave();
     m_bAutoSaving = FALSE;

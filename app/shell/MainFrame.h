@@ -36,6 +36,9 @@ class CMainFrame : public CFrameWnd {
   // The menu bar sees every message first.
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void ActivateFrame(int nCmdShow = -1) override;
+  // While a work on the list runs apart, the commands that change the history or the
+  // document are disabled, from wherever they come, as under a modal dialog.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
   void ApplyGeneralOptions(CGeneralOptionPage* pPage);
   void ApplyViewOptions(CViewOptionPage* pPage);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "base/FileSystem.h"
@@ -69,6 +70,19 @@ int FollowLinks(const std::string& path, std::string& resolved) {
     resolved = link[0] == '/' ? link : resolved.substr(0, resolved.find_last_of('/') + 1) + link;
   }
   return ELOOP;
+}
+
+// A descriptor of the regular file at path, opened for nothing but holding it; -1 when
+// it cannot be held.
+int HoldOldFile(const std::string& path) {
+  int fd = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -157,8 +171,12 @@ int ReplacementFile::Commit() {
   int err = 0;
   if (fsync(fd_) != 0 && errno != EINVAL) err = errno;
   if (err == 0 && replacing_) KeepOwnerAndMode();
+  // The old file is held open across the rename, so that the rename does not wait
+  // while the file system lets go of its blocks; the last hold goes apart.
+  int oldFd = err == 0 && replacing_ ? HoldOldFile(target_) : -1;
   // Renamed while still open and locked, so that no cleaner takes it for a stale one.
   if (err == 0 && std::rename(temp_.c_str(), target_.c_str()) != 0) err = errno;
+  if (oldFd >= 0) std::thread([oldFd] { close(oldFd); }).detach();
   close(fd_);
   fd_ = -1;
   if (err != 0) {

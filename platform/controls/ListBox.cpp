@@ -214,6 +214,28 @@ void ListBox::Reset() {
   }
 }
 
+LRESULT ListBox::Reorder(WPARAM count, const int* order) {
+  if (count != static_cast<WPARAM>(Count()) || (count > 0 && order == nullptr)) return LB_ERR;
+  std::vector<bool> seen(count);
+  for (WPARAM i = 0; i < count; ++i) {
+    if (order[i] < 0 || static_cast<WPARAM>(order[i]) >= count || seen[static_cast<size_t>(order[i])]) return LB_ERR;
+    seen[static_cast<size_t>(order[i])] = true;
+  }
+  if (!items_.Reorder(order)) {
+    Notify(LBN_ERRSPACE);
+    return LB_ERRSPACE;
+  }
+  std::fill(selected_.begin(), selected_.end(), 0);
+  top_ = 0;
+  curSel_ = -1;
+  caret_ = anchor_ = 0;
+  if (redraw_) {
+    Invalidate();
+    UpdateScrollBars();
+  }
+  return LB_OKAY;
+}
+
 int ListBox::Find(int start, const char* text, bool exact) const {
   int n = Count();
   if (n == 0 || (hasStrings_ && !text)) return LB_ERR;
@@ -907,7 +929,7 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       Scroll(SB_HORZ, LOWORD(wParam), HIWORD(wParam));
       return 0;
   }
-  if ((msg >= LB_ADDSTRING && msg <= LB_ITEMFROMPOINT) || (msg >= LB_ADDSHAREDSTRINGS && msg <= LB_INSERTSHAREDSTRING))
+  if ((msg >= LB_ADDSTRING && msg <= LB_ITEMFROMPOINT) || (msg >= LB_SETITEMORDER && msg <= LB_INSERTSHAREDSTRING))
     return ListMessage(msg, wParam, lParam);
   return DefWindowProcA(hwnd_, msg, wParam, lParam);
 }
@@ -958,6 +980,8 @@ LRESULT ListBox::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return last;
     }
+    case LB_SETITEMORDER:
+      return Reorder(wParam, reinterpret_cast<const int*>(lParam));
     case LB_DELETESTRING:
       return Delete(index);
     case LB_RESETCONTENT:

@@ -32,6 +32,7 @@ class ListBox {
   static base::StringBlock* HoldText(base::StringBlock* shared, bool* failed);
   LRESULT Delete(int index);
   void Reset();
+  LRESULT Reorder(WPARAM count, const int* order);
   void SendDeleteItem(int index);
   int Find(int start, const char* text, bool exact) const;
   int SortedPosition(const char* text) const;

@@ -57,6 +57,20 @@ bool EndsRoomArray<T>::Insert(size_t index, T value) {
 }
 
 template <class T>
+T* EndsRoomArray<T>::Permuted(const int* order) const {
+  T* store = static_cast<T*>(std::malloc(std::max<size_t>(capacity_, 1) * sizeof(T)));
+  if (store == nullptr) return nullptr;
+  for (size_t i = 0; i < size_; ++i) store[first_ + i] = store_[first_ + static_cast<size_t>(order[i])];
+  return store;
+}
+
+template <class T>
+void EndsRoomArray<T>::Adopt(T* store) {
+  std::free(store_);
+  store_ = store;
+}
+
+template <class T>
 void EndsRoomArray<T>::Erase(size_t index) {
   if (index < size_ / 2) {
     std::memmove(store_ + first_ + 1, store_ + first_, index * sizeof(T));
@@ -133,6 +147,20 @@ void ListItems::Clear() {
   for (size_t i = 0; i < texts_.size(); ++i) base::ReleaseStringBlock(texts_[i]);
   texts_.Clear();
   data_.Clear();
+}
+
+bool ListItems::Reorder(const int* order) {
+  if (texts_.size() == 0) return true;
+  base::StringBlock** texts = texts_.Permuted(order);
+  ULONG_PTR* data = data_.size() ? data_.Permuted(order) : nullptr;
+  if (texts == nullptr || (data_.size() && data == nullptr)) {
+    std::free(texts);
+    std::free(data);
+    return false;
+  }
+  texts_.Adopt(texts);
+  if (data != nullptr) data_.Adopt(data);
+  return true;
 }
 
 bool ListItems::Reserve(size_t nMore) {

@@ -32,6 +32,10 @@ class EndsRoomArray {
   void Clear();
   // Room for n values in all; false when memory is short.
   bool Reserve(size_t n);
+  // A store holding value i at the place of value order[i], for a permutation of
+  // size() values, to be taken with Adopt; null when memory is short.
+  T* Permuted(const int* order) const;
+  void Adopt(T* store);
 
  private:
   // Moves the values to a new store of the given size, with `front` free slots before them.
@@ -66,6 +70,9 @@ class ListItems {
   // Room for nMore items beyond those there; false when memory is short.
   bool Reserve(size_t nMore);
   size_t Capacity() const { return texts_.capacity(); }
+  // Item i becomes the one that was at order[i], with its data; order names each item
+  // once. False, changing nothing, when memory is short.
+  bool Reorder(const int* order);
 
  private:
   // Item data for every item, made when the first item gets any.

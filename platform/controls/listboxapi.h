@@ -88,6 +88,12 @@
 // lParam, in order, in one message. The index of the last item added, LB_ERRSPACE when
 // memory ran short (the items before it stay).
 #define LB_ADDSHAREDSTRINGS 0x01AD
+// The platform's own: the items in a new order, as though all were taken out and added
+// again in it with their texts and data: item i becomes the one that was at
+// ((const int*)lParam)[i]. wParam is the count of items, and the array names each item
+// once. No item stays selected and the first one is at the top. LB_ERR, changing
+// nothing, for an order that is not one of the items; LB_ERRSPACE when memory is short.
+#define LB_SETITEMORDER 0x01AC
 
 // ---- Owner drawing (WM_DRAWITEM, WM_MEASUREITEM, WM_DELETEITEM, WM_COMPAREITEM) ----
 #include "user/ownerdraw.h"

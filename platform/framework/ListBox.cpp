@@ -53,6 +53,11 @@ int CListBox::AddSharedStrings(const CString* const* ppStrings, int nCount) {
   return nLast;
 }
 
+int CListBox::SetItemOrder(const int* pOrder, int nCount) {
+  return static_cast<int>(
+      ::SendMessageA(m_hWnd, LB_SETITEMORDER, static_cast<WPARAM>(nCount), reinterpret_cast<LPARAM>(pOrder)));
+}
+
 int CListBox::InitStorage(int nItems, UINT nBytes) {
   return static_cast<int>(::SendMessageA(m_hWnd, LB_INITSTORAGE, static_cast<WPARAM>(nItems), nBytes));
 }

@@ -24,6 +24,8 @@ class CListBox : public CWnd {
   // AddSharedString for each string, a few messages for many strings; the answer of the
   // last.
   int AddSharedStrings(const CString* const* ppStrings, int nCount);
+  // Item i becomes the one that was at pOrder[i] (the platform's LB_SETITEMORDER).
+  int SetItemOrder(const int* pOrder, int nCount);
   // Room for nItems more items; the number of items it has room for, or LB_ERRSPACE.
   int InitStorage(int nItems, UINT nBytes);
   // The number of items left.

@@ -1,5 +1,6 @@
 #include "framework/MirrorFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -51,6 +52,19 @@ BOOL CMirrorFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pE
   m_bCloseOnDelete = TRUE;
   SetFilePath(lpszFileName);
   return TRUE;
+}
+
+void CMirrorFile::Write(const void* lpBuf, UINT nCount) {
+  CFile::Write(lpBuf, nCount);
+  if (!m_replacement.IsOpen()) return;
+  // Every few megabytes the disk is asked to begin on what is written (without waiting
+  // for it), so that its writing goes on beside ours.
+  const ULONGLONG kStartEvery = ULONGLONG{8} << 20;
+  m_nUnstarted += nCount;
+  if (m_nUnstarted >= kStartEvery) {
+    m_nUnstarted = 0;
+    sync_file_range(m_replacement.Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
 }
 
 void CMirrorFile::Close() {

@@ -1,7 +1,8 @@
 // A document's file. Opened for writing it is a copy: the data go to a temporary file
 // beside the target (base::ReplacementFile), which takes the target's place only when
 // Close succeeds. Abort, or a failed Close, removes the temporary file and leaves the
-// target as it was. Opened for reading it must be a regular file.
+// target as it was. Opened for reading it must be a regular file. A long new version
+// starts for the disk as it is written, so that the flush of Close waits for little.
 #pragma once
 
 #include "base/ReplacementFile.h"
@@ -18,7 +19,10 @@ class CMirrorFile : public CFile {
   // Throws CFileException when the target cannot be replaced.
   void Close() override;
   void Abort() override;
+  void Write(const void* lpBuf, UINT nCount) override;
 
  protected:
   base::ReplacementFile m_replacement;
+  // Bytes written since the disk was last asked to take what was written.
+  ULONGLONG m_nUnstarted = 0;
 };

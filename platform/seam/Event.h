@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "seam/Surface.h"
 
 namespace backend {
+
+class SharedClipboardText;
 
 // The longest text a backend takes from another program: lengths in the window system
 // above are ints.
@@ -63,6 +66,9 @@ struct Event {
                         // Text: characters no key typed; ClipboardChanged: the new text;
                         // SettingChange: the desktop's font as a description ("Sans 10")
   bool hasText = false;  // ClipboardChanged: whether the new owner offered text
+  // ClipboardChanged: a long text, held here instead of in `text`, which is empty
+  // (seam/SharedClipboardText.h); null otherwise.
+  std::shared_ptr<SharedClipboardText> sharedText;
   // ClipboardChanged without text: the size in bytes of a text offered that was longer
   // than kMaxClipboardText and so not read; 0 otherwise.
   size_t tooLarge = 0;

@@ -22,6 +22,7 @@
 #include "base/Transcode.h"
 #include "base/mbstring.h"
 #include "base/winbase.h"
+#include "seam/SharedClipboardText.h"
 #include "user/ClipboardViewer.h"
 #include "user/UserInternal.h"
 
@@ -191,6 +192,14 @@ AnsiText AnsiFromOutside(std::string& utf8, bool giveBack) {
   text.block = base::FitStringBlock(text.block);
   text.whole = std::memchr(text.block->Text(), 0, static_cast<size_t>(nLength)) == nullptr;
   return text;
+}
+
+// Made so that no string writes it, with its hash worked out here rather than on the
+// user-interface thread: a reader that keeps the text asks for it.
+void FinishAnsi(AnsiText& text) {
+  if (!text.block) return;
+  base::FreezeStringBlock(text.block);
+  base::StringBlockHash(text.block);
 }
 
 HGLOBAL GlobalOver(AnsiText& text) {
@@ -382,16 +391,23 @@ void TakeOutside(backend::Event& ev, AnsiText* ansi) {
     else
       s.outsideUtf8.clear();
     std::string().swap(text);
+    bool exact = false;
     if (ansi != nullptr && ev.hasText) {
-      bool exact = ansi->exact;
+      exact = ansi->exact;
       if (HGLOBAL h = GlobalOver(*ansi)) {
         s.entries.push_back(Entry{CF_TEXT, h, true});
         if (exact) {
           std::string().swap(s.outsideUtf8);
           s.outsideInAnsi = true;
         }
+      } else {
+        exact = false;
       }
     }
+    // A text the backend holds too: the Unicode forms need the UTF-8 when the CP932
+    // form is not the very text.
+    if (ev.sharedText && !exact) s.outsideUtf8 = ev.sharedText->Utf8();
+    ev.sharedText.reset();
     s.owner = nullptr;
     ++s.noticeDepth;
   }
@@ -447,7 +463,7 @@ void TakePending() {
 }
 
 void OutsideChanged(backend::Event& ev) {
-  bool apart = ev.hasText && ev.text.size() >= kConvertApart;
+  bool apart = ev.hasText && (ev.sharedText || ev.text.size() >= kConvertApart);
   {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     // A change goes through at once when nothing is to be waited for, before or in it.
@@ -460,12 +476,17 @@ void OutsideChanged(backend::Event& ev) {
         static const bool registered = (std::atexit(JoinWorkers), true);
         (void)registered;
         p->worker = std::thread([p] {
-          AnsiText ansi = AnsiFromOutside(p->ev.text, true);
-          // Its hash too, here rather than on the user-interface thread: a reader that
-          // keeps the text asks for it.
-          if (ansi.block) {
-            base::FreezeStringBlock(ansi.block);
-            base::StringBlockHash(ansi.block);
+          AnsiText ansi;
+          if (p->ev.sharedText) {
+            // Held by the backend too: the very text's CP932 block takes the place of
+            // the UTF-8 there, so that the text is kept once.
+            backend::SharedClipboardText::Conversion conversion(*p->ev.sharedText);
+            ansi = AnsiFromOutside(conversion.Utf8(), true);
+            FinishAnsi(ansi);
+            if (ansi.exact) conversion.Exact(ansi.block);
+          } else {
+            ansi = AnsiFromOutside(p->ev.text, true);
+            FinishAnsi(ansi);
           }
           {
             std::lock_guard<std::recursive_mutex> lock(g_mutex);

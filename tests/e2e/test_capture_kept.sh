@@ -36,6 +36,36 @@ kept_after_xclip() {
 }
 run_case "a text copied with xclip is still there after xclip ends" kept_after_xclip
 
+# top_is_file FILE: saves and compares item 0 with the file's bytes.
+top_is_file() {
+  save_history >/dev/null 2>&1 || return 1
+  cmp -s <($QLT item "$HISTORY" 0) "$1"
+}
+
+clipboard_is_file() { timeout 10 xclip -selection clipboard -o 2>/dev/null | cmp -s - "$1"; }
+
+# A long text is held once, the program's CP932 form standing for it: the clipboard
+# still gives it back whole, in UTF-8, once its owner has gone.
+long_kept_after_xclip() {
+  local long="$E2E_TMP/long.txt"
+  python3 -c '
+import sys
+line = "長いテキストの行 long line of text 0123456789\n"
+out, size = [], 0
+while size < 8 * 1024 * 1024:
+    out.append(str(len(out)) + line)
+    size += len(out[-1].encode())
+sys.stdout.write("".join(out))' > "$long"
+  start_quillet "$(fresh_history kept_long "older")"
+  copy_xclip_file "$long"
+  wait_until 30 top_is_file "$long" || fail "the long text never came to the top"
+  kill "$XCLIP_PID"
+  wait_until 10 gone "$XCLIP_PID"
+  wait_until 20 clipboard_is_file "$long" || fail "the long text went with xclip"
+  [ "$($QLT count "$HISTORY")" = 2 ] || fail "keeping the long text made another entry"
+}
+run_case "a long text copied with xclip is still there whole after xclip ends" long_kept_after_xclip
+
 handed_to_manager() {
   local saved="$E2E_TMP/saved.txt"
   start_owner manager manager "$saved"

@@ -52,11 +52,13 @@ X11Clipboard::X11Clipboard(Display* dpy, const X11Atoms& atoms, Window window,
 }
 
 void X11Clipboard::Report(std::deque<Event>& out, bool hasText, std::string text,
-                          size_t tooLarge, DWORD now) {
+                          size_t tooLarge, DWORD now,
+                          std::shared_ptr<SharedClipboardText> shared) {
   Event ev;
   ev.type = EventType::ClipboardChanged;
   ev.hasText = hasText;
   if (hasText) ev.text = std::move(text);
+  ev.sharedText = std::move(shared);
   ev.tooLarge = tooLarge;
   ev.time = now;
   out.push_back(std::move(ev));
@@ -80,10 +82,11 @@ void X11Clipboard::Notice(const XFixesSelectionNotifyEvent& n, DWORD now,
   // The owner went, or gave the clipboard up, after its text was read and told: the
   // clipboard keeps that text, as it outlives the program that copied on other
   // systems. Nothing changed for the program, so nothing is told.
-  bool keep = owner == None && kept_ && reads_.empty() && currentOwner_ != None &&
-              keptOwner_ == currentOwner_;
+  bool keep = owner == None && (kept_ || keptShared_) && reads_.empty() &&
+              currentOwner_ != None && keptOwner_ == currentOwner_;
   if (keep && TakeOver(n.timestamp)) return;
   kept_.reset();
+  keptShared_.reset();
   for (Read& r : reads_) {
     r.superseded = true;
     if (r.reader) r.reader->Superseded(n.serial);
@@ -171,12 +174,17 @@ void X11Clipboard::ReportReady(DWORD now, std::deque<Event>& out) {
     // nothing, unless it was a text refused for its size.
     size_t tooLarge = r.reader ? r.reader->TooLarge() : 0;
     bool read = r.reader && r.reader->GetState() == X11SelectionReader::State::Done;
-    if (!r.quiet && read) {
+    if (!r.quiet && read && r.reader->Text().size() >= kSharedClipboardText) {
+      // Held once, by the window system and here alike.
+      auto text = std::make_shared<SharedClipboardText>(r.reader->TakeText());
+      Kept(text, r.owner);
+      Report(out, true, std::string(), 0, now, std::move(text));
+    } else if (!r.quiet && read) {
       auto text = std::make_shared<const std::string>(r.reader->TakeText());
       Kept(text, r.owner);
       Report(out, true, *text, 0, now);
     } else if (!r.quiet && (!r.superseded || tooLarge)) {
-      Kept(nullptr, None);
+      Kept(std::shared_ptr<const std::string>(), None);
       Report(out, false, std::string(), tooLarge, now);
     }
     Read done = std::move(r);
@@ -459,12 +467,22 @@ bool X11Clipboard::SetText(const std::string& utf8) {
 
 bool X11Clipboard::TakeOver(Time time) {
   std::shared_ptr<const std::string> text = std::move(kept_);
+  // The UTF-8 of a long text may have gone for its CP932 form: it is made again.
+  if (keptShared_) text = std::make_shared<const std::string>(keptShared_->Utf8());
+  keptShared_.reset();
   return Own(std::move(text), time != CurrentTime ? time : ServerTime());
 }
 
 void X11Clipboard::Kept(std::shared_ptr<const std::string> text, Window owner) {
+  keptShared_.reset();
   kept_ = std::move(text);
   keptOwner_ = kept_ ? owner : None;
+}
+
+void X11Clipboard::Kept(std::shared_ptr<SharedClipboardText> text, Window owner) {
+  kept_.reset();
+  keptShared_ = std::move(text);
+  keptOwner_ = keptShared_ ? owner : None;
 }
 
 bool X11Clipboard::Own(std::shared_ptr<const std::string> text, Time time) {

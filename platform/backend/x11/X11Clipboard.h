@@ -16,6 +16,7 @@
 #include "backend/x11/X11Atoms.h"
 #include "backend/x11/X11Errors.h"
 #include "backend/x11/X11SelectionReader.h"
+#include "seam/SharedClipboardText.h"
 
 namespace backend {
 
@@ -92,6 +93,7 @@ class X11Clipboard {
   bool TakeOver(Time time);
   bool Own(std::shared_ptr<const std::string> text, Time time);
   void Kept(std::shared_ptr<const std::string> text, Window owner);
+  void Kept(std::shared_ptr<SharedClipboardText> text, Window owner);
   void StartRead(Window owner, Time time, DWORD now);
   void WaitForRead(X11SelectionReader& reader, DWORD until);
   Window NewReadWindow();
@@ -101,7 +103,7 @@ class X11Clipboard {
   void ReportReady(DWORD now, std::deque<Event>& out);
   bool LaterReadReady() const;
   void Report(std::deque<Event>& out, bool hasText, std::string text, size_t tooLarge,
-              DWORD now);
+              DWORD now, std::shared_ptr<SharedClipboardText> shared = nullptr);
   void Retire(Read read);
   void Release(Read& read, bool clean);
   void CancelReads();
@@ -137,8 +139,10 @@ class X11Clipboard {
   std::shared_ptr<const std::string> owned_;
   Time ownedSince_ = 0;
   // The text of another owner last read and told, while it is what the clipboard
-  // holds: when that owner goes, the clipboard keeps it.
+  // holds: when that owner goes, the clipboard keeps it. A long one is the very text
+  // the window system was told, held with it.
   std::shared_ptr<const std::string> kept_;
+  std::shared_ptr<SharedClipboardText> keptShared_;
   Window keptOwner_ = None;
   unsigned long ownedSerial_ = 0;  // of our request that took the clipboard
   std::vector<Transfer> transfers_;

@@ -49,6 +49,11 @@ TEST_F(HistoryJournal, RecordsAreInTheFileOnceFlushed) {
   j->OnInsert(-1, CString("b\0c", 3));
   // A text CP932 cannot hold goes with its original.
   j->OnInsert(1, CHistoryText::FromUnicode(u"\U0001F600 smile"));
+  // Long texts, written from where they lie, with and without an original.
+  const std::string longText(CHistoryJournal::kWriteInPlace, 'L');
+  const std::u16string longOriginal = u"\U0001F600" + std::u16string(CHistoryJournal::kWriteInPlace, u'w');
+  j->OnInsert(2, CString(longText.c_str()));
+  j->OnInsert(3, CHistoryText::FromUnicode(longOriginal));
   j->OnSetOriginal(2, u"\u00E9t\u00E9");
   j->OnDelete(1);
   j->OnSort(TRUE);
@@ -63,6 +68,8 @@ TEST_F(HistoryJournal, RecordsAreInTheFileOnceFlushed) {
   EXPECT_EQ(c.changes, (std::vector<Change>{{Type::Insert, 0, false, "a", std::nullopt},
                                             {Type::Insert, -1, false, std::string("b\0c", 3), std::nullopt},
                                             {Type::Insert, 1, false, "? smile", u"\U0001F600 smile"},
+                                            {Type::Insert, 2, false, longText, std::nullopt},
+                                            {Type::Insert, 3, false, "?" + std::string(CHistoryJournal::kWriteInPlace, 'w'), longOriginal},
                                             {Type::Original, 2, false, "", u"\u00E9t\u00E9"},
                                             {Type::Delete, 1, false, "", std::nullopt},
                                             {Type::Sort, 0, true, "", std::nullopt},

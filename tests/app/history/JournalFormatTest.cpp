@@ -207,3 +207,21 @@ TEST(JournalFormat, NothingCountsWithoutTheMarkAndTheBase) {
 }
 
 }  // namespace
+
+namespace {
+
+// Laid out around its text, a record is the same bytes as laid out whole, for every
+// kind of record of a session.
+TEST(JournalFormat, ARecordAroundItsTextIsTheRecordWhole) {
+  for (const RecordView& r : TypicalSession().records) {
+    SCOPED_TRACE(static_cast<char>(r.type));
+    std::string whole = "earlier", before = "earlier", after = "kept";
+    journal::Append(whole, r);
+    journal::AppendAround(before, after, r);
+    ASSERT_EQ(after.substr(0, 4), "kept");
+    std::string text = r.type == Type::Insert ? std::string(r.text) : std::string();
+    EXPECT_EQ(before + text + after.substr(4), whole);
+  }
+}
+
+}  // namespace

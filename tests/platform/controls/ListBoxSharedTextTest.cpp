@@ -165,3 +165,38 @@ TEST(ListItems, KeepOrderAndDataThroughEveryKindOfChange) {
     ASSERT_EQ(items.Data(i), model[static_cast<size_t>(i)].second) << i;
   }
 }
+
+// A new order of all items at once: each keeps its block and its data, nothing stays
+// selected and the top goes back to the first item; an order that is not one of the
+// items changes nothing.
+TEST_F(ListBoxSharedText, ItemsTakeANewOrderWithTheirBlocksAndData) {
+  std::vector<CString> texts;
+  for (int i = 0; i < 30; ++i) texts.emplace_back(("item " + std::to_string(i)).c_str());
+  for (const CString& text : texts) list.AddSharedString(text);
+  list.SetItemData(3, 33);
+  list.SetCurSel(20);
+  list.SetTopIndex(15);
+  std::vector<int> order;
+  for (int i = 29; i >= 0; --i) order.push_back(i);
+  struct Bad {
+    const char* what;
+    std::vector<int> order;
+  };
+  std::vector<int> twice = order, outside = order, shorter(order.begin() + 1, order.end());
+  twice[0] = twice[1];
+  outside[0] = 30;
+  for (const Bad& bad : {Bad{"an item twice", twice}, Bad{"no such item", outside}, Bad{"too few", shorter}}) {
+    EXPECT_EQ(list.SetItemOrder(bad.order.data(), static_cast<int>(bad.order.size())), LB_ERR) << bad.what;
+    EXPECT_EQ(TextOf(list.m_hWnd, 0), "item 0") << bad.what;
+    EXPECT_EQ(list.GetCurSel(), 20) << bad.what;
+  }
+  EXPECT_EQ(list.SetItemOrder(order.data(), 30), LB_OKAY);
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_EQ(TextOf(list.m_hWnd, i), "item " + std::to_string(29 - i));
+    ASSERT_EQ(base::StringBlockHolders(texts[static_cast<size_t>(29 - i)].GetBlock()), 2);
+  }
+  EXPECT_EQ(list.GetItemData(26), 33u);
+  EXPECT_EQ(list.GetItemData(3), 0u);
+  EXPECT_EQ(list.GetCurSel(), LB_ERR);
+  EXPECT_EQ(list.GetTopIndex(), 0);
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "base/mbstring.h"
 #include "framework/String.h"
 #include "ole/afxole.h"
+#include "seam/SharedClipboardText.h"
 #include "user/clipboardapi.h"
 
 namespace {
@@ -133,6 +135,37 @@ TEST_F(ClipboardLargeText, BothFormsOfALongTextAreWhole) {
     ASSERT_TRUE(PumpUntil([&] { return seen_.size() == 1; }));
     EXPECT_TRUE(seen_[0] == mbcs::AnsiFromUtf8(c.text));
     EXPECT_TRUE(seenUnicode_[0] == c.text);
+  }
+}
+
+// A text the backend holds too comes whole in both forms, and is held once: when its
+// CP932 form is the very text, that block takes the UTF-8's place in what the backend
+// holds, which still gives the text back in UTF-8.
+TEST_F(ClipboardLargeText, ATextHeldWithTheBackendIsKeptOnceAndWhole) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool bExact;
+  } cases[] = {
+      {"exact", LongText(6u << 20), true},
+      {"lossy after 5 MiB", LongText(6u << 20, U8(u8"\U0001F600"), 5u << 20), false},
+  };
+  readUnicode_ = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen_.clear();
+    seenUnicode_.clear();
+    backend::Event ev;
+    ev.type = backend::EventType::ClipboardChanged;
+    ev.hasText = true;
+    ev.sharedText = std::make_shared<backend::SharedClipboardText>(c.text);
+    std::shared_ptr<backend::SharedClipboardText> held = ev.sharedText;
+    script::Headless().Script(ev);
+    ASSERT_TRUE(PumpUntil([&] { return seen_.size() == 1; }));
+    EXPECT_TRUE(seen_[0] == mbcs::AnsiFromUtf8(c.text));
+    EXPECT_TRUE(seenUnicode_[0] == c.text);
+    EXPECT_EQ(backend::SharedClipboardText::Conversion(*held).Utf8().empty(), c.bExact);
+    EXPECT_TRUE(held->Utf8() == c.text);
   }
 }
 

@@ -6,6 +6,9 @@
 #include "SelectionOwner.h"
 #include "X11TestSupport.h"
 #include "backend/x11/X11SelectionReader.h"
+#include "base/StringBlock.h"
+#include "base/mbstring.h"
+#include "seam/SharedClipboardText.h"
 
 namespace x11test {
 namespace {
@@ -281,13 +284,33 @@ TEST_F(X11Clipboard, LargeTextGoesBothWaysInPieces) {
   EXPECT_TRUE(pasted == big);
   EXPECT_TRUE(PumpUntilTrue(2000, [] { return Be().ClipboardTransfers() == 0; }));
 
+  // Another program's long text is held once, shared with the window system.
   std::string other = Big(20 * 1024 * 1024 + 12345);
   auto xclip = CopyWithXclip(other);
   Event e = NextChange(60000);
   ASSERT_EQ(e.type, EventType::ClipboardChanged);
   EXPECT_TRUE(e.hasText);
-  EXPECT_EQ(e.text.size(), other.size());
-  EXPECT_TRUE(e.text == other);
+  EXPECT_TRUE(e.text.empty());
+  ASSERT_NE(e.sharedText, nullptr);
+  EXPECT_TRUE(e.sharedText->Utf8() == other);
+  // The window system puts the text's CP932 form in the UTF-8's place, and lets its
+  // own go: when the owner goes, the clipboard keeps the text, made again from it.
+  {
+    backend::SharedClipboardText::Conversion conversion(*e.sharedText);
+    std::string ansi = mbcs::AnsiFromUtf8(conversion.Utf8());
+    base::StringBlock* block = base::CopyStringBlock(ansi.data(), static_cast<int>(ansi.size()));
+    conversion.Exact(block);
+    base::ReleaseStringBlock(block);
+    EXPECT_TRUE(conversion.Utf8().empty());
+  }
+  e = Event();
+  xclip->Kill();
+  std::vector<Event> seen = UntilWeOwnTheClipboard(5000);
+  EXPECT_TRUE(WeOwnTheClipboard());
+  EXPECT_EQ(FindEvent(seen, EventType::ClipboardChanged), nullptr);
+  std::string kept = PasteWithXclip();
+  EXPECT_EQ(kept.size(), other.size());
+  EXPECT_TRUE(kept == other);
 }
 
 TEST_F(X11Clipboard, SeveralReadersAtOnce) {
