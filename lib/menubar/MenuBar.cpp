@@ -4,6 +4,7 @@
 #include "base/mbstring.h"
 #include "framework/ClientDC.h"
 #include "framework/FrameWnd.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/MiniFrameWnd.h"
 #include "framework/ModuleChain.h"
 #include "framework/WinApp.h"
@@ -58,6 +59,7 @@ CMenuBar::CMenuBar()
       m_hWindowMenu(nullptr),
       m_bMDI(FALSE),
       m_hMDIClient(nullptr),
+      m_clientHook(this),
       m_pChildButtons(nullptr),
       m_pChildIcon(nullptr),
       m_bChildMaximized(FALSE),
@@ -68,6 +70,7 @@ CMenuBar::~CMenuBar() {
   // The bar's own handlers see its window go, and delete the elements.
   DestroyWindow();
   m_frameHook.HookWindow(static_cast<HWND>(nullptr));
+  m_clientHook.HookWindow(static_cast<HWND>(nullptr));
   m_elements.RemoveAll();
   // The menu it loaded itself goes with it.
   if (m_hOwnMenu != nullptr) ::DestroyMenu(m_hOwnMenu);
@@ -88,8 +91,13 @@ BOOL CMenuBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
 
 int CMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CControlBar::OnCreate(lpCreateStruct) == -1) return -1;
-  // An MDI frame's client would be hooked here as well.
-  m_frameHook.HookWindow(GetOwner());
+  CWnd* pOwner = GetOwner();
+  m_frameHook.HookWindow(pOwner);
+  if (CMDIFrameWnd* pMDIFrame = DYNAMIC_DOWNCAST(CMDIFrameWnd, pOwner)) {
+    m_bMDI = TRUE;
+    m_hMDIClient = pMDIFrame->m_hWndMDIClient;
+    m_clientHook.HookWindow(m_hMDIClient);
+  }
   // At creation the bar is made even when the fonts are not: it keeps the old metrics.
   InitMenuBarMetrics();
   return 0;
@@ -111,6 +119,15 @@ BOOL CMenuBar::InitItems() {
   // The count is asked anew each time: building a title reads the menu.
   for (int i = 0; m_hMenu != nullptr && i < ::GetMenuItemCount(m_hMenu); ++i)
     m_elements.Add(new CMenuTitleElement(m_hMenu, i));
+  if (m_bMDI) {
+    // The icon goes in front of the titles, the caption buttons after them.
+    m_pChildIcon = new CChildIconElement(this);
+    m_elements.InsertAt(0, m_pChildIcon);
+    m_pChildButtons = new CChildButtonsElement(this);
+    m_elements.Add(m_pChildButtons);
+    m_pChildIcon->UpdateFromChild();
+    m_pChildButtons->UpdateFromChild();
+  }
   return TRUE;
 }
 
@@ -172,7 +189,7 @@ void CMenuBar::UpdateBar(TrackingState state, int nIndex) {
     pElement->Draw(&dc);
     // The caption buttons of an MDI child stay on top of the titles.
     if (m_pChildButtons != nullptr && CRect().IntersectRect(m_pChildButtons->rect, pElement->rect))
-      m_pChildButtons->Draw(&dc);
+      m_pChildButtons->DrawButtons(&dc);
   };
   if (IsValidIndex(m_nTracked)) {
     Element(m_nTracked)->ModifyState(MES_HOT | MES_PRESSED, 0);
@@ -317,8 +334,17 @@ void CMenuBar::OnMenuSelect(HMENU hMenu, UINT nItem) {
   // Right opens a cascade itself; on a plain item it moves on.
   m_bRightMoves = ::GetSubMenu(hMenu, static_cast<int>(nItem)) == nullptr;
   // Left moves only from the title's own popup; inside a cascade it closes the cascade.
-  const int nPos = m_nTracked - (m_pChildIcon != nullptr ? 1 : 0);
-  m_bLeftMoves = hMenu != nullptr && hMenu == ::GetSubMenu(m_hMenu, nPos);
+  m_bLeftMoves = hMenu != nullptr && hMenu == TrackedPopup();
+}
+
+HMENU CMenuBar::TrackedPopup() {
+  if (m_pChildIcon == nullptr) return ::GetSubMenu(m_hMenu, m_nTracked);
+  if (m_nTracked == 0) {
+    BOOL bMaximized = FALSE;
+    HWND hChild = GetActiveChildWnd(bMaximized);
+    return hChild != nullptr ? ::GetSystemMenu(hChild, FALSE) : nullptr;
+  }
+  return ::GetSubMenu(m_hMenu, m_nTracked - 1);
 }
 
 void CMenuBar::OnInitMenuPopup(HMENU) {
@@ -329,7 +355,7 @@ void CMenuBar::OnUninitMenuPopup(HMENU hMenu) {
   if (m_state != tsPopup || hMenu == nullptr) return;
   --m_nOpenPopups;
   // A cascade of the title's popup closed: the keyboard is back in the title's popup.
-  const HMENU hTitlePopup = ::GetSubMenu(m_hMenu, m_nTracked - (m_pChildIcon != nullptr ? 1 : 0));
+  const HMENU hTitlePopup = TrackedPopup();
   for (int i = 0; hTitlePopup != nullptr && i < ::GetMenuItemCount(hTitlePopup); ++i)
     if (::GetSubMenu(hTitlePopup, i) == hMenu) m_bLeftMoves = TRUE;
 }
@@ -407,7 +433,11 @@ BOOL CMenuBar::TranslateFrameMessage(MSG* pMsg) {
 
 // ---- Mouse ----
 
-void CMenuBar::OnMouseMove(UINT, CPoint point) {
+void CMenuBar::OnMouseMove(UINT nFlags, CPoint point) {
+  if (m_pChildButtons != nullptr && m_pChildButtons->OnMouseMessage(WM_MOUSEMOVE, nFlags, point)) {
+    Default();
+    return;
+  }
   const int nHit = HitTestOnTrack(point);
   if (nHit == -1) {
     UpdateBar();
@@ -435,6 +465,7 @@ void CMenuBar::OnTimer(UINT nIDEvent) {
 }
 
 void CMenuBar::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (m_pChildButtons != nullptr && m_pChildButtons->OnMouseMessage(WM_LBUTTONDOWN, nFlags, point)) return;
   const int nHit = HitTestOnTrack(point);
   if (IsValidIndex(nHit) && (Element(nHit)->style & MEF_TRACKABLE))
     TrackPopup(nHit);
@@ -442,7 +473,10 @@ void CMenuBar::OnLButtonDown(UINT nFlags, CPoint point) {
     CControlBar::OnLButtonDown(nFlags, point);
 }
 
-void CMenuBar::OnLButtonUp(UINT, CPoint) { Default(); }
+void CMenuBar::OnLButtonUp(UINT nFlags, CPoint point) {
+  if (m_pChildButtons != nullptr) m_pChildButtons->OnMouseMessage(WM_LBUTTONUP, nFlags, point);
+  Default();
+}
 
 UINT CMenuBar::OnNcHitTest(CPoint) { return HTCLIENT; }
 
@@ -469,12 +503,24 @@ LRESULT CMenuBar::OnSettingChange(WPARAM, LPARAM) {
 }
 
 void CMenuBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {
-  // The titles have no command state; an MDI frame's child state would be polled here.
+  // The titles have no command state; a maximized or restored child shows here.
+  if (m_bMDI) CheckActiveChildWndMaximized();
 }
 
 void CMenuBar::DoPaint(CDC* pDC) {
   for (int i = 0; i < GetItemCount(); ++i) Element(i)->Draw(pDC);
-  if (m_pChildButtons != nullptr) m_pChildButtons->Draw(pDC);
+  if (m_pChildButtons == nullptr) return;
+  // The buttons stand at the far end of the room the bar has.
+  CRect client;
+  GetClientRect(&client);
+  int cx = client.Width(), cy = client.Height();
+  if (!IsFloating()) {
+    if (m_dwStyle & CBRS_ORIENT_HORZ)
+      cx = GetClipBoxLength(TRUE);
+    else
+      cy = GetClipBoxLength(FALSE);
+  }
+  m_pChildButtons->PlaceButtons(pDC, cx, cy);
 }
 
 // ---- The hook on the frame ----
@@ -496,8 +542,10 @@ LRESULT CMenuBarFrameHook::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       m_pMenuBar->OnMenuSelect(reinterpret_cast<HMENU>(lParam), LOWORD(wParam));
       break;
     case WM_INITMENUPOPUP:
-      // An MDI frame's window list would be filled here as well.
-      if (HIWORD(lParam) == 0) m_pMenuBar->OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+      if (HIWORD(lParam) != 0) break;
+      m_pMenuBar->OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+      if (m_pMenuBar->m_bMDI && reinterpret_cast<HMENU>(wParam) == m_pMenuBar->m_hWindowMenu)
+        m_pMenuBar->OnInitMenuPopup();
       break;
     case WM_UNINITMENUPOPUP:
       m_pMenuBar->OnUninitMenuPopup(reinterpret_cast<HMENU>(wParam));

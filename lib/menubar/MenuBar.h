@@ -34,6 +34,19 @@ class VANTLE_API CMenuBarFrameHook : public CSubclassWnd {
   CMenuBar* m_pMenuBar;
 };
 
+// The bar's hook on an MDI frame's client: the menus the frame asks the client to set
+// go to the bar instead, so the frame never gets a menu again.
+class VANTLE_API CMenuBarClientHook : public CSubclassWnd {
+ public:
+  explicit CMenuBarClientHook(CMenuBar* pMenuBar) : m_pMenuBar(pMenuBar) {}
+  ~CMenuBarClientHook() override;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  CMenuBar* m_pMenuBar;
+};
+
 class VANTLE_API CMenuBar : public CControlBar {
  public:
   CMenuBar();
@@ -84,11 +97,21 @@ class VANTLE_API CMenuBar : public CControlBar {
   BOOL OnMenuInput(MSG& msg);
   static LRESULT CALLBACK MenuInputFilter(int code, WPARAM wParam, LPARAM lParam);
   void OnMenuSelect(HMENU hMenu, UINT nItem);
+  // The popup the tracked element opens: a title's, or the maximized child's system menu.
+  HMENU TrackedPopup();
   void OnInitMenuPopup(HMENU hMenu);
   void OnUninitMenuPopup(HMENU hMenu);
   void OnFrameNcActivate(BOOL bActive);
   LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetMenuNull(WPARAM wParam, LPARAM lParam);
+
+  // An MDI frame's active child, and whether it is maximized (left as it is without
+  // an MDI client).
+  HWND GetActiveChildWnd(BOOL& bMaximized);
+  void CheckActiveChildWndMaximized();
+  void OnSetMenu(HMENU hMenu, HMENU hWindowMenu);
+  // The window menu is about to open: its list of children is made anew.
+  void OnInitMenuPopup();
 
   // Layout.
   void _CalcInsideRect(CRect& rect, BOOL bHorz) const;
@@ -138,13 +161,15 @@ class VANTLE_API CMenuBar : public CControlBar {
   // An MDI frame's child icon and caption buttons take these; none otherwise.
   BOOL m_bMDI;
   HWND m_hMDIClient;
-  CMenuBarElement* m_pChildButtons;
-  CMenuBarElement* m_pChildIcon;
+  CMenuBarClientHook m_clientHook;
+  CChildButtonsElement* m_pChildButtons;  // also the last of m_elements
+  CChildIconElement* m_pChildIcon;        // also the first of m_elements
   BOOL m_bChildMaximized;
   HWND m_hLastActiveChild;
   DWORD m_dwFullStyle;
 
   friend class CMenuBarFrameHook;
+  friend class CMenuBarClientHook;
 };
 
 // The bar whose popup is open, and the message filter that watches it.

@@ -76,6 +76,14 @@ CMenuBarElement::CMenuBarElement() : style(0), state(0), rect(0, 0, 0, 0), size(
 
 CMenuBarElement::~CMenuBarElement() = default;
 
+void CMenuBarElement::PlaceBySize(int x, int y, BOOL bHorz) {
+  ModifyState(bHorz ? 0 : MES_HORZ, bHorz ? MES_HORZ : 0);
+  if (state & MES_HIDDEN)
+    rect.SetRectEmpty();
+  else
+    rect = bHorz ? CRect(x, y, x + size.cx, y + size.cy) : CRect(x, y, x + size.cy, y + size.cx);
+}
+
 // ---- The title ----
 
 CMenuTitleElement::CMenuTitleElement(HMENU hMenu, int nPos)
@@ -161,14 +169,7 @@ void CMenuTitleElement::Draw(CDC* pDC) {
   ::SetTextColor(hDC, clrOld);
 }
 
-void CMenuTitleElement::Place(int x, int y, BOOL bHorz) {
-  ModifyState(bHorz ? 0 : MES_HORZ, bHorz ? MES_HORZ : 0);
-  if (state & MES_HIDDEN) {
-    rect.SetRectEmpty();
-    return;
-  }
-  rect = bHorz ? CRect(x, y, x + size.cx, y + size.cy) : CRect(x, y, x + size.cy, y + size.cx);
-}
+void CMenuTitleElement::Place(int x, int y, BOOL bHorz) { PlaceBySize(x, y, bHorz); }
 
 void CMenuTitleElement::Activate(CWnd* pBar, CWnd* pOwner) {
   if (bDisabled) return;

@@ -49,6 +49,10 @@ class VANTLE_API CMenuBarElement {
   CRect rect;
   CSize size;  // horizontal extent; a vertical arrangement swaps it
   signed char accessKey;
+
+ protected:
+  // The flow's place for size: turned for a vertical arrangement, empty while hidden.
+  void PlaceBySize(int x, int y, BOOL bHorz);
 };
 
 // One top-level item of a menu: its text, and its popup or command.
@@ -68,6 +72,49 @@ class VANTLE_API CMenuTitleElement : public CMenuBarElement {
   UINT nCmdID;     // 0xFFFFFFFF for a popup
   // A grayed item: drawn gray, it opens no popup and sends no command.
   BOOL bDisabled;
+};
+
+// An MDI frame's active child, while maximized: its small icon in front of the titles,
+// which opens the child's system menu.
+class VANTLE_API CChildIconElement : public CMenuBarElement {
+ public:
+  explicit CChildIconElement(CWnd* pBar);
+
+  void Draw(CDC* pDC) override;
+  void Place(int x, int y, BOOL bHorz) override;
+  void Activate(CWnd* pBar, CWnd* pOwner) override;
+  // Shown while the active child is maximized, with the icon of its class.
+  void UpdateFromChild();
+
+  CWnd* pBar;
+  HICON hIcon;
+  HICON hDefaultIcon;  // for a class without a small icon
+};
+
+// The maximized child's minimize, restore and close buttons at the far end of the bar.
+// They take room in the flow of elements, but the bar places and draws them last.
+class VANTLE_API CChildButtonsElement : public CMenuBarElement {
+ public:
+  explicit CChildButtonsElement(CWnd* pBar);
+
+  void Draw(CDC* pDC) override;
+  void Place(int x, int y, BOOL bHorz) override;
+  void Activate(CWnd* pBar, CWnd* pOwner) override;
+  void UpdateFromChild();
+  // (cx, cy): the far corner of the room the bar's elements have.
+  void PlaceButtons(CDC* pDC, int cx, int cy);
+  void DrawButtons(CDC* pDC);
+  // TRUE when the buttons took the message; pt in bar client coordinates.
+  BOOL OnMouseMessage(UINT msg, UINT flags, CPoint pt);
+
+  enum { kClose, kRestore, kMinimize, kButtons };
+  CWnd* pBar;
+  CRect buttonRects[kButtons];
+  BOOL bPressedInside;
+  int nPressed;  // -1 for none
+
+ protected:
+  void DrawButton(CDC* pDC, int i, BOOL bPressed);
 };
 
 // The fonts and metrics shared by every menu bar of the process.

@@ -60,7 +60,7 @@ bool MaximizeButton(HWND hWnd, POINT* pt) {
 }  // namespace
 
 void CSampleApp::Report() {
-  auto* pFrame = static_cast<CMDIFrameWnd*>(m_pMainWnd);
+  auto* pFrame = static_cast<CMainFrame*>(m_pMainWnd);
   if (pFrame == nullptr || pFrame->m_hWndMDIClient == nullptr) return;
   BOOL bMaximized = FALSE;
   CMDIChildWnd* pActive = pFrame->MDIGetActive(&bMaximized);
@@ -79,20 +79,45 @@ void CSampleApp::Report() {
     strAt.Format(" maxbutton %d %d", static_cast<int>(pt.x), static_cast<int>(pt.y));
     strLine += strAt;
   }
-  // The maximized child's buttons, the last three items of the frame's menu bar.
-  HMENU hMenu = ::GetMenu(pFrame->m_hWnd);
-  int nItems = hMenu != nullptr ? ::GetMenuItemCount(hMenu) : 0;
-  if (bMaximized && nItems >= 3 && ::GetMenuItemID(hMenu, nItems - 1) == SC_CLOSE) {
+  // The maximized child's buttons and icon in the menu bar.
+  CSampleMenuBar& bar = pFrame->m_wndMenuBar;
+  auto onScreen = [&bar](CRect r) {
+    bar.ClientToScreen(&r);
+    return Center(r);
+  };
+  const CChildButtonsElement* pButtons = bar.ChildButtons();
+  const CChildIconElement* pIcon = bar.ChildIcon();
+  if (pButtons != nullptr && pIcon != nullptr && !(pButtons->state & MES_HIDDEN) && !(pIcon->state & MES_HIDDEN)) {
     strLine += " buttons";
-    for (int i = nItems - 3; i < nItems; ++i) {
-      RECT r;
-      ::GetMenuItemRect(pFrame->m_hWnd, hMenu, static_cast<UINT>(i), &r);
-      strLine += Center(r);
-    }
+    for (int i : {CChildButtonsElement::kMinimize, CChildButtonsElement::kRestore, CChildButtonsElement::kClose})
+      strLine += onScreen(pButtons->buttonRects[i]);
+    strLine += " icon" + onScreen(pIcon->rect);
   }
+  const CRect window = bar.TitleRect("ウィンドウ(&W)");
+  strLine += " window" + (window.IsRectEmpty() ? CString(" -1 -1") : onScreen(window));
+  strLine += ::GetMenu(pFrame->m_hWnd) != nullptr ? " framemenu 1" : " framemenu 0";
   if (strLine == m_strLast) return;
   m_strLast = strLine;
   std::printf("%s\n", static_cast<LPCTSTR>(strLine));
+  std::fflush(stdout);
+}
+
+void CSampleApp::ReportPopup(HMENU hMenu, BOOL bSysMenu) {
+  CString strLine = bSysMenu ? "popup sys" : "popup menu";
+  for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+    const UINT nState = ::GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION);
+    char text[256] = "";
+    if (!(nState & MF_SEPARATOR)) ::GetMenuStringA(hMenu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    strLine += i == 0 ? " " : " | ";
+    strLine += (nState & MF_SEPARATOR) ? "-" : text;
+    if (nState & MF_CHECKED) strLine += " *";
+  }
+  std::printf("%s\n", mbcs::Utf8FromAnsi(static_cast<LPCTSTR>(strLine)).c_str());
+  std::fflush(stdout);
+}
+
+void CSampleApp::ReportPopupsClosed() {
+  std::printf("closed\n");
   std::fflush(stdout);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Module.h"
 #include "win32.h"
 
 namespace resbytes {
@@ -31,6 +32,18 @@ class Bytes {
   // Menu template items; option 0x80 ends a popup or the menu.
   Bytes& Item(WORD option, WORD id, const std::u16string& text) { return Word(option).Word(id).Text(text); }
   Bytes& Popup(WORD option, const std::u16string& text) { return Word(option | 0x10).Text(text); }
+  // A string block: sixteen counted texts without terminators.
+  Bytes& Strings(const std::u16string (&texts)[16]) {
+    for (const std::u16string& t : texts) {
+      Word(static_cast<WORD>(t.size()));
+      for (char16_t c : t) Word(c);
+    }
+    return *this;
+  }
+  // Adds the data to the program's own resources, kept alive.
+  void AddTo(LPCSTR type, UINT id) const {
+    base::AddResource(nullptr, type, MAKEINTRESOURCE(id), Keep(data), static_cast<DWORD>(data.size()));
+  }
   std::vector<BYTE> data;
 };
 

@@ -21,7 +21,6 @@
 namespace {
 
 using resbytes::Bytes;
-using resbytes::Keep;
 
 const UINT IDR_MAIN = 300;
 const UINT IDR_TEXT = 301;
@@ -42,8 +41,7 @@ void AddMenu(UINT id, const std::u16string& middle, UINT middleCmd, bool windowN
   menu.Popup(kEnd, u"ウィンドウ(&W)");
   if (windowNew) menu.Item(0, ID_WINDOW_NEW, u"新しいウィンドウ(&N)");
   menu.Item(kEnd, ID_WINDOW_CASCADE, u"重ねて表示(&C)");
-  size_t n = menu.data.size();
-  base::AddResource(nullptr, RT_MENU, MAKEINTRESOURCE(id), Keep(menu.data), static_cast<DWORD>(n));
+  menu.AddTo(RT_MENU, id);
 }
 
 void AddResources() {
@@ -54,15 +52,9 @@ void AddResources() {
   AddMenu(IDR_TEXT, u"編集(&E)", ID_TEXT_CMD, true);
   AddMenu(IDR_MEMO, u"メモ(&M)", ID_MEMO_CMD, false);
   // Strings 300 to 302: the frame's title, then the two types' document names.
-  Bytes strings;
   const std::u16string texts[16] = {u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"",
                                     u"MDI", u"\nテキスト\nテキスト", u"\nメモ\nメモ", u""};
-  for (const std::u16string& t : texts) {
-    strings.Word(static_cast<WORD>(t.size()));
-    for (char16_t c : t) strings.Word(c);
-  }
-  size_t n = strings.data.size();
-  base::AddResource(nullptr, RT_STRING, MAKEINTRESOURCE(IDR_MAIN / 16 + 1), Keep(strings.data), static_cast<DWORD>(n));
+  Bytes().Strings(texts).AddTo(RT_STRING, IDR_MAIN / 16 + 1);
 }
 
 std::vector<std::string> g_ran;
