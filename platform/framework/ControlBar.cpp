@@ -241,6 +241,16 @@ void CControlBar::DrawBorders(CDC* pDC, CRect& rect) {
     pDC->FillSolidRect(x0 + cx - (b3d ? 2 : 1), y0 + yTop, 1, yBottom - yTop, clrShadow);
     if (b3d) pDC->FillSolidRect(x0 + cx - 1, y0 + yTop, 1, yBottom - yTop, clrHilite);
   }
+  // A flat border is one line in a room of two; the erase leaves the room out, so the
+  // inner line gets the face here, or it keeps whatever the screen held there before.
+  if (!b3d) {
+    const COLORREF clrFace = ::GetSysColor(COLOR_BTNFACE);
+    if (dwStyle & CBRS_BORDER_TOP) pDC->FillSolidRect(x0, y0 + 1, cx, BorderHeight() - 1, clrFace);
+    if (dwStyle & CBRS_BORDER_BOTTOM) pDC->FillSolidRect(x0, y0 + cy - BorderHeight(), cx, BorderHeight() - 1, clrFace);
+    if (dwStyle & CBRS_BORDER_LEFT) pDC->FillSolidRect(x0 + 1, y0 + yTop, BorderWidth() - 1, yBottom - yTop, clrFace);
+    if (dwStyle & CBRS_BORDER_RIGHT)
+      pDC->FillSolidRect(x0 + cx - BorderWidth(), y0 + yTop, BorderWidth() - 1, yBottom - yTop, clrFace);
+  }
   if (dwStyle & CBRS_BORDER_LEFT) rect.left += BorderWidth();
   if (dwStyle & CBRS_BORDER_TOP) rect.top += BorderHeight();
   if (dwStyle & CBRS_BORDER_RIGHT) rect.right -= BorderWidth();

@@ -1,6 +1,7 @@
 // The frame's decorations put together: where the bars lie, the hooks on the frame and
 // their order, a start that fails halfway, the View menu's bars, what closing does
-// first, the prompts of the system menu and of the toolbar, a floating toolbar's title.
+// first, the prompts of the system menu and of the toolbar, a floating toolbar's title,
+// the toolbar's look once the menu bar leaves the row above it.
 #include <functional>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "FrameTest.h"
 #include "ResourceData.h"
+#include "Script.h"
 #include "base/Module.h"
 #include "framework/DockBar.h"
 #include "framework/FrameworkIds.h"
@@ -383,6 +385,52 @@ TEST_F(MainFrameDecorations, AFloatingToolbarIsTitledStandard) {
   Frame()->DockControlBar(&tool);
   script::Pump();
   EXPECT_FALSE(tool.IsFloating());
+}
+
+// The menu bar floated or docked on the left, the toolbar moves up into the first row and
+// shows there what it showed in the second: nothing stays on the screen of what lay where
+// it now is. Of its rectangle, the rows the bar above or the dock bar's edge covers are
+// left out.
+TEST_F(MainFrameDecorations, TheToolbarMovedUpWhenTheMenuBarLeavesLooksAsBefore) {
+  struct Case {
+    const char* name;
+    std::function<void(CMainFrame*)> leave;
+  } cases[] = {
+      {"floated", [](CMainFrame* f) { f->FloatControlBar(&f->m_wndMenuBar, CPoint(300, 300)); }},
+      {"docked on the left", [](CMainFrame* f) { f->DockControlBar(&f->m_wndMenuBar, AFX_IDW_DOCKBAR_LEFT); }},
+  };
+  Start(nullptr);
+  CMainFrame* f = Frame();
+  CFlatToolBar& tool = f->m_wndToolBar;
+  CRect second, menu;
+  tool.GetWindowRect(&second);
+  f->m_wndMenuBar.GetWindowRect(&menu);
+  ASSERT_GE(menu.bottom, second.top);
+  const int covered = menu.bottom - second.top;
+  second.top = menu.bottom;
+  const std::vector<gfx::Pixel> before = script::Shown(f->m_hWnd, second, RECT{});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.leave(f);
+    script::Pump();
+    ASSERT_EQ(tool.m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_TOP);
+    CRect first;
+    tool.GetWindowRect(&first);
+    CPoint dock(0, 0);
+    tool.m_pDockBar->ClientToScreen(&dock);
+    ASSERT_LT(first.top, second.top);
+    ASSERT_GE(covered, dock.y - first.top);
+    first.top += covered;
+    ASSERT_EQ(first.Size(), second.Size());
+    std::vector<gfx::Pixel> after = script::Shown(f->m_hWnd, first, RECT{});
+    ASSERT_EQ(after.size(), before.size());
+    int differ = 0;
+    for (size_t i = 0; i < after.size(); ++i) differ += after[i] != before[i];
+    EXPECT_EQ(differ, 0);
+    f->DockControlBar(&f->m_wndMenuBar, AFX_IDW_DOCKBAR_TOP);
+    f->DockControlBar(&tool, AFX_IDW_DOCKBAR_TOP);
+    script::Pump();
+  }
 }
 
 }  // namespace

@@ -276,16 +276,27 @@ TEST(FrameworkBarBasics, TheBaseLayoutStretchesAlongTheBarOnly) {
   EXPECT_EQ(rect, CRect(6, 1, 94, 27));
 }
 
+// A 20 by 10 memory bitmap in a DC, filled with a colour no border uses.
+struct Canvas {
+  static constexpr COLORREF kStale = RGB(1, 2, 3);
+  Canvas() {
+    dc.CreateCompatibleDC(nullptr);
+    CClientDC screen(nullptr);
+    bitmap.CreateCompatibleBitmap(&screen, 20, 10);
+    pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 20, 10, kStale);
+  }
+  ~Canvas() { dc.SelectObject(pOld); }
+  CDC dc;
+  CBitmap bitmap;
+  CBitmap* pOld = nullptr;
+};
+
 TEST(FrameworkBarBasics, BordersAreEtchedLinesOnTheSidesTheStyleNames) {
   PlainBar bar;
   bar.SetBarStyle(CBRS_BORDER_TOP | CBRS_BORDER_LEFT | CBRS_BORDER_BOTTOM | CBRS_BORDER_3D);
-  CDC dc;
-  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-  CClientDC screen(nullptr);
-  CBitmap bitmap;
-  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 20, 10));
-  CBitmap* pOld = dc.SelectObject(&bitmap);
-  dc.FillSolidRect(0, 0, 20, 10, RGB(1, 2, 3));
+  Canvas canvas;
+  CDC& dc = canvas.dc;
   CRect rect(0, 0, 20, 10);
   bar.DrawBorders(&dc, rect);
   const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
@@ -296,10 +307,34 @@ TEST(FrameworkBarBasics, BordersAreEtchedLinesOnTheSidesTheStyleNames) {
   EXPECT_EQ(dc.GetPixel(10, 9), hilite);
   EXPECT_EQ(dc.GetPixel(0, 5), shadow);
   EXPECT_EQ(dc.GetPixel(1, 5), hilite);
-  EXPECT_EQ(dc.GetPixel(19, 5), RGB(1, 2, 3));
-  EXPECT_EQ(dc.GetPixel(5, 5), RGB(1, 2, 3));
+  EXPECT_EQ(dc.GetPixel(19, 5), Canvas::kStale);
+  EXPECT_EQ(dc.GetPixel(5, 5), Canvas::kStale);
   EXPECT_EQ(rect, CRect(2, 2, 20, 8));
-  dc.SelectObject(pOld);
+}
+
+// Without the 3D look a border is one shadow line in a room of two pixels: the rest of
+// the room gets the face, as the bar's erase leaves the room out.
+TEST(FrameworkBarBasics, AFlatBorderFillsTheRestOfItsRoomWithTheFace) {
+  PlainBar bar;
+  bar.SetBarStyle(CBRS_BORDER_ANY);
+  Canvas canvas;
+  CDC& dc = canvas.dc;
+  const COLORREF stale = Canvas::kStale;
+  CRect rect(0, 0, 20, 10);
+  bar.DrawBorders(&dc, rect);
+  EXPECT_EQ(rect, CRect(2, 2, 18, 8));
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  std::string wrong;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) {
+      // The top and bottom borders run the whole width, the sides between them.
+      bool inTopOrBottom = y < rect.top || y >= rect.bottom;
+      bool outer = inTopOrBottom ? y == 0 || y == 9 : x == 0 || x == 19;
+      COLORREF expected = rect.PtInRect(CPoint(x, y)) ? stale : outer ? shadow : face;
+      if (dc.GetPixel(x, y) != expected) wrong += " " + std::to_string(x) + "," + std::to_string(y);
+    }
+  EXPECT_EQ(wrong, "");
 }
 
 class ListParent : public CWnd {};
