@@ -20,11 +20,13 @@ AFX_THREAD_STATE::AFX_THREAD_STATE()
       m_szTempClassName{} {}
 
 AFX_THREAD_STATE::~AFX_THREAD_STATE() {
-  // Temporary objects die with their maps; permanent ones belong to their owners.
-  delete m_pmapHWND;
-  delete m_pmapHMENU;
-  delete m_pmapHDC;
-  delete m_pmapHGDIOBJ;
+  // Temporary objects die with their maps; permanent ones belong to their owners. An
+  // owner that outlives the thread's state (a static object of a library, destroyed
+  // when the process ends) finds no map then and lets its handle go without one.
+  for (CHandleMap** ppMap : {&m_pmapHWND, &m_pmapHMENU, &m_pmapHDC, &m_pmapHGDIOBJ}) {
+    delete *ppMap;
+    *ppMap = nullptr;
+  }
 }
 
 AFX_THREAD_STATE* AfxGetThreadState() {

@@ -25,7 +25,9 @@ void AddResources();
 
 class Bar : public CMenuBar {
  public:
+  using CMenuBar::DrawRaisedBorders;
   using CMenuBar::Element;
+  using CMenuBar::GetClipBoxLength;
   using CMenuBar::GetItemCount;
   using CMenuBar::m_bLeftMoves;
   using CMenuBar::m_bRightMoves;

@@ -21,19 +21,13 @@ CRect RectIn(const CWnd* pWnd, const CWnd* pTo) {
   return rect;
 }
 
-class LayoutBar : public Bar {
- public:
-  using CMenuBar::DrawRaisedBorders;
-  using CMenuBar::GetClipBoxLength;
-};
-
 class MenuBarLayout : public ::testing::Test {
  protected:
   void SetUp() override {
     script::Headless().ClearScript();
     frame_ = NewFrame(0, 0, 600, 400);
     ASSERT_NE(frame_, nullptr);
-    bar_ = static_cast<LayoutBar*>(static_cast<Bar*>(&frame_->m_wndMenuBar));
+    bar_ = &frame_->m_wndMenuBar;
     pane_ = new CWnd;
     ASSERT_TRUE(pane_->Create(nullptr, "pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame_, AFX_IDW_PANE_FIRST));
     Relayout();
@@ -69,7 +63,7 @@ class MenuBarLayout : public ::testing::Test {
   }
 
   Frame* frame_ = nullptr;
-  LayoutBar* bar_ = nullptr;
+  Bar* bar_ = nullptr;
   CWnd* pane_ = nullptr;
 };
 

@@ -325,6 +325,8 @@ TEST_F(MenuBarMdi, TheCaptionButtonsActOnTheChildWhenReleasedOnThem) {
     CMDIChildWnd* pChild = Open(text_);
     pChild->MDIMaximize();
     Step();
+    // The child's window object goes with its window when it is closed.
+    const HWND hChild = pChild->m_hWnd;
     CChildButtonsElement* pButtons = bar_->m_pChildButtons;
     const CPoint on = Middle(pButtons->buttonRects[c.nButton]);
     const CPoint off(on.x, on.y + 40);
@@ -344,9 +346,10 @@ TEST_F(MenuBarMdi, TheCaptionButtonsActOnTheChildWhenReleasedOnThem) {
     }
     script::MouseUp(release.x, release.y);
     Step();
-    EXPECT_EQ(pButtons->nPressed, -1);
+    // What the button did may have brought another menu, and with it new elements.
+    ASSERT_NE(bar_->m_pChildButtons, nullptr);
+    EXPECT_EQ(bar_->m_pChildButtons->nPressed, -1);
     EXPECT_EQ(::GetCapture(), nullptr);
-    const HWND hChild = pChild->m_hWnd;
     if (!c.bActs) {
       EXPECT_TRUE(::IsZoomed(hChild));
     } else if (c.nButton == CChildButtonsElement::kClose) {
@@ -358,7 +361,7 @@ TEST_F(MenuBarMdi, TheCaptionButtonsActOnTheChildWhenReleasedOnThem) {
       EXPECT_FALSE(::IsIconic(hChild));
     }
     if (::IsWindow(hChild)) {
-      pChild->SendMessage(WM_CLOSE);
+      ::SendMessage(hChild, WM_CLOSE, 0, 0);
       Step();
     }
   }

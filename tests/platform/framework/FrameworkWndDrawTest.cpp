@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "Script.h"
 #include "TestWindow.h"
 #include "framework/ClientDC.h"
@@ -170,3 +172,28 @@ TEST(FrameworkWndDraw, APaintDCPaintsTheWindowAndValidatesIt) {
 }
 
 }  // namespace
+
+// A static object of a library is destroyed when the process ends, after the thread's
+// own state with its handle maps: such an object's font is still let go, and no map
+// that is gone is read (a sanitizer build sees the read).
+TEST(FrameworkWndDraw, AnObjectThatOutlivesItsThreadsStateStillLetsItsHandleGo) {
+  struct Holder {
+    CFont font;
+    HGDIOBJ* pGone;
+    ~Holder() {
+      HGDIOBJ h = font.m_hObject;
+      font.DeleteObject();
+      *pGone = ::GetObjectType(h) == 0 ? h : nullptr;
+    }
+  };
+  HGDIOBJ gone = nullptr;
+  HGDIOBJ made = nullptr;
+  std::thread([&] {
+    // Made before the thread's state, so destroyed after it.
+    thread_local Holder holder{{}, &gone};
+    ASSERT_TRUE(holder.font.CreatePointFont(90, "System"));
+    made = holder.font.m_hObject;
+  }).join();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(gone, made);
+}
