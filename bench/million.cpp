@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "QuilletProgram.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "base/mbstring.h"
 #include "controls/scrollbarapi.h"
@@ -173,18 +174,8 @@ struct Cleanup {
 // ---- The program ----
 
 // Started as it starts, its settings in a folder of its own, the main window shown.
-struct Program {
-  Program() {
-    char szDir[] = "/tmp/millionbenchXXXXXX";
-    if (mkdtemp(szDir) != nullptr) dir = szDir;
-    ini = dir + "/Quillet.ini";
-    std::free(const_cast<char*>(app.m_pszProfileName));
-    app.m_pszProfileName = ::strdup(ini.c_str());
-    app.AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CQuilletDoc), RUNTIME_CLASS(CMainFrame),
-                                              RUNTIME_CLASS(CQuilletView)));
-    app.OnFileNew();
-    pFrame = static_cast<CMainFrame*>(app.m_pMainWnd);
-    pView = static_cast<CQuilletView*>(pFrame->GetActiveView());
+struct Program : QuilletProgram {
+  Program() : QuilletProgram("millionbench") {
     pDoc = static_cast<CQuilletDoc*>(pView->GetDocument());
     pFrame->ShowWindow(SW_SHOWNORMAL);
     pFrame->UpdateWindow();
@@ -216,11 +207,6 @@ struct Program {
     return bOpened && pView->GetCount() == file.count ? t : -1;
   }
 
-  std::string dir = "/tmp";
-  std::string ini;
-  CQuilletApp app;
-  CMainFrame* pFrame = nullptr;
-  CQuilletView* pView = nullptr;
   CQuilletDoc* pDoc = nullptr;
 };
 

@@ -371,14 +371,7 @@ void CFlatToolBar::OnNcPaint() { PaintNonClient(); }
 
 void CFlatToolBar::PaintNonClient() {
   CWindowDC dc(this);
-  CRect rectClient;
-  GetClientRect(rectClient);
-  CRect rectWindow;
-  GetWindowRect(rectWindow);
-  ScreenToClient(rectWindow);
-  rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
-  dc.ExcludeClipRect(rectClient);
-  rectWindow.OffsetRect(-rectWindow.left, -rectWindow.top);
+  CRect rectWindow = ClipToNonClient(&dc);
   DrawBorders(&dc, rectWindow);
   dc.IntersectClipRect(rectWindow);
   SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC));

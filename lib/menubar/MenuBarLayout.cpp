@@ -267,14 +267,7 @@ void CMenuBar::OnNcPaint() { EraseNonClientEx(); }
 
 void CMenuBar::EraseNonClientEx() {
   CWindowDC dc(this);
-  CRect rectClient;
-  GetClientRect(rectClient);
-  CRect rectWindow;
-  GetWindowRect(rectWindow);
-  ScreenToClient(rectWindow);
-  rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
-  dc.ExcludeClipRect(rectClient);
-  rectWindow.OffsetRect(-rectWindow.left, -rectWindow.top);
+  CRect rectWindow = ClipToNonClient(&dc);
   if (m_dwFullStyle & MENUBAR_RAISEDBORDER)
     DrawRaisedBorders(&dc, rectWindow);
   else

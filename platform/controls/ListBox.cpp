@@ -200,11 +200,7 @@ LRESULT ListBox::Delete(int index) {
   return Count();
 }
 
-void ListBox::Reset() {
-  if (OwnerDraw() || items_.HasData())
-    for (int i = 0; i < Count(); ++i) SendDeleteItem(i);
-  items_.Clear();
-  selected_.clear();
+void ListBox::ShowAnewFromTheTop() {
   top_ = 0;
   curSel_ = -1;
   caret_ = anchor_ = 0;
@@ -212,6 +208,14 @@ void ListBox::Reset() {
     Invalidate();
     UpdateScrollBars();
   }
+}
+
+void ListBox::Reset() {
+  if (OwnerDraw() || items_.HasData())
+    for (int i = 0; i < Count(); ++i) SendDeleteItem(i);
+  items_.Clear();
+  selected_.clear();
+  ShowAnewFromTheTop();
 }
 
 LRESULT ListBox::Reorder(WPARAM count, const int* order) {
@@ -226,13 +230,7 @@ LRESULT ListBox::Reorder(WPARAM count, const int* order) {
     return LB_ERRSPACE;
   }
   std::fill(selected_.begin(), selected_.end(), 0);
-  top_ = 0;
-  curSel_ = -1;
-  caret_ = anchor_ = 0;
-  if (redraw_) {
-    Invalidate();
-    UpdateScrollBars();
-  }
+  ShowAnewFromTheTop();
   return LB_OKAY;
 }
 

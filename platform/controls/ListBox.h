@@ -33,6 +33,8 @@ class ListBox {
   LRESULT Delete(int index);
   void Reset();
   LRESULT Reorder(WPARAM count, const int* order);
+  // Nothing selected, item 0 at the top, drawn again.
+  void ShowAnewFromTheTop();
   void SendDeleteItem(int index);
   int Find(int start, const char* text, bool exact) const;
   int SortedPosition(const char* text) const;

@@ -257,16 +257,21 @@ void CControlBar::DrawBorders(CDC* pDC, CRect& rect) {
   if (dwStyle & CBRS_BORDER_BOTTOM) rect.bottom -= BorderHeight();
 }
 
-void CControlBar::EraseNonClient() {
-  CWindowDC dc(this);
+CRect CControlBar::ClipToNonClient(CDC* pDC) {
   CRect rectClient;
   GetClientRect(rectClient);
   CRect rectWindow;
   GetWindowRect(rectWindow);
   ScreenToClient(rectWindow);
   rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
-  dc.ExcludeClipRect(rectClient);
+  pDC->ExcludeClipRect(rectClient);
   rectWindow.OffsetRect(-rectWindow.left, -rectWindow.top);
+  return rectWindow;
+}
+
+void CControlBar::EraseNonClient() {
+  CWindowDC dc(this);
+  CRect rectWindow = ClipToNonClient(&dc);
   DrawBorders(&dc, rectWindow);
   dc.IntersectClipRect(rectWindow);
   SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC));

@@ -92,6 +92,9 @@ class CControlBar : public CWnd {
   // Draws the borders the bar style asks for and takes them off rect.
   void DrawBorders(CDC* pDC, CRect& rect);
   // Paints the non-client area: the borders, and the background inside them.
+  // Leaves the client area out of a window DC's clipping; the window's rectangle in the
+  // DC's coordinates.
+  CRect ClipToNonClient(CDC* pDC);
   void EraseNonClient();
 
   // The command prompt of the tool under the pointer (nHit, a command id) in the
